@@ -1,0 +1,115 @@
+// One exchange with the device: a frame to send, the reply state that counts as
+// right, a time-out in quiet steps and a number of resends. Commands chain; the
+// head runs them in order, each starting when the one before has passed.
+#ifndef ZQX_FRAMEWORK_COMANDOUPS_H
+#define ZQX_FRAMEWORK_COMANDOUPS_H
+
+#include <ostream>
+
+#include <wx/string.h>
+
+class CondicaoUPS;
+class ProtocoloUPS;
+class RespostaUPS;
+class Serial;
+class wxXmlNode;
+
+enum tagEstadoComandoUPS {
+  CMDUPS_IDLE = 0,    // not started
+  CMDUPS_EXEC = 1,    // frame sent, waiting
+  CMDUPS_PASSOU = 2,  // finished and passed
+  CMDUPS_FALHOU = 3,  // finished and failed
+};
+
+// Special forms:
+//  - reconnect: `tamanho` -1; closes the port and reopens it at the baud rate
+//    given as `timeout`, on its first step;
+//  - pure wait: `resposta` EST_TIMEOUT; sends the frame and passes once the line
+//    has been quiet for `timeout` steps;
+//  - raw reception: `resposta` EST_RAWDATA_OK; sends the frame, then collects
+//    exactly `retries` bytes, whatever they are, into one reply.
+class ComandoUPS {
+ public:
+  // Copies `tamanho` bytes of `pacote` (the caller keeps its buffer) when
+  // `tamanho` >= 0.
+  ComandoUPS(const unsigned char* pacote, int tamanho, int resposta, int timeout, int retries,
+             const wxString& coment);
+  // Deletes the frame copy, receiver, reply, conditions, raw buffer and the rest
+  // of the chain.
+  ~ComandoUPS();
+
+  ComandoUPS(const ComandoUPS&) = delete;
+  ComandoUPS& operator=(const ComandoUPS&) = delete;
+
+  // One step of the chain. `s` is the port (not owned); `ch` is what
+  // Serial::GetChar returned for this step: a byte 0..255, -1 (nothing came)
+  // or -2 (read error). The byte of the step that starts a command is not looked
+  // at. Returns the tagEstadoComandoUPS of the command that handled the step.
+  int Exec(Serial* s, int ch);
+  // Appends `cmd` at the tail of the chain, which takes ownership. Returns 0.
+  int AddItem(ComandoUPS* cmd);
+  // Appends `condicao` to this command's conditions, which take ownership.
+  // Returns 0.
+  int AddCondicao(CondicaoUPS* condicao);
+  // Forces the current command of the chain to fail. Sends and logs nothing.
+  void Falha();
+
+  // The current command is the first that has not passed, or the last.
+  int Estado() const;
+  wxString TituloEtapa() const;
+  // n plus the position (from 1) of the current command.
+  int EtapaAtual(int n) const;
+  // n plus the number of commands in the chain from this one.
+  int TotalEtapas(int n) const;
+  // The reply of the command n places down the chain (0 is this one); null when
+  // the chain is shorter or it has none. The command keeps ownership.
+  RespostaUPS* PegaResposta(int n) const;
+  // n plus the index (from 0) of the failed command, or -1 when none failed.
+  int PegaPosicaoFalha(int n) const;
+  // Changes nothing (a finished command never runs again). Returns 0.
+  int ResetaEstado();
+
+  // Script writers: one "Comando" element (with its "Condicao" children) for this
+  // command and each later one, appended to `raiz`, which owns them. Returns
+  // `raiz`.
+  wxXmlNode* Salva(wxXmlNode* raiz) const;
+  // Text dump: one line for this command with index `n`, then the later ones.
+  std::ostream& Salva(std::ostream& out, int n) const;
+
+  const unsigned char* PegaPacote() const { return Pacote; }
+  int PegaTamanho() const { return Tamanho; }
+  int PegaRespostaEsperada() const { return RespostaEsperada; }
+  int PegaTimeout() const { return Timeout; }
+  int PegaRetries() const { return Retries; }
+  const wxString& PegaComentario() const { return Comentario; }
+  const CondicaoUPS* PegaCondicoes() const { return RaizCondicao; }
+  const ComandoUPS* PegaProximo() const { return ProximoComando; }
+
+ private:
+  ComandoUPS* ProximoComando;
+  // Owned copy of the frame; null when Tamanho is negative.
+  unsigned char* Pacote;
+  // Bytes of Pacote (0: nothing is sent); -1 marks a reconnect command.
+  const int Tamanho;
+  const int RespostaEsperada;
+  // Quiet steps before a resend or failure; the new baud rate of a reconnect.
+  const int Timeout;
+  // Resends allowed after the first send; bytes to collect in raw reception.
+  const int Retries;
+  const wxString Comentario;
+  bool Concluido;
+  bool Passou;
+  tagEstadoComandoUPS EstadoComando;
+  // The reply that completed the command; owned.
+  RespostaUPS* RespostaObtida;
+  CondicaoUPS* RaizCondicao;
+  ProtocoloUPS* const Protocolo;
+  // Quiet steps counted since the last send or the last received byte.
+  int timeout_exec;
+  // Resends made so far; in raw reception, bytes collected so far.
+  int retries_exec;
+  // Buffer of Retries bytes, present only during a raw reception.
+  unsigned char* RawData;
+};
+
+#endif
