@@ -1,65 +1,57 @@
-// Reads back what the code under test logged: a Log on a file of the test's
-// working folder (no text control), installed as LogMaster for the capture's
-// life.
+// A Log on a fresh file of the test's working folder, read back as lines.
 #ifndef ZQX_TESTS_LOG_CAPTURE_H
 #define ZQX_TESTS_LOG_CAPTURE_H
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "file_util.h"
 #include "log.h"
 
 namespace zqxtest {
 
-class LogCapture {
+class LogCapturado {
  public:
-  // Starts `arquivo` afresh and points LogMaster at a Log on it; the previous
-  // LogMaster comes back when the capture ends.
-  explicit LogCapture(const char* arquivo) : arquivo_(arquivo), anterior_(LogMaster) {
-    std::remove(arquivo);
-    log_ = new Log(arquivo, nullptr);
-    LogMaster = log_;
+  // Starts an empty file `nome`. With `global`, LogMaster points to this Log
+  // while it lives.
+  explicit LogCapturado(const std::string& nome, bool global = true)
+      : nome_(nome), global_(global) {
+    std::remove(nome.c_str());
+    log_.reset(new Log(nome.c_str(), nullptr));
+    if (global_) LogMaster = log_.get();
+  }
+  ~LogCapturado() {
+    if (global_) LogMaster = nullptr;
   }
 
-  ~LogCapture() {
-    LogMaster = anterior_;
-    delete log_;
-  }
+  Log* log() { return log_.get(); }
 
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // Every message logged so far, one per line, without its time stamp. Starts a
-  // new (empty) log line first, which writes the last message out to the file.
-  std::vector<std::string> Linhas() const {
+  // Every line written so far, each without its elapsed-time stamp. Starts a new
+  // line first, so the line being written is complete in the file; the empty
+  // lines this leaves are not returned.
+  std::vector<std::string> Linhas() {
     *log_ << '\r';
     std::vector<std::string> linhas;
-    std::ifstream in(arquivo_);
-    std::string linha;
-    while (std::getline(in, linha)) {
-      const size_t marca = linha.find(" - ");
-      if (marca == std::string::npos) continue;
-      const std::string texto = linha.substr(marca + 3);
-      if (!texto.empty()) linhas.push_back(texto);
+    const std::string texto = LeArquivo(nome_);
+    static const std::regex carimbo(R"(^\d+\.\d{3} - )");
+    size_t inicio = texto.find('\n');
+    while (inicio != std::string::npos) {
+      const size_t fim = texto.find('\n', inicio + 1);
+      const std::string linha = texto.substr(inicio + 1, fim == std::string::npos ? fim : fim - inicio - 1);
+      const std::string mensagem = std::regex_replace(linha, carimbo, "");
+      if (!mensagem.empty()) linhas.push_back(mensagem);
+      inicio = fim;
     }
     return linhas;
   }
 
-  // Number of messages that contain `trecho`.
-  int Conta(const std::string& trecho) const {
-    int n = 0;
-    for (const std::string& l : Linhas()) {
-      if (l.find(trecho) != std::string::npos) ++n;
-    }
-    return n;
-  }
-
  private:
-  const std::string arquivo_;
-  Log* const anterior_;
-  Log* log_;
+  const std::string nome_;
+  const bool global_;
+  std::unique_ptr<Log> log_;
 };
 
 }  // namespace zqxtest
