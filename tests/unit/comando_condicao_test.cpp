@@ -65,7 +65,7 @@ TEST(CondicaoSec, HoldsOnlyForTheWholeReplyText) {
     const char* valor;
     bool vale;
   } casos[] = {
-      {"^D002OK", true},  {"OK", false},     {"^D002Ok", false},
+      {"^D002OK", true},   {"OK", false},     {"^D002Ok", false},
       {"^D002OK ", false}, {"^D002O", false}, {"", false},
   };
   const auto resposta = RespostaSec("^D002OK");
@@ -74,7 +74,8 @@ TEST(CondicaoSec, HoldsOnlyForTheWholeReplyText) {
     EXPECT_EQ(condicao.TestaCondicao(resposta.get()), c.vale) << "\"" << c.valor << "\"";
   }
   CondicaoUPS sec(0, wxString("^D002OK"), "", EST_SECDATA_OK);
-  EXPECT_FALSE(sec.TestaCondicao(Resposta(EST_ZQXRESP_OK, {'^', 'D', '0', '0', '2', 'O', 'K'}).get()));
+  EXPECT_FALSE(
+      sec.TestaCondicao(Resposta(EST_ZQXRESP_OK, {'^', 'D', '0', '0', '2', 'O', 'K'}).get()));
   EXPECT_EQ(sec.PegaValorZQX(), 0);
 }
 

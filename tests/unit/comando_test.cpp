@@ -7,7 +7,7 @@
 #include "ProtocoloUPS.h"
 #include "comandoups.h"
 #include "condicaoups.h"
-#include "log_capture.h"
+#include "log_conta.h"
 #include "pty_peer.h"
 #include "respostaups.h"
 #include "serial.h"
@@ -68,10 +68,10 @@ class ComandoTest : public ::testing::Test {
     return estado;
   }
 
-  int Envios() const { return log.Conta("[Serial::Write]Enviando "); }
+  int Envios() { return zqxtest::ContaLinhas(log, "[Serial::Write]Enviando "); }
 
   zqxtest::PtyPeer peer;
-  zqxtest::LogCapture log{"comando_log.txt"};
+  zqxtest::LogCapturado log{"comando_log.txt"};
   Serial serial{LogMaster};
 };
 
@@ -217,7 +217,7 @@ TEST_F(ComandoTest, ReconnectPassesAtItsFirstStepAndLeavesTheLineAt19200) {
   EXPECT_EQ(c.Exec(&serial, 0x11), CMDUPS_PASSOU);  // the byte is not looked at
   EXPECT_TRUE(serial.EstaConectado());
   EXPECT_EQ(peer.Velocidade(), static_cast<speed_t>(B19200));
-  EXPECT_EQ(log.Conta("[Serial::Reconecta]Reconectando "), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[Serial::Reconecta]Reconectando "), 1);
   EXPECT_EQ(Envios(), 0);
 }
 
@@ -232,13 +232,13 @@ TEST_F(ComandoTest, OtherNegativeSizeFailsAtItsFirstStepSendingNothing) {
   ComandoUPS c(nullptr, -2, EST_ZQXRESP_OK, 200, 3, "");
   EXPECT_EQ(Passo(c), CMDUPS_FALHOU);
   EXPECT_EQ(Envios(), 0);
-  EXPECT_EQ(log.Conta("[Serial::Reconecta]"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[Serial::Reconecta]"), 0);
 }
 
 TEST_F(ComandoTest, XonWaitWithEmptyFrameSendsNothingAndPassesOnTheFirstXon) {
   ComandoUPS c(nullptr, 0, EST_XON_OK, 200, 3, "XON");
   EXPECT_EQ(Passo(c), CMDUPS_EXEC);
-  EXPECT_EQ(log.Conta("[Serial::Write]Enviando 0 bytes"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[Serial::Write]Enviando 0 bytes"), 1);
   EXPECT_EQ(Entrega(c, {0x11}), CMDUPS_PASSOU);
   ASSERT_NE(c.PegaResposta(0), nullptr);
   EXPECT_EQ(c.PegaResposta(0)->PegaTipoResposta(), EST_XON_OK);

@@ -7,6 +7,7 @@
 #include "grupocomandoups.h"
 #include "log_capture.h"
 #include "pty_peer.h"
+#include "respostaups.h"
 #include "serial.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(GrupoVazio, AnswersForItselfWithoutCommands) {
 TEST(Grupo, ForwardsToItsChainInOrder) {
   zqxtest::PtyPeer peer;
   ASSERT_TRUE(peer.Aberto());
-  zqxtest::LogCapture log("grupo_log.txt");
+  zqxtest::LogCapturado log("grupo_log.txt");
   Serial serial(LogMaster);
   ASSERT_EQ(serial.Conecta(peer.Porta().c_str(), 2400), 0);
 

@@ -14,7 +14,7 @@
 #include "comandoups.h"
 #include "condicaoups.h"
 #include "grupocomandoups.h"
-#include "log_capture.h"
+#include "log_conta.h"
 #include "pty_peer.h"
 #include "serial.h"
 
@@ -56,7 +56,9 @@ void EsperaIgual(const ComandoUPS* a, const ComandoUPS* b, const std::string& on
   ASSERT_NE(a, nullptr) << onde;
   ASSERT_NE(b, nullptr) << onde;
   EXPECT_EQ(a->PegaTamanho(), b->PegaTamanho()) << onde;
-  if (a->PegaTamanho() > 0) EXPECT_EQ(PacoteDe(a), PacoteDe(b)) << onde;
+  if (a->PegaTamanho() > 0) {
+    EXPECT_EQ(PacoteDe(a), PacoteDe(b)) << onde;
+  }
   EXPECT_EQ(a->PegaRespostaEsperada(), b->PegaRespostaEsperada()) << onde;
   EXPECT_EQ(a->PegaTimeout(), b->PegaTimeout()) << onde;
   EXPECT_EQ(a->PegaRetries(), b->PegaRetries()) << onde;
@@ -190,7 +192,7 @@ TEST(Script, MissingAttributesReadAsZeroOrEmpty) {
 TEST(Script, CommandWithoutTimeoutOrRetriesSendsOnceAndFailsOnItsFirstQuietStep) {
   zqxtest::PtyPeer peer;
   ASSERT_TRUE(peer.Aberto());
-  zqxtest::LogCapture log("script_log.txt");
+  zqxtest::LogCapturado log("script_log.txt");
   Serial serial(LogMaster);
   ASSERT_EQ(serial.Conecta(peer.Porta().c_str(), 2400), 0);
   const auto s = Script("<Grupo><Comando Pacote=\"94\" Tamanho=\"1\" RespostaEsperada=\"129\"/>"
@@ -200,7 +202,7 @@ TEST(Script, CommandWithoutTimeoutOrRetriesSendsOnceAndFailsOnItsFirstQuietStep)
   EXPECT_EQ(g->Exec(&serial, -1), CMDUPS_EXEC);
   EXPECT_EQ(g->Exec(&serial, -1), CMDUPS_FALHOU);
   EXPECT_EQ(peer.Recebe(1), Bytes{94});
-  EXPECT_EQ(log.Conta("[Serial::Write]Enviando "), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[Serial::Write]Enviando "), 1);
 }
 
 TEST(Script, PacoteGivesExactlyTamanhoBytes) {

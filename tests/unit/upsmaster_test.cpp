@@ -1,5 +1,7 @@
 // UpsMaster driven call by call over a pseudo-terminal, with the test playing
 // the device on the master end.
+#include "UpsMaster.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,11 +9,11 @@
 #include <vector>
 
 #include "ProtocoloUPS.h"
-#include "UpsMaster.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
-#include "log_capture.h"
+#include "log_conta.h"
 #include "pty_peer.h"
+#include "respostaups.h"
 
 namespace {
 
@@ -36,19 +38,19 @@ class UpsMasterTest : public ::testing::Test {
     ASSERT_TRUE(master->Connected());
   }
 
-  int Envios() const { return log.Conta("[Serial::Write]Enviando "); }
+  int Envios() { return zqxtest::ContaLinhas(log, "[Serial::Write]Enviando "); }
 
   zqxtest::PtyPeer peer;
-  zqxtest::LogCapture log{"upsmaster_log.txt"};
+  zqxtest::LogCapturado log{"upsmaster_log.txt"};
   std::unique_ptr<UpsMaster> master;
 };
 
 TEST_F(UpsMasterTest, FirstCallOnlyEntersExecutionAndTheSecondSends) {
   auto g = Grupo("consulta");
   EXPECT_EQ(master->Add(g.get()), 0);
-  EXPECT_EQ(log.Conta("[UpsMaster::Add]Adicionado comando " + peer.Porta()), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[UpsMaster::Add]Adicionado comando " + peer.Porta()), 1);
   EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
-  EXPECT_EQ(log.Conta("[UpsMaster::Exec]Entrando em execução " + peer.Porta()), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[UpsMaster::Exec]Entrando em execução " + peer.Porta()), 1);
   EXPECT_EQ(Envios(), 0);
   EXPECT_EQ(g->Estado(), CMDUPS_IDLE);
   EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
@@ -80,7 +82,8 @@ TEST_F(UpsMasterTest, GroupPassingAtItsLastByteLeavesTheQueueInThatCall) {
   ASSERT_TRUE(peer.Envia(kRespostaS));
   EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
   EXPECT_EQ(g2->Estado(), CMDUPS_PASSOU);
-  EXPECT_EQ(log.Conta("[UpsMaster::Exec]Todos comandos Executados " + peer.Porta()), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[UpsMaster::Exec]Todos comandos Executados " + peer.Porta()),
+            1);
   EXPECT_EQ(master->TituloEtapa(), "IDLE");
   EXPECT_EQ(master->EtapaAtual(), 0);
   EXPECT_EQ(master->TotalEtapas(), 0);
@@ -92,7 +95,7 @@ TEST_F(UpsMasterTest, EveryStepMakesOneQuietCallAfterTheBytes) {
   auto g = Grupo("consulta", 3, 0);
   master->Add(g.get());
   master->Exec();
-  master->Exec();  // sends
+  master->Exec();                                   // sends
   EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);  // quiet step 1
   // Part of a reply: the bytes restart the count, the step's quiet call makes it 1.
   ASSERT_TRUE(peer.Envia({0xFF, 0x0A, 0x53, 0x01}));
@@ -179,7 +182,7 @@ TEST_F(UpsMasterTest, DisconnectDropsQueuedGroupsAsTheyAre) {
   EXPECT_FALSE(master->Contem(g.get()));
   EXPECT_EQ(g->Estado(), CMDUPS_EXEC);
   EXPECT_EQ(master->Disconnect(), UPSMASTER_DESCONECTADO);
-  EXPECT_EQ(log.Conta(" desconectada"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, " desconectada"), 1);
   EXPECT_EQ(master->Exec(), UPSMASTER_DESCONECTADO);
 }
 
@@ -198,10 +201,11 @@ TEST_F(UpsMasterTest, DestructionLogsInOrder) {
 }
 
 TEST(UpsMasterSemPorta, FailsEveryGroupAddedOnTheNextCall) {
-  zqxtest::LogCapture log("upsmaster_semporta_log.txt");
+  zqxtest::LogCapturado log("upsmaster_semporta_log.txt");
   UpsMaster master("/dev/zqx-porta-que-nao-existe", 2400);
   EXPECT_EQ(master.Connect(), UPSMASTER_DESCONECTADO);
-  EXPECT_EQ(log.Conta("[UpsMaster::UpsMaster]Falha ao abrir porta /dev/zqx-porta-que-nao-existe"),
+  EXPECT_EQ(zqxtest::ContaLinhas(
+                log, "[UpsMaster::UpsMaster]Falha ao abrir porta /dev/zqx-porta-que-nao-existe"),
             1);
   auto g1 = Grupo("primeiro");
   auto g2 = Grupo("segundo");
@@ -216,7 +220,7 @@ TEST(UpsMasterSemPorta, FailsEveryGroupAddedOnTheNextCall) {
     EXPECT_FALSE(master.Contem(g)) << g->PegaComentario();
   }
   EXPECT_FALSE(master.Contem(&vazio));
-  EXPECT_EQ(log.Conta("[Serial::Write]"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[Serial::Write]"), 0);
 }
 
 TEST(UpsMasterSemLog, RunsWithoutALog) {
