@@ -33,9 +33,11 @@ enum tagEstadoComandoUPS {
 //    `retries` below 1 it sends the frame and fails in that same step.
 //
 // A quiet step is a step whose `ch` is negative. The time-out counts quiet steps
-// and restarts at every received byte and every send; the command fails when it
-// reaches `timeout` with no resend left (a `timeout` of 0 or less therefore
-// ends the wait at the first quiet step).
+// and restarts at every received byte and every send. When the count reaches
+// `timeout` the command resends, or fails when no resend is left (a pure wait
+// passes instead); a `timeout` of 0 or less acts at the first quiet step. A
+// wrong, malformed or condition-failing reply also costs one resend, so a frame
+// goes out at most 1 + `retries` times.
 class ComandoUPS {
  public:
   // Copies `tamanho` bytes of `pacote` (the caller keeps its buffer, which must
