@@ -67,7 +67,8 @@ Log& Log::operator<<(char ch) {
     inicio = Agora();
     NovaLinha(CarimboCalendario(time(nullptr)));
   } else {
-    Escreve(wxString(wxUniChar(static_cast<unsigned char>(ch))));
+    // wxUniChar(char) would go through the C locale; the code point does not.
+    Escreve(wxString(wxUniChar(static_cast<unsigned int>(static_cast<unsigned char>(ch)))));
   }
   return *this;
 }
