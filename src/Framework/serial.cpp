@@ -214,6 +214,9 @@ bool Serial::AjustaTimeouts() {
 int Serial::Desconecta() {
   if (fd < 0) return 0;
   Loga("[Serial::Desconecta]Desconectando ", porta.c_str());
+  // Exclusive mode outlives our descriptor on a pseudo-terminal (its other end
+  // keeps the line alive), and would refuse our own Reconecta to a non-root user.
+  ioctl(fd, TIOCNXCL);
   close(fd);  // also releases the flock
   fd = -1;
   return 0;
