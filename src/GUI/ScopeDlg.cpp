@@ -21,6 +21,12 @@ const double kEscalaScope2 = 32768;
 const double kOffsetScope2 = 16384;
 // Both panels span 400 samples across.
 const double kEscalaXInicial = 400;
+// Spin buttons rest mid-range and every press is vetoed, so they never move:
+// only the direction of a press counts. A button left at a limit would report
+// nothing on GTK, which only signals presses that change the value.
+const int kSpinMinimo = 0;
+const int kSpinMaximo = 100;
+const int kSpinRepouso = 50;
 
 // Colours of the texts: each trace's figures in its trace's colour on black.
 enum CorTexto { COR_PADRAO, COR_TRACO1, COR_TRACO2 };
@@ -144,8 +150,8 @@ void ScopeDlg::CreateGUIControls() {
   for (const Spin& s : kSpins) {
     wxSpinButton* spin = new wxSpinButton(WxPanel1, s.id, wxPoint(s.x, s.y),
                                           wxSize(s.largura, s.altura), s.estilo);
-    spin->SetRange(0, 100);
-    spin->SetValue(0);
+    spin->SetRange(kSpinMinimo, kSpinMaximo);
+    spin->SetValue(kSpinRepouso);
     this->*s.campo = spin;
   }
 
@@ -225,19 +231,40 @@ void ScopeDlg::MostraFaixa(Faixa faixa) {
   }
 }
 
-void ScopeDlg::PassoScope1(void (wxScopePanel::*passo)(), Faixa faixa) {
+void ScopeDlg::PassoScope1(wxSpinEvent& evento, void (wxScopePanel::*passo)(), Faixa faixa) {
+  evento.Veto();
   if (!Scope1) return;
   ((*Scope1).*passo)();
   MostraFaixa(faixa);
 }
 
-void ScopeDlg::WxSpinButton1Up(wxSpinEvent&) { PassoScope1(&wxScopePanel::ZoomIn1, FAIXA_TRACO1); }
-void ScopeDlg::WxSpinButton1Down(wxSpinEvent&) { PassoScope1(&wxScopePanel::ZoomOut1, FAIXA_TRACO1); }
-void ScopeDlg::WxSpinButton2Up(wxSpinEvent&) { PassoScope1(&wxScopePanel::ZoomIn2, FAIXA_TRACO2); }
-void ScopeDlg::WxSpinButton2Down(wxSpinEvent&) { PassoScope1(&wxScopePanel::ZoomOut2, FAIXA_TRACO2); }
-void ScopeDlg::WxSpinButton3Up(wxSpinEvent&) { PassoScope1(&wxScopePanel::ZoomIn, FAIXA_NENHUMA); }
-void ScopeDlg::WxSpinButton3Down(wxSpinEvent&) { PassoScope1(&wxScopePanel::ZoomOut, FAIXA_NENHUMA); }
-void ScopeDlg::WxSpinButton4Up(wxSpinEvent&) { PassoScope1(&wxScopePanel::OffsetUp1, FAIXA_TRACO1); }
-void ScopeDlg::WxSpinButton4Down(wxSpinEvent&) { PassoScope1(&wxScopePanel::OffsetDown1, FAIXA_TRACO1); }
-void ScopeDlg::WxSpinButton5Up(wxSpinEvent&) { PassoScope1(&wxScopePanel::OffsetUp2, FAIXA_TRACO2); }
-void ScopeDlg::WxSpinButton5Down(wxSpinEvent&) { PassoScope1(&wxScopePanel::OffsetDown2, FAIXA_TRACO2); }
+void ScopeDlg::WxSpinButton1Up(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::ZoomIn1, FAIXA_TRACO1);
+}
+void ScopeDlg::WxSpinButton1Down(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::ZoomOut1, FAIXA_TRACO1);
+}
+void ScopeDlg::WxSpinButton2Up(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::ZoomIn2, FAIXA_TRACO2);
+}
+void ScopeDlg::WxSpinButton2Down(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::ZoomOut2, FAIXA_TRACO2);
+}
+void ScopeDlg::WxSpinButton3Up(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::ZoomIn, FAIXA_NENHUMA);
+}
+void ScopeDlg::WxSpinButton3Down(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::ZoomOut, FAIXA_NENHUMA);
+}
+void ScopeDlg::WxSpinButton4Up(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::OffsetUp1, FAIXA_TRACO1);
+}
+void ScopeDlg::WxSpinButton4Down(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::OffsetDown1, FAIXA_TRACO1);
+}
+void ScopeDlg::WxSpinButton5Up(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::OffsetUp2, FAIXA_TRACO2);
+}
+void ScopeDlg::WxSpinButton5Down(wxSpinEvent& evento) {
+  PassoScope1(evento, &wxScopePanel::OffsetDown2, FAIXA_TRACO2);
+}

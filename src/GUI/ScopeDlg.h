@@ -95,6 +95,7 @@ class ScopeDlg : public wxDialog {
   void OnClose(wxCloseEvent& event);
 
   // Spin presses act on Scope1 only; before the first reply they do nothing.
+  // Every press is vetoed: the buttons stay at rest mid-range.
   void WxSpinButton1Up(wxSpinEvent& event);
   void WxSpinButton1Down(wxSpinEvent& event);
   void WxSpinButton2Up(wxSpinEvent& event);
@@ -108,8 +109,9 @@ class ScopeDlg : public wxDialog {
 
   // Which range texts a spin step rewrites.
   enum Faixa { FAIXA_NENHUMA, FAIXA_TRACO1, FAIXA_TRACO2 };
-  // Runs `passo` on Scope1 and rewrites the range texts `faixa` names.
-  void PassoScope1(void (wxScopePanel::*passo)(), Faixa faixa);
+  // Vetoes `evento`, runs `passo` on Scope1 and rewrites the range texts
+  // `faixa` names.
+  void PassoScope1(wxSpinEvent& evento, void (wxScopePanel::*passo)(), Faixa faixa);
   // Writes Scope1's top and bottom values of trace 1 or 2 into their texts.
   void MostraFaixa(Faixa faixa);
   // Writes mean, RMS, peak-to-peak, crest factor and distortion of `funcao`.

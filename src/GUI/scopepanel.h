@@ -44,6 +44,8 @@ class wxScopePanel : public wxEvtHandler {
 
   // Paints the host on a paint event and returns true without passing the event
   // on; every other event goes to the normal processing, whose result it returns.
+  // The toolkit calls this only on the first handler of the host's chain, so
+  // nothing may be pushed onto the host above the panel.
   bool ProcessEvent(wxEvent& event) override;
   // Records drags and logs them with a calendar stamp ("Inicio:x,y" and
   // "Fim:x,y" on a left release after a left press, "Wheel n" on a wheel turn
