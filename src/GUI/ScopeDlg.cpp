@@ -10,7 +10,7 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
-#include "../Framework/respostaups.h"
+#include "respostaups.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <wx/panel.h>
 #include <wx/pen.h>
 
-#include "../Framework/log.h"
+#include "log.h"
 
 namespace {
 
