@@ -8,7 +8,7 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
-#include "log_capture.h"
+#include "wxlog_capture.h"
 #include "upsconstraints.h"
 
 namespace {
