@@ -99,7 +99,10 @@ void PseudoTerminal::Fecha(bool removeLink) {
   }
 }
 
-void PseudoTerminal::AtualizaPresenca() {
+void PseudoTerminal::Vigia() {
+  int exclusivo = 0;
+  if (escravo >= 0 && ioctl(escravo, TIOCGEXCL, &exclusivo) == 0 && exclusivo)
+    ioctl(escravo, TIOCNXCL);
   if (eventos < 0) return;
   alignas(inotify_event) char buffer[4096];
   const int antes = aberturas;
@@ -113,10 +116,7 @@ void PseudoTerminal::AtualizaPresenca() {
       i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
   }
-  if (antes > 0 && aberturas == 0) {
-    DescartaEntrada();
-    ioctl(escravo, TIOCNXCL);
-  }
+  if (antes > 0 && aberturas == 0) DescartaEntrada();
 }
 
 int PseudoTerminal::Baud() const {

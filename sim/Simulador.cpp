@@ -166,7 +166,7 @@ void Simulador::Laco() {
 
 Instante Simulador::Turno(Instante agora) {
   if (pty.Aberto()) {
-    pty.AtualizaPresenca();
+    pty.Vigia();
     dispositivo->Linha(pty.Baud(), pty.MonitorPresente(), agora);
     uint8_t buffer[512];
     long n = 0;
