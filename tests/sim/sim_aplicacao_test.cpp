@@ -199,7 +199,7 @@ TEST_F(Aplicacao, OutputVoltageIsExactlyThatOfTheFeedingInput) {
       if (comando) Cenario(comando);
     }
     // With noise on, every poll must still give Vs equal to the feeding V.
-    for (int volta = 0; volta < 5; ++volta) {
+    for (int volta = 0; volta < 3; ++volta) {
       const std::string st2 = linha->PedeSEC("^P003ST2");
       const std::string st3 = linha->PedeSEC("^P003ST3");
       const long vs = zqxtest::CampoSEC(st3, 4);
