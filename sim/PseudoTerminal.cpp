@@ -67,6 +67,7 @@ int PseudoTerminal::Abre(const std::string& novoLink) {
     Fecha(false);
     return -1;
   }
+  // Raw at the application's 2400 baud until a monitor sets the line up.
   cfmakeraw(&linha);
   cfsetispeed(&linha, B2400);
   cfsetospeed(&linha, B2400);

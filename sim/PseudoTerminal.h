@@ -26,9 +26,6 @@ namespace zqxsim {
 
 class PseudoTerminal {
  public:
-  // Baud rate the line starts at, before a monitor sets it.
-  static constexpr int kBaudInicial = 2400;
-
   PseudoTerminal() = default;
   // Closes as Fecha(true) does.
   ~PseudoTerminal();

@@ -3,6 +3,7 @@
 
 #include "LinhaTeste.h"
 #include "Simulador.h"
+#include "Texto.h"
 
 namespace {
 
@@ -34,10 +35,15 @@ TEST_F(Falhas, DropNextLosesOneAnswerOnly) {
   linha->Escreve(kConsulta);
   EXPECT_TRUE(linha->Escuta().empty());
   EXPECT_EQ(linha->PedeZQX(kConsulta), kRegistro);
-  // The dropped command still reached the device.
+  // The dropped command still reached the device, and was answered there.
   const std::vector<zqxsim::Quadro> quadros = sim->Quadros();
   ASSERT_EQ(quadros.size(), 2u);
   EXPECT_EQ(quadros[0].resposta, kRegistro);
+  std::string mensagem;
+  ASSERT_EQ(sim->Comando("frames 1", &mensagem), 0);
+  EXPECT_EQ(mensagem, "ZQX FF095383000000DFFE -> " + zqxsim::ParaHex(kRegistro));
+  sim->LimpaQuadros();
+  EXPECT_TRUE(sim->Quadros().empty());
 }
 
 TEST_F(Falhas, CorruptNextSpoilsTheChecksumOfOneAnswer) {
