@@ -127,8 +127,8 @@ TEST(Programa, UnreadableStateFileStopsTheStart) {
   EXPECT_EQ(sim.Comando("status"), zqxsim::Simulador::kParado);
 }
 
-// The executable: prints "PORT <path>" first, runs -e commands, answers on the
-// port, reads commands from standard input and stops on "quit".
+// The executable: prints "PORT <path>" first, runs -e commands and the script,
+// answers on the port, reads commands from standard input and stops on "quit".
 TEST(Programa, ExecutablePrintsThePortAndObeysItsInput) {
   const char* dir = std::getenv("ZQX_BINARY_DIR");
   ASSERT_NE(dir, nullptr);
@@ -142,7 +142,9 @@ TEST(Programa, ExecutablePrintsThePortAndObeysItsInput) {
   posix_spawn_file_actions_adddup2(&acoes, saida[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&acoes, entrada[1]);
   posix_spawn_file_actions_addclose(&acoes, saida[0]);
-  const char* argv[] = {exe.c_str(), "--freeze-noise", "--fw", "21", "-e", "set v1 2201", nullptr};
+  { std::ofstream("cenario.txt") << "# from the script\nwait 50\nset f1 599\n"; }
+  const char* argv[] = {exe.c_str(), "--freeze-noise", "--fw", "21", "-e", "set v1 2201",
+                        "--script", "cenario.txt", nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &acoes, nullptr, const_cast<char* const*>(argv), environ), 0);
   posix_spawn_file_actions_destroy(&acoes);
@@ -160,9 +162,20 @@ TEST(Programa, ExecutablePrintsThePortAndObeysItsInput) {
   ASSERT_TRUE(linha.Aberta()) << porta;
   EXPECT_EQ(linha.PedeZQX(kConsulta),
             RegistroEsperado(5, 2, 21, 0, {100, 135, 190, 245}, "ZQX0000000000001"));
-  EXPECT_EQ(zqxtest::CampoSEC(linha.PedeSEC("^P003ST2"), 4), 2201);
-  const std::string comandos = "input1 off\nquit\n";
-  ASSERT_EQ(write(entrada[1], comandos.data(), comandos.size()), static_cast<ssize_t>(comandos.size()));
+  EXPECT_EQ(zqxtest::CampoSEC(linha.PedeSEC("^P003ST2"), 4), 2201) << "-e";
+  const std::string comando = "set v2 2302\n";
+  ASSERT_EQ(write(entrada[1], comando.data(), comando.size()), static_cast<ssize_t>(comando.size()));
+  // The script and standard input act while the program runs: ask until the
+  // values show (each ask takes a fraction of a second; give it seconds).
+  std::string st2;
+  for (int vez = 0; vez < 20; ++vez) {
+    st2 = linha.PedeSEC("^P003ST2");
+    if (zqxtest::CampoSEC(st2, 3) == 599 && zqxtest::CampoSEC(st2, 8) == 2302) break;
+  }
+  EXPECT_EQ(zqxtest::CampoSEC(st2, 3), 599) << "script: " << st2;
+  EXPECT_EQ(zqxtest::CampoSEC(st2, 8), 2302) << "standard input: " << st2;
+  const std::string fim = "quit\n";
+  ASSERT_EQ(write(entrada[1], fim.data(), fim.size()), static_cast<ssize_t>(fim.size()));
   int status = 0;
   EXPECT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
