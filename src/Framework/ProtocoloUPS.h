@@ -46,9 +46,15 @@ class ProtocoloUPS {
   ProtocoloUPS& operator=(const ProtocoloUPS&) = delete;
 
   // Feeds one received byte; returns the state after it. A complete reply is
-  // queued; a malformed frame is logged through LogMaster and yields
-  // EST_ZQX_FALHA or EST_SEC_FALHA. The receiver never resynchronises inside a
-  // frame, and after a final state the next byte is handled from EST_IDLE.
+  // queued; a malformed frame is logged through LogMaster (when set) and yields
+  // EST_ZQX_FALHA or EST_SEC_FALHA: a ZQX length byte outside 10 to 60, a type
+  // neither "S" nor "D", a wrong checksum or end byte, a SEC kind other than
+  // "0", "1", "D", or a SEC data count whose frame would not fit TAMANHO_BUFFER
+  // (logged as "[ProtocoloUPS::RecebeByte]Falha SEC Tamanho " and the count).
+  // The receiver never resynchronises inside a frame (0xFF, "^", XON and XOFF
+  // there are data), and after a final state the next byte is handled from
+  // EST_IDLE. A SEC data reply completes when its index reaches count + 4, so
+  // "^D000" takes one more byte into the reply.
   int RecebeByte(unsigned char ch);
   // Removes and returns the oldest queued reply, owned by the caller; null when
   // the queue is empty.
@@ -63,28 +69,36 @@ class ProtocoloUPS {
   // FF 09 53 comando1 comando2 valor 00 C FE with the ZQX checksum.
   static int PacoteComandoZQX2(unsigned char* pkt, unsigned char comando1,
                                unsigned char comando2, unsigned char valor);
-  // "^P003" and the first three characters of `comando`; returns 8.
+  // "^P003" and the first three characters of `comando` (which must hold three);
+  // returns 8.
   static int PacoteGetSEC(unsigned char* pkt, const unsigned char* comando);
   // "^S", three digits counting what follows them, the three-character name,
-  // then the non-null parameters separated by ",". Returns the length.
+  // then the NUL-terminated parameters separated by ",". A null entry is skipped
+  // with its comma (a null first entry leaves a leading "," before the second).
+  // `comando` must hold three characters and the frame fewer than 1005 (the
+  // count has three digits). Returns the length.
   static int PacoteSetSEC(unsigned char* pkt, const unsigned char* comando, int numpar,
                           const unsigned char* const* parms);
 
  private:
-  // Queues a reply of `tamanho` bytes from the start of the buffer.
-  void Enfileira(int tipo, int tamanho);
+  // One byte in each receiving state.
+  void RecebeInicio(unsigned char ch);
+  void RecebeZQX(unsigned char ch);
+  void RecebeSEC(unsigned char ch);
+  // Ends the frame in the final state `tipo` and queues a reply holding the
+  // first `tamanho` bytes of the buffer.
+  void Conclui(tagEstadoProtocoloUPS tipo, int tamanho);
 
   tagEstadoProtocoloUPS estado;
-  // Oldest queued reply; owned.
+  // Oldest queued reply; owned. Replies come out in the order they completed.
   RespostaUPS* fifo;
-  // Length of the frame being received (ZQX: whole frame; SEC data: data count).
+  // Length of the frame being received (ZQX: the whole frame, from its length
+  // byte; SEC data: the count of data characters).
   unsigned char comp_zqx;
   // Bytes of the current frame stored so far: the index of the next byte.
   unsigned char cont_zqx;
-  // Running checksum of the ZQX frame being received.
-  unsigned char chksum_zqx;
-  // Type byte of the ZQX frame being received.
-  unsigned char tipo_zqx;
+  // The frame being received, start byte included. The type byte of a ZQX
+  // frame stays at offset 2.
   unsigned char buffer[TAMANHO_BUFFER];
 };
 

@@ -3,7 +3,7 @@
 #ifndef ZQX_FRAMEWORK_LOG_H
 #define ZQX_FRAMEWORK_LOG_H
 
-#include <chrono>
+#include <ctime>
 #include <fstream>
 
 #include <wx/string.h>
@@ -12,8 +12,9 @@ class wxTextCtrl;
 
 // A log line starts with the character '\r' (elapsed-time stamp) or '\n'
 // (calendar stamp); every later piece continues that line. Text is UTF-8 in the
-// file whatever the PC's locale. Each piece is cut to its first 255 characters
-// and stops at a NUL.
+// file whatever the PC's locale, and lines end in a single '\n'. Each piece is cut
+// to its first 255 characters (Unicode code points, so a multi-byte character is
+// never split) and stops at a NUL.
 //
 // Every completed line reaches the file (the operating system's buffers, not the
 // disk) before the next line starts, so a killed program loses at most the line
@@ -41,13 +42,25 @@ class Log {
   Log& operator<<(double f);
   // '\r': line break, seconds since the origin with three decimals, " - ".
   // '\n': resets the origin, then line break, calendar stamp, " - ".
-  // Any other character is written as itself; NUL writes nothing.
+  // Any other character is written as itself (a byte from 0x80 up is taken as
+  // the Latin-1 character of that code); NUL writes nothing.
   Log& operator<<(char ch);
 
+  // The calendar stamp of a '\n' line for the moment `t`: day (right-aligned in
+  // two characters), month, year modulo 100, then the UTC hour minus three
+  // (wrapped into 0 to 23), minute and second, as " 7/3/24 9:5:3". The date stays
+  // the UTC date even when the hour wraps back to the previous day.
+  static wxString CarimboCalendario(time_t t);
+
  private:
-  // Writes one rendered piece to both outputs (cut at 255 characters).
-  void Escreve(const wxString& texto);
-  // Seconds on the monotonic clock.
+  // Writes one rendered piece to both outputs (cut at a NUL and at 255
+  // characters).
+  void Escreve(wxString texto);
+  // Starts a new line with its stamp and pushes the file stream's buffer, which
+  // now ends with the finished line and its line break, to the operating system:
+  // a killed program loses at most the line being written.
+  void NovaLinha(const wxString& carimbo);
+  // Seconds on the monotonic (wall) clock.
   static double Agora();
 
   std::ofstream arq;

@@ -1,0 +1,101 @@
+#include "log.h"
+
+#include <chrono>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include <wx/textctrl.h>
+
+Log* LogMaster = nullptr;
+
+namespace {
+
+// Longest piece written at once, in characters.
+const size_t MAX_PECA = 255;
+
+// The device's clock is set to the local time of the factory (UTC-3); the
+// calendar stamp follows it.
+const int FUSO_HORAS = -3;
+
+// A stream whose numbers never take the PC's decimal comma.
+std::ostringstream StreamNumerico() {
+  std::ostringstream os;
+  os.imbue(std::locale::classic());
+  return os;
+}
+
+}  // namespace
+
+Log::Log(const char* filename, wxTextCtrl* logmemo)
+    : arq(filename, std::ios::out | std::ios::app), inicio(Agora()), memo(logmemo) {}
+
+Log::~Log() = default;
+
+Log& Log::operator<<(const wxString& s) {
+  Escreve(s);
+  return *this;
+}
+
+Log& Log::operator<<(const char* m) {
+  if (m == nullptr) return *this;
+  wxString texto = wxString::FromUTF8(m);
+  // Text that is not valid UTF-8 would vanish whole; keep its bytes visible.
+  if (texto.empty() && *m != '\0') texto = wxString(m, wxConvISO8859_1);
+  Escreve(texto);
+  return *this;
+}
+
+Log& Log::operator<<(int i) {
+  Escreve(wxString::Format("%d", i));
+  return *this;
+}
+
+Log& Log::operator<<(double f) {
+  std::ostringstream os = StreamNumerico();
+  os << f;
+  Escreve(wxString::FromAscii(os.str().c_str()));
+  return *this;
+}
+
+Log& Log::operator<<(char ch) {
+  if (ch == '\r') {
+    std::ostringstream os = StreamNumerico();
+    os << std::fixed << std::setprecision(3) << (Agora() - inicio);
+    NovaLinha(wxString::FromAscii(os.str().c_str()));
+  } else if (ch == '\n') {
+    inicio = Agora();
+    NovaLinha(CarimboCalendario(time(nullptr)));
+  } else {
+    Escreve(wxString(wxUniChar(static_cast<unsigned char>(ch))));
+  }
+  return *this;
+}
+
+wxString Log::CarimboCalendario(time_t t) {
+  struct tm utc;
+  if (gmtime_r(&t, &utc) == nullptr) return wxString();
+  const int hora = (utc.tm_hour + FUSO_HORAS + 24) % 24;
+  return wxString::Format("%2d/%d/%d %d:%d:%d", utc.tm_mday, utc.tm_mon + 1,
+                          utc.tm_year % 100, hora, utc.tm_min, utc.tm_sec);
+}
+
+void Log::NovaLinha(const wxString& carimbo) {
+  Escreve("\n" + carimbo + " - ");
+  arq.flush();
+}
+
+void Log::Escreve(wxString texto) {
+  const size_t nul = texto.find(wxUniChar(0));
+  if (nul != wxString::npos) texto.Truncate(nul);
+  if (texto.length() > MAX_PECA) texto.Truncate(MAX_PECA);
+  if (texto.empty()) return;
+  const wxScopedCharBuffer utf8 = texto.ToUTF8();
+  arq.write(utf8.data(), utf8.length());
+  if (memo != nullptr) memo->AppendText(texto);
+}
+
+double Log::Agora() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}

@@ -1,0 +1,44 @@
+#include "respostaups.h"
+
+#include <cstring>
+
+RespostaUPS::RespostaUPS(int reposta, const unsigned char* dados, int tamanho)
+    : ProximaResposta(nullptr),
+      TipoResposta(reposta),
+      Tamanho(dados != nullptr && tamanho > 0 ? tamanho : 0),
+      Dados(nullptr) {
+  if (Tamanho > 0) {
+    Dados = new unsigned char[Tamanho];
+    memcpy(Dados, dados, Tamanho);
+  }
+}
+
+RespostaUPS::~RespostaUPS() {
+  delete[] Dados;
+  // One link at a time: a long queue must not recurse as deep as it is long.
+  RespostaUPS* resto = Remove();
+  while (resto != nullptr) {
+    RespostaUPS* seguinte = resto->Remove();
+    delete resto;
+    resto = seguinte;
+  }
+}
+
+int RespostaUPS::AddItem(RespostaUPS* resposta) {
+  RespostaUPS* ultima = this;
+  while (ultima->ProximaResposta != nullptr) ultima = ultima->ProximaResposta;
+  ultima->ProximaResposta = resposta;
+  return 0;
+}
+
+int RespostaUPS::PegaPacote(unsigned char* pacote) const {
+  if (Dados == nullptr) return -1;
+  memcpy(pacote, Dados, Tamanho);
+  return Tamanho;
+}
+
+RespostaUPS* RespostaUPS::Remove() {
+  RespostaUPS* resto = ProximaResposta;
+  ProximaResposta = nullptr;
+  return resto;
+}

@@ -1,0 +1,298 @@
+#include "serial.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <wx/listimpl.cpp>
+
+#include "log.h"
+
+WX_DEFINE_LIST(ListaSeriais);
+
+namespace {
+
+// Flow-control characters. Flow control stays off: the device's XON and XOFF
+// reach the program as ordinary bytes, and the bootloader's pacing relies on it.
+const cc_t XON = 0x11;
+const cc_t XOFF = 0x13;
+
+// The termios constant for `baud`, or B0 for a rate we do not offer.
+speed_t ConstanteVelocidade(int baud) {
+  static const struct {
+    int baud;
+    speed_t constante;
+  } tabela[] = {
+      {300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},
+      {2400, B2400},   {4800, B4800},   {9600, B9600},     {19200, B19200},
+      {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
+  };
+  for (const auto& v : tabela) {
+    if (v.baud == baud) return v.constante;
+  }
+  return B0;
+}
+
+// Puts `baud` into `t`; false when the rate is not one we offer.
+bool PoeVelocidade(struct termios* t, int baud) {
+  const speed_t constante = ConstanteVelocidade(baud);
+  return constante != B0 && cfsetispeed(t, constante) == 0 && cfsetospeed(t, constante) == 0;
+}
+
+// Applies `t` and reads it back. tcsetattr reports success when any part of
+// the change was taken, so only the read-back tells whether all of it was (a
+// UART that cannot make the rate reports another one).
+bool AplicaTermios(int fd, const struct termios& t) {
+  if (tcsetattr(fd, TCSANOW, &t) != 0) return false;
+  struct termios lido;
+  if (tcgetattr(fd, &lido) != 0) return false;
+  const tcflag_t cflagDaLinha = CSIZE | PARENB | CSTOPB | CLOCAL | CREAD | CRTSCTS;
+  return cfgetispeed(&lido) == cfgetispeed(&t) && cfgetospeed(&lido) == cfgetospeed(&t) &&
+         (lido.c_cflag & cflagDaLinha) == (t.c_cflag & cflagDaLinha) &&
+         lido.c_iflag == t.c_iflag && lido.c_oflag == t.c_oflag && lido.c_lflag == t.c_lflag &&
+         lido.c_cc[VMIN] == t.c_cc[VMIN] && lido.c_cc[VTIME] == t.c_cc[VTIME];
+}
+
+// Drops DTR and RTS. A pseudo-terminal has no modem lines and refuses the
+// request; that is no failure of the port.
+bool BaixaDtrRts(int fd) {
+  int linhas = TIOCM_DTR | TIOCM_RTS;
+  if (ioctl(fd, TIOCMBIC, &linhas) == 0) return true;
+  return errno == ENOTTY || errno == EINVAL;
+}
+
+bool EhDigito(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Natural order: runs of digits compare by value, so ttyS2 comes before ttyS10.
+bool OrdemNatural(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (!EhDigito(a[i]) || !EhDigito(b[j])) {
+      if (a[i] != b[j]) return a[i] < b[j];
+      ++i;
+      ++j;
+      continue;
+    }
+    while (i < a.size() - 1 && a[i] == '0' && EhDigito(a[i + 1])) ++i;
+    while (j < b.size() - 1 && b[j] == '0' && EhDigito(b[j + 1])) ++j;
+    size_t fimA = i, fimB = j;
+    while (fimA < a.size() && EhDigito(a[fimA])) ++fimA;
+    while (fimB < b.size() && EhDigito(b[fimB])) ++fimB;
+    const std::string numA = a.substr(i, fimA - i), numB = b.substr(j, fimB - j);
+    if (numA.size() != numB.size()) return numA.size() < numB.size();
+    if (numA != numB) return numA < numB;
+    i = fimA;
+    j = fimB;
+  }
+  return a.size() - i < b.size() - j;
+}
+
+bool Existe(const std::string& caminho) { return access(caminho.c_str(), F_OK) == 0; }
+
+// The tty whose class folder is `pasta` is a serial port when hardware stands
+// behind it (a "device" link: virtual consoles and the console alias have none)
+// and, for a UART driver that reports its chip in "type", the chip is not 0: the
+// kernel keeps ttyS slots with no UART behind them, and those are no ports.
+bool EhPortaReal(const std::string& pasta) {
+  if (!Existe(pasta + "/device")) return false;
+  std::ifstream arquivoTipo(pasta + "/type");
+  int tipo = 0;
+  if (arquivoTipo >> tipo) return tipo != 0;
+  return true;
+}
+
+}  // namespace
+
+template <typename... Partes>
+void Serial::Loga(const Partes&... partes) {
+  if (log != nullptr) ((*log << '\r') << ... << partes);
+}
+
+Serial::Serial(Log* l) : log(l), fd(-1), erroLeituraLogado(false) {
+  Loga("[Serial::Serial]Instanciado objeto Serial");
+}
+
+Serial::~Serial() {
+  Desconecta();
+  Loga("[Serial::~Serial]Destruido objeto Serial");
+}
+
+ListaSeriais* Serial::DetectaSeriais() { return DetectaSeriaisEm("/sys/class/tty", "/dev"); }
+
+ListaSeriais* Serial::DetectaSeriaisEm(const std::string& classeTty, const std::string& dev) {
+  std::vector<std::string> nomes;
+  if (DIR* pasta = opendir(classeTty.c_str())) {
+    while (const struct dirent* entrada = readdir(pasta)) {
+      const std::string nome = entrada->d_name;
+      if (nome[0] == '.') continue;
+      // A node missing from /dev (a container shows the host's /sys) cannot be
+      // opened: it is no port of this machine.
+      if (EhPortaReal(classeTty + "/" + nome) && Existe(dev + "/" + nome)) nomes.push_back(nome);
+    }
+    closedir(pasta);
+  }
+  std::sort(nomes.begin(), nomes.end(), OrdemNatural);
+  ListaSeriais* lista = new ListaSeriais;
+  for (const std::string& nome : nomes) lista->Append(new wxString(dev + "/" + nome));
+  return lista;
+}
+
+int Serial::Conecta(const char* p, int veloc) {
+  Desconecta();
+  porta = p;
+  erroLeituraLogado = false;
+  Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
+  if (!Abre()) {
+    Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
+    return -1;
+  }
+  if (!AjustaLinha(veloc)) {
+    Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
+    return -3;
+  }
+  if (!AjustaTimeouts()) {
+    Loga("[Serial::Conecta]Falha ao setar timeout da porta ", porta.c_str());
+    return -5;
+  }
+  // Whatever the line held before we owned it is no reply to anything we send.
+  if (tcflush(fd, TCIOFLUSH) != 0) return -6;
+  return 0;
+}
+
+bool Serial::Abre() {
+  // O_NONBLOCK also keeps the open from waiting for carrier on a modem port.
+  fd = open(porta.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  // TIOCEXCL refuses later opens of the tty, but not to root; the flock refuses
+  // every other Serial, root's included, in this process or another.
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && ioctl(fd, TIOCEXCL) == 0) return true;
+  close(fd);
+  fd = -1;
+  return false;
+}
+
+bool Serial::AjustaLinha(int veloc) {
+  struct termios t;
+  if (tcgetattr(fd, &t) != 0) return false;
+  // Built from scratch, keeping only the time-outs, which AjustaTimeouts sets.
+  const cc_t vmin = t.c_cc[VMIN], vtime = t.c_cc[VTIME];
+  cfmakeraw(&t);
+  t.c_iflag = 0;
+  t.c_oflag = 0;
+  t.c_lflag = 0;
+  t.c_cflag = CS8 | CREAD | CLOCAL;
+  std::fill(std::begin(t.c_cc), std::end(t.c_cc), 0);
+  t.c_cc[VSTART] = XON;
+  t.c_cc[VSTOP] = XOFF;
+  t.c_cc[VMIN] = vmin;
+  t.c_cc[VTIME] = vtime;
+  return PoeVelocidade(&t, veloc) && AplicaTermios(fd, t) && BaixaDtrRts(fd);
+}
+
+bool Serial::AjustaTimeouts() {
+  struct termios t;
+  if (tcgetattr(fd, &t) != 0) return false;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  return AplicaTermios(fd, t);
+}
+
+int Serial::Desconecta() {
+  if (fd < 0) return 0;
+  Loga("[Serial::Desconecta]Desconectando ", porta.c_str());
+  close(fd);  // also releases the flock
+  fd = -1;
+  return 0;
+}
+
+int Serial::Reconecta(int novaveloc) {
+  const std::string copia = porta;
+  Desconecta();
+  if (LogMaster != nullptr) {
+    *LogMaster << "[Serial::Reconecta]Reconectando " << copia.c_str() << " Veloc " << novaveloc;
+  }
+  return Conecta(copia.c_str(), novaveloc);
+}
+
+bool Serial::EstaConectado() const { return fd >= 0; }
+
+int Serial::SetBaudrate(int baudrate) {
+  struct termios t;
+  if (fd < 0 || tcgetattr(fd, &t) != 0) return -1;
+  return PoeVelocidade(&t, baudrate) && AplicaTermios(fd, t) ? 0 : -1;
+}
+
+int Serial::Write(const unsigned char* dados, int tam) {
+  Loga("[Serial::Write]Enviando ", tam, " bytes ", porta.c_str());
+  if (fd < 0 || tam < 0) return FalhaEscrita();
+  ssize_t n = 0;
+  if (tam > 0) {
+    n = write(fd, dados, tam);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return FalhaEscrita();
+  }
+  const int enviados = n > 0 ? static_cast<int>(n) : 0;
+  const bool direto = enviados == tam;
+  if (!direto && !TerminaEscrita(dados, tam, enviados)) return FalhaEscrita();
+  while (tcdrain(fd) != 0) {
+    if (errno != EINTR) return FalhaEscrita();
+  }
+  Loga("[Serial::Write]", tam,
+       direto ? " bytes enviados (direto) na porta " : " bytes enviados (overlapped) na porta ",
+       porta.c_str());
+  return tam;
+}
+
+bool Serial::TerminaEscrita(const unsigned char* dados, int tam, int enviados) {
+  while (enviados < tam) {
+    struct pollfd espera = {fd, POLLOUT, 0};
+    const int pronto = poll(&espera, 1, ESPERA_ESCRITA_MS);
+    if (pronto < 0 && errno == EINTR) continue;
+    if (pronto <= 0) return false;
+    const ssize_t n = write(fd, dados + enviados, tam - enviados);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    if (n > 0) enviados += static_cast<int>(n);
+  }
+  return true;
+}
+
+int Serial::FalhaEscrita() {
+  Loga("[Serial::Write]Erro ao escrever na porta ", porta.c_str());
+  return -1;
+}
+
+int Serial::GetChar() {
+  if (fd >= 0) {
+    unsigned char c;
+    const ssize_t n = read(fd, &c, 1);
+    if (n == 1) {
+      erroLeituraLogado = false;
+      if (log != nullptr) *log << ' ' << static_cast<int>(c);
+      return c;
+    }
+    const bool nadaChegou = n < 0 ? (errno == EAGAIN || errno == EINTR) : !Desligada();
+    if (nadaChegou) return -1;
+  }
+  if (!erroLeituraLogado) {
+    Loga("[Serial::GetChar]Erro ao ler da porta ", porta.c_str());
+    erroLeituraLogado = true;
+  }
+  return -2;
+}
+
+bool Serial::Desligada() const {
+  // After a hang-up the tty reads as end of file for ever; only poll tells it
+  // from a quiet line.
+  struct pollfd estado = {fd, 0, 0};
+  return poll(&estado, 1, 0) > 0 && (estado.revents & (POLLHUP | POLLERR)) != 0;
+}
