@@ -126,6 +126,12 @@ void AplicaEstado(wxWindow* controle, const Linha& l) {
   if (l.estado & MonitorFrm::PRETO) controle->SetForegroundColour(wxColour(L"BLACK"));
   if (l.estado & MonitorFrm::NEGRITO) controle->SetFont(FonteNegrito());
   if (l.estado & MonitorFrm::FONTE12) controle->SetFont(FonteStatus());
+  // A label of default size was measured in the default font, and GTK measures
+  // the new font only once the window is drawn: size it from its text now, one
+  // pixel wider because GTK rounds the width up where the text extent rounds.
+  if ((l.estado & (MonitorFrm::NEGRITO | MonitorFrm::FONTE12)) && l.largura < 0) {
+    controle->SetSize(controle->GetTextExtent(controle->GetLabel()) + wxSize(1, 0));
+  }
 }
 
 wxColour CorDe(Medicoes::Cor cor) {
@@ -163,80 +169,80 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
   static const std::vector<Controle> tabela = {
       // Group boxes: siblings of the controls they frame, not their parents.
       {CONTROLE(CAIXA, WxStaticBoxParametros), ID_WXSTATICBOXPARAMETROS, L"PARÂMETROS",
-       352, 192, 325, 145, 0, 0, DESABILITADO, "groupBox"},
+       376, 192, 380, 145, 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxMedicoes), ID_WXSTATICBOXMEDICOES, L"MEDIÇÕES ONLINE",
-       352, 352, 325, 287, 0, 0, DESABILITADO, "groupBox"},
+       376, 352, 380, 287, 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxPorta), ID_WXSTATICBOXPORTA, L"PORTA",
        8, 80, 145, 105, 0, 0, 0, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxDados), ID_WXSTATICBOXDADOS, L"DADOS DO FABRICANTE",
-       8, 192, 325, 85, 0, 0, 0, "groupBox"},
+       8, 192, 353, 85, 0, 0, 0, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxConfiguracoes), ID_WXSTATICBOXCONFIGURACOES,
-       L"CONFIGURAÇÕES DE FÁBRICA", 8, 424, 329, 208, 0, 0, DESABILITADO, "groupBox"},
+       L"CONFIGURAÇÕES DE FÁBRICA", 8, 424, 357, 208, 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxComunicacao), ID_WXSTATICBOXCOMUNICACAO, L"COMUNICAÇÃO",
        168, 80, 135, 105, 0, 0, 0, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxDiagrama), ID_WXSTATICBOXDIAGRAMA, L"",
-       408, 560, 228, 69, ID_WXSTATICBOXMEDICOES, 0, DESABILITADO, "groupBox"},
+       432, 560, 228, 69, ID_WXSTATICBOXMEDICOES, 0, DESABILITADO, "groupBox"},
 
       {CONTROLE(ESCOLHA, WxChoice1), ID_WXCHOICE1, L"",
-       32, 104, 100, 23, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
+       16, 104, 130, 30, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
       {CONTROLE(BOTAO, WxButton1), ID_WXBUTTON1, TEXTO_CONECTA,
-       32, 144, 100, 25, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
+       32, 144, 100, 30, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
       {CONTROLE(BOTAO, WxButton2), ID_WXBUTTON2, L"MODO SOFTWARE",
-       431, 21, 120, 25, 0, 0, DESABILITADO, nullptr},
+       456, 21, 170, 30, 0, 0, DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton3), ID_WXBUTTON3, L"MODO OEM",
        96, 448, 120, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO | DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton4), ID_WXBUTTON4, L"REDE PREFERENCIAL",
-       432, 56, 120, 25, 0, 0, DESABILITADO, nullptr},
+       456, 56, 170, 30, 0, 0, DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton5), ID_WXBUTTON5, L"RESET",
-       432, 88, 230, 25, 0, 0, DESABILITADO, nullptr},
+       456, 88, 292, 30, 0, 0, DESABILITADO, nullptr},
       {CONTROLE(GIRO, WxSpinCtrl1), ID_WXSPINCTRL1, L"0",
-       568, 212, 90, 24, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 212, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(BOTAO, WxButton6), ID_WXBUTTON6, L"SUBTENSÃO EM 120V",
-       368, 212, 180, 25, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       392, 212, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton8), ID_WXBUTTON8, L"SUBTENSÃO EM 220V",
-       369, 274, 180, 25, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       393, 274, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton9), ID_WXBUTTON9, L"SOBRETENSÃO EM 220V",
-       368, 304, 180, 25, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       392, 304, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(GIRO, WxSpinCtrlSobretensao120), ID_WXSPINCTRLSOBRETENSAO120, L"0",
-       568, 244, 90, 24, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 244, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(GIRO, WxSpinCtrlSubtensao220), ID_WXSPINCTRLSUBTENSAO220, L"0",
-       568, 275, 90, 24, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 275, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(GIRO, WxSpinCtrlSobretensao220), ID_WXSPINCTRLSOBRETENSAO220, L"0",
-       568, 304, 90, 24, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 304, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(BOTAO, WxButton7), ID_WXBUTTON7, L"SOBRETENSÃO EM 120V",
-       368, 244, 180, 25, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       392, 244, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(ESCOLHA, WxChoice2), ID_WXCHOICE2, L"DESATIVAR|ATIVAR",
-       567, 21, 91, 23, 0, 0, 0, nullptr},
+       634, 21, 114, 30, 0, 0, 0, nullptr},
       {CONTROLE(ESCOLHA, WxChoice3), ID_WXCHOICE3, L"DESATIVAR|ATIVAR",
        232, 448, 91, 23, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(ESCOLHA, WxChoice4), ID_WXCHOICE4, L"REDE 1|REDE 2",
-       566, 58, 91, 23, 0, 0, 0, nullptr},
+       634, 58, 114, 30, 0, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText1), ID_WXSTATICTEXT1, L"---",
-       336, 32, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
+       360, 32, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText2), ID_WXSTATICTEXT2, L"---",
        16, 448, -1, -1, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO | DESABILITADO | PRETO | NEGRITO,
        nullptr},
       {CONTROLE(ROTULO, WxStaticText3), ID_WXSTATICTEXT3, L"---",
-       336, 64, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
+       360, 64, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText4), ID_WXSTATICTEXT4, L"---",
-       336, 88, -1, -1, 0, 0, OCULTO | PRETO | NEGRITO, nullptr},
+       360, 88, -1, -1, 0, 0, OCULTO | PRETO | NEGRITO, nullptr},
       {CONTROLE(TEXTO, WxEdit2), ID_WXEDIT2, L"",
-       16, 216, 121, 51, ID_WXSTATICBOXDADOS, wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE, 0,
+       16, 216, 121, 56, ID_WXSTATICBOXDADOS, wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE, 0,
        nullptr},
       {CONTROLE(BOTAO, WxButton13), ID_WXBUTTON13, L"HABILITAR BOOTLOADER",
-       432, 120, 231, 25, 0, 0, OCULTO, nullptr},
+       456, 120, 292, 30, 0, 0, OCULTO, nullptr},
       {CONTROLE(MEDIDOR, WxGauge1), ID_WXGAUGE1, L"",
-       8, 288, 321, 31, 0, 0, 0, nullptr},
+       8, 288, 349, 31, 0, 0, 0, nullptr},
       {CONTROLE(IMAGEM, WxStaticBitmap1), ID_WXSTATICBITMAP1, L"",
        16, 16, 0, 0, 0, 0, DESABILITADO, "staticBitmap"},
       {CONTROLE(TEXTO, WxEdit4), ID_WXEDIT4, L"",
-       72, 480, 251, 21, ID_WXSTATICBOXCONFIGURACOES, wxTE_PROCESS_ENTER, 0, nullptr},
+       72, 480, 279, 28, ID_WXSTATICBOXCONFIGURACOES, wxTE_PROCESS_ENTER, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit1), ID_WXEDIT1, L"",
-       160, 216, 161, 21, ID_WXSTATICBOXDADOS, 0, 0, nullptr},
+       144, 216, 209, 28, ID_WXSTATICBOXDADOS, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit3), ID_WXEDIT3, L"",
-       160, 248, 161, 21, ID_WXSTATICBOXDADOS, 0, 0, nullptr},
+       144, 248, 209, 28, ID_WXSTATICBOXDADOS, 0, 0, nullptr},
       {CONTROLE(BOTAO, WxButton14), ID_WXBUTTON14, L"ATUALIZAR FIRMWARE",
-       432, 152, 231, 25, 0, 0, OCULTO, nullptr},
+       456, 152, 292, 30, 0, 0, OCULTO, nullptr},
       {CONTROLE(ROTULO, WxStaticText5), ID_WXSTATICTEXT5, TEXTO_PRONTO,
        176, 128, -1, -1, ID_WXSTATICBOXCOMUNICACAO, 0, FONTE12, nullptr},
       {CONTROLE(ALTERNA, WxToggleButton1), ID_WXTOGGLEBUTTON1, L"TENSÃO DE ENTRADA 1",
@@ -248,11 +254,11 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
       {CONTROLE(ROTULO, WxStaticText6), ID_WXSTATICTEXT6, L"SERIAL",
        16, 480, -1, -1, ID_WXSTATICBOXCONFIGURACOES, 0, DESABILITADO, nullptr},
       {CONTROLE(TEXTO, WxEdit7), ID_WXEDIT7, L"",
-       557, 377, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 377, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit8), ID_WXEDIT8, L"",
-       436, 409, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 409, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit9), ID_WXEDIT9, L"",
-       556, 409, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 409, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(BOTAO, WxButton19), ID_WXBUTTON19, L"RESET",
        176, 568, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(ALTERNA, WxToggleButton3), ID_WXTOGGLEBUTTON3, L"TENSÃO DE ENTRADA 2",
@@ -264,39 +270,39 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
       {CONTROLE(BOTAO, WxButton16), ID_WXBUTTON16, L"RESET",
        176, 504, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(TEXTO, WxEdit6), ID_WXEDIT6, L"",
-       436, 377, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 377, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit11), ID_WXEDIT11, L"",
-       436, 440, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 440, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit12), ID_WXEDIT12, L"",
-       556, 440, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 440, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText7), ID_WXSTATICTEXT7, L"REDE 1",
-       371, 379, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       395, 379, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText8), ID_WXSTATICTEXT8, L"REDE 2",
-       372, 411, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       396, 411, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText9), ID_WXSTATICTEXT9, L"SAÍDA",
-       372, 440, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       396, 440, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText10), ID_WXSTATICTEXT10, L"---",
-       416, 568, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       440, 568, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText13), ID_WXSTATICTEXT13, L"PROTEÇÃO",
-       368, 510, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       392, 510, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText14), ID_WXSTATICTEXT14, L"---",
-       437, 507, -1, -1, ID_WXSTATICBOXMEDICOES, 0, NEGRITO, nullptr},
+       472, 507, -1, -1, ID_WXSTATICBOXMEDICOES, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText15), ID_WXSTATICTEXT15, L"---",
-       416, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       440, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText11), ID_WXSTATICTEXT11, L"---",
-       472, 576, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       496, 576, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText16), ID_WXSTATICTEXT16, L"---",
-       472, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       496, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText17), ID_WXSTATICTEXT17, L"---",
-       520, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       544, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText12), ID_WXSTATICTEXT12, L"---",
-       576, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       600, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(TEXTO, WxEdit13), ID_WXEDIT13, L"",
-       436, 472, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 472, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit14), ID_WXEDIT14, L"",
-       556, 472, 100, 25, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 472, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxMemo1), ID_WXMEMO1, L"",
-       8, 336, 327, 83, 0, wxTE_MULTILINE, 0, nullptr},
+       8, 336, 355, 83, 0, wxTE_MULTILINE, 0, nullptr},
   };
   return tabela;
 }
@@ -400,11 +406,12 @@ MonitorFrm::~MonitorFrm() {
 
 void MonitorFrm::CreateGUIControls() {
   wxInitAllImageHandlers();
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(689, 648),
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(764, 648),
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
 
-  WxMemo1->SetMaxLength(0);
+  // A multi-line text box on GTK has no length limit to remove (and refuses
+  // SetMaxLength), so the log box keeps every line by itself.
   WxMemo1->SetFocus();
   WxMemo1->SetInsertionPointEnd();
 
@@ -420,7 +427,7 @@ void MonitorFrm::CreateGUIControls() {
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
-  SetSize(8, 8, 705, 684);
+  SetSize(8, 8, 780, 684);
   Center();
 }
 
