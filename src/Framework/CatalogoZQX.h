@@ -76,7 +76,8 @@ class CatalogoZQX {
   // whatever the PC's locale: leading blanks and a sign are allowed, and the
   // number ends at the first character that cannot continue it ("127,3" reads
   // as 127, "220V" as 220). 0 when the text does not start with a decimal
-  // number, and when the number is out of a double's range.
+  // number (hexadecimal, "inf" and "nan" included) or the number is out of a
+  // double's range.
   static double LeTensao(const wxString& texto);
 
  private:

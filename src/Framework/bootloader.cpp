@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/strconv.h>
 #include <wx/xml/xml.h>
+
+#include "ArquivoXML.h"
 
 namespace {
 
@@ -97,30 +97,13 @@ bool Bootloader::AdicionaLinhas(const std::string& imagem, wxString* erro) {
   return true;
 }
 
-bool Bootloader::Save(const wxString& filename) {
-  if (RaizXML == nullptr) return false;
-  wxXmlDocument doc;
-  doc.SetRoot(RaizXML);
-  bool ok;
-  {
-    wxLogNull semDialogo;
-    ok = doc.Save(filename, 1);
-  }
-  // The tree stays ours: the document must not delete it.
-  doc.DetachRoot();
-  return ok;
-}
+bool Bootloader::Save(const wxString& filename) { return SalvaRaizXML(RaizXML, filename); }
 
 bool Bootloader::Load(const wxString& filename) {
   Descarta();
-  // Checked first: the library would answer a missing file with an error
-  // dialog of its own.
-  if (!wxFileName::FileExists(filename)) return false;
-  wxXmlDocument doc;
-  if (!doc.Load(filename, "UTF-8")) return false;
-  if (doc.GetRoot() == nullptr || doc.GetRoot()->GetName() != RAIZ) return false;
-  RaizXML = doc.DetachRoot();
-  return true;
+  RaizXML = CarregaRaizXML(filename);
+  if (RaizXML != nullptr && RaizXML->GetName() != RAIZ) Descarta();
+  return Carregado();
 }
 
 int Bootloader::LeNumero(const wxString& texto) {

@@ -10,7 +10,7 @@
 #include <wx/filefn.h>
 
 #include "Bootloader.h"
-#include "log_capture.h"
+#include "wxlog_capture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Catches what the toolkit's log would show the user (errors, warnings,
 // messages: in the running program each becomes a dialog), so a test can
 // assert that an operation stayed silent.
-#ifndef ZQX_TESTS_LOG_CAPTURE_H
-#define ZQX_TESTS_LOG_CAPTURE_H
+#ifndef ZQX_TESTS_WXLOG_CAPTURE_H
+#define ZQX_TESTS_WXLOG_CAPTURE_H
 
 #include <vector>
 
