@@ -30,10 +30,13 @@ class UpsMaster {
   UpsMaster& operator=(const UpsMaster&) = delete;
 
   // Opens the port. Returns the new state: UPSMASTER_IDLE (0) or
-  // UPSMASTER_DESCONECTADO (-1). The queue is kept.
+  // UPSMASTER_DESCONECTADO (-1) when Serial::Conecta failed. The queue is kept:
+  // groups added before run afterwards, and a running group continues where it
+  // was after the next step has entered execution again.
   int Connect();
   // Closes the port and empties the queue without failing or deleting the
-  // groups. Returns -1.
+  // groups (they keep the state they had). Does nothing when already
+  // disconnected. Returns -1.
   int Disconnect();
   bool Connected() const;
   // Queues `grupo` at the back, in any state. The executor does not take
@@ -41,7 +44,9 @@ class UpsMaster {
   // queued (take it out with Retira first). Returns 0.
   int Add(GrupoComandoUPS* grupo);
   // Takes `grupo` out of the queue without deleting or failing it, so its owner
-  // may delete it. Returns 0 when it was queued, -1 when it was not.
+  // may delete it. Returns 0 when it was queued, -1 when it was not. When that
+  // empties the queue of a running executor, the executor goes back to
+  // UPSMASTER_IDLE. Logs nothing.
   int Retira(GrupoComandoUPS* grupo);
   // True while `grupo` is in the queue.
   bool Contem(const GrupoComandoUPS* grupo) const;
@@ -54,7 +59,8 @@ class UpsMaster {
   //     been failed and dropped.
   // A running group gets every byte already received, then one quiet call; a
   // group that finishes leaves the queue in the same step. A group with no
-  // commands leaves the queue at its first step, so it cannot block the queue.
+  // commands leaves the queue at its first step without reading a byte, so it
+  // cannot block the queue (its Estado() stays -1: it neither passes nor fails).
   int Exec();
   // Step title of the first queued group, or "IDLE".
   wxString TituloEtapa() const;
@@ -67,6 +73,18 @@ class UpsMaster {
   Serial* PegaSerial() const { return serial; }
 
  private:
+  // Logs the creation line, then creates the port object logging to LogMaster.
+  static Serial* CriaSerial(const wxString& porta);
+  // The step of each state.
+  int PassoParado();
+  int PassoExecutando();
+  // Hands `grupo` every byte already received, then one quiet call; returns the
+  // group's state after it.
+  int Passo(GrupoComandoUPS* grupo);
+  // Fails and drops every queued group, first to last.
+  void FalhaFila();
+
+  // Groups waiting to run, the running one first; never owns them.
   GrupoComandoUPSList* const ListaGrupoComando;
   const wxString porta;
   Serial* const serial;

@@ -23,15 +23,25 @@ enum tagEstadoComandoUPS {
 
 // Special forms:
 //  - reconnect: `tamanho` -1; closes the port and reopens it at the baud rate
-//    given as `timeout`, on its first step;
+//    given as `timeout`, on its first step (passes when the port reopens, fails
+//    otherwise). Any other negative size fails on its first step and sends
+//    nothing;
 //  - pure wait: `resposta` EST_TIMEOUT; sends the frame and passes once the line
 //    has been quiet for `timeout` steps;
 //  - raw reception: `resposta` EST_RAWDATA_OK; sends the frame, then collects
-//    exactly `retries` bytes, whatever they are, into one reply.
+//    exactly `retries` bytes, whatever they are, into one reply (no resend). With
+//    `retries` below 1 it sends the frame and fails in that same step.
+//
+// A quiet step is a step whose `ch` is negative. The time-out counts quiet steps
+// and restarts at every received byte and every send. When the count reaches
+// `timeout` the command resends, or fails when no resend is left (a pure wait
+// passes instead); a `timeout` of 0 or less acts at the first quiet step. A
+// wrong, malformed or condition-failing reply also costs one resend, so a frame
+// goes out at most 1 + `retries` times.
 class ComandoUPS {
  public:
-  // Copies `tamanho` bytes of `pacote` (the caller keeps its buffer) when
-  // `tamanho` >= 0.
+  // Copies `tamanho` bytes of `pacote` (the caller keeps its buffer, which must
+  // hold them; it may be null when `tamanho` is 0 or less).
   ComandoUPS(const unsigned char* pacote, int tamanho, int resposta, int timeout, int retries,
              const wxString& coment);
   // Deletes the frame copy, receiver, reply, conditions, raw buffer and the rest
@@ -41,21 +51,30 @@ class ComandoUPS {
   ComandoUPS(const ComandoUPS&) = delete;
   ComandoUPS& operator=(const ComandoUPS&) = delete;
 
-  // One step of the chain. `s` is the port (not owned); `ch` is what
-  // Serial::GetChar returned for this step: a byte 0..255, -1 (nothing came)
-  // or -2 (read error). The byte of the step that starts a command is not looked
-  // at. Returns the tagEstadoComandoUPS of the command that handled the step.
+  // One step of the chain, handed to its current command. `s` is the port (not
+  // owned, never null); `ch` is what Serial::GetChar returned for this step: a
+  // byte 0..255, -1 (nothing came) or -2 (read error). The byte of the step that
+  // starts a command, and of a reconnect step, is not looked at, so the device
+  // must answer in a later step. Returns the tagEstadoComandoUPS of the command
+  // that handled the step: CMDUPS_EXEC while it waits, CMDUPS_PASSOU or
+  // CMDUPS_FALHOU once it has finished (and for every later call on a finished
+  // command).
   int Exec(Serial* s, int ch);
   // Appends `cmd` at the tail of the chain, which takes ownership. Returns 0.
   int AddItem(ComandoUPS* cmd);
   // Appends `condicao` to this command's conditions, which take ownership.
   // Returns 0.
   int AddCondicao(CondicaoUPS* condicao);
-  // Forces the current command of the chain to fail. Sends and logs nothing.
+  // Forces the current command of the chain to fail, unless it has finished
+  // already (a failed chain, or one whose commands all passed, stays as it is).
+  // Sends and logs nothing.
   void Falha();
 
-  // The current command is the first that has not passed, or the last.
+  // The current command is the first that has not passed, or the last. Estado
+  // is its tagEstadoComandoUPS: CMDUPS_PASSOU only when every command passed,
+  // CMDUPS_FALHOU as soon as one failed.
   int Estado() const;
+  // The Comentario of the current command.
   wxString TituloEtapa() const;
   // n plus the position (from 1) of the current command.
   int EtapaAtual(int n) const;
@@ -70,10 +89,15 @@ class ComandoUPS {
   int ResetaEstado();
 
   // Script writers: one "Comando" element (with its "Condicao" children) for this
-  // command and each later one, appended to `raiz`, which owns them. Returns
-  // `raiz`.
+  // command and each later one, appended to `raiz`, which owns them. Attributes
+  // in this order: "Pacote" (bytes in decimal, single spaces; empty when Tamanho
+  // is 0 or less), "Tamanho", "RespostaEsperada", "Timeout", "Retries",
+  // "Comentario". Returns `raiz`.
   wxXmlNode* Salva(wxXmlNode* raiz) const;
-  // Text dump: one line for this command with index `n`, then the later ones.
+  // Text dump, not meant to be read back: one line for this command with index
+  // `n`, then the later ones with n+1, n+2... Each line is
+  //   <Comando id=n Tamanho=t Resposta=r Pacote="b0 b1 ... "></Comando>
+  // with a space after every byte. Returns `out`.
   std::ostream& Salva(std::ostream& out, int n) const;
 
   const unsigned char* PegaPacote() const { return Pacote; }
@@ -86,6 +110,27 @@ class ComandoUPS {
   const ComandoUPS* PegaProximo() const { return ProximoComando; }
 
  private:
+  // The current command of the chain that starts here, and its position (from
+  // 1) in `*posicao` when that is not null. The one walk behind Exec, Falha,
+  // Estado, TituloEtapa, EtapaAtual and PegaPosicaoFalha.
+  const ComandoUPS* Atual(int* posicao) const;
+  // One step of this command, which has not finished.
+  int Passo(Serial* s, int ch);
+  // The step of a command with a negative size (reconnect, or nothing to do).
+  int Especial(Serial* s);
+  // First step: sends the frame and starts waiting.
+  int Inicia(Serial* s);
+  int RecebeRaw(int ch);
+  int PassoQuieto(Serial* s);
+  int RecebeByte(Serial* s, unsigned char ch);
+  void Reenvia(Serial* s);
+  // Keeps `resposta` (owned from now on) in place of any earlier reply.
+  void GuardaResposta(RespostaUPS* resposta);
+  // Finishes the command, passed or failed, and frees the raw buffer.
+  void Conclui(bool passou);
+  // The frame's bytes in decimal separated by single spaces.
+  wxString TextoPacote() const;
+
   ComandoUPS* ProximoComando;
   // Owned copy of the frame; null when Tamanho is negative.
   unsigned char* Pacote;

@@ -3,6 +3,8 @@
 #ifndef ZQX_FRAMEWORK_CONDICAOUPS_H
 #define ZQX_FRAMEWORK_CONDICAOUPS_H
 
+#include <vector>
+
 #include <wx/string.h>
 
 #include "ProtocoloUPS.h"
@@ -16,7 +18,8 @@ class CondicaoUPS {
   CondicaoUPS(int posicao, const wxString& valor, const wxString& coment,
               tagEstadoProtocoloUPS tipopacote);
   // A ZQX condition: the reply's byte at `posicao` (0 is the start byte) must
-  // equal `valor`.
+  // equal `valor`. A position outside the reply (negative or past its last byte)
+  // never holds.
   CondicaoUPS(int posicao, unsigned char valor, const wxString& coment,
               tagEstadoProtocoloUPS tipopacote);
   // Deletes the rest of the chain.
@@ -28,7 +31,9 @@ class CondicaoUPS {
   // Appends `item` at the tail; the chain owns it. Returns 0.
   int AddItem(CondicaoUPS* item);
   // True when this condition and every later one hold for `resposta` (not
-  // owned). A condition whose type differs from the reply's never holds.
+  // owned; null never satisfies a condition). A condition whose type differs
+  // from the reply's never holds, and only EST_ZQXRESP_OK and EST_SECDATA_OK
+  // conditions can hold at all (an EST_ZQXDATA_OK condition never does).
   bool TestaCondicao(const RespostaUPS* resposta) const;
   // Appends one "Condicao" element for this condition and each later one to
   // `raiz` (which owns them). Returns `raiz`.
@@ -42,6 +47,11 @@ class CondicaoUPS {
   const CondicaoUPS* PegaProxima() const { return ProximaCondicao; }
 
  private:
+  // This condition alone, on a reply of type `tipo` holding `dados`.
+  bool Vale(int tipo, const std::vector<unsigned char>& dados) const;
+
+  // Byte tested in a ZQX reply (0 is the start byte 0xFF, 3 the first payload
+  // byte); not used by SEC conditions.
   const int Posicao;
   const wxString ValorSEC;
   const unsigned char ValorZQX;

@@ -58,18 +58,39 @@ class GrupoComandoUPS {
   const wxString& PegaComentario() const { return Comentario; }
   const ComandoUPS* PegaRaiz() const { return RaizComando; }
 
-  // Reads a command script: a "Teste" root holding "Grupo" elements. Returns a
-  // new list of new groups in file order, all owned by the caller (the list does
-  // not delete them). A file that cannot be read or parsed gives an empty list.
+  // Reads a command script: a "Teste" root holding "Grupo" elements, each
+  // holding "Comando" elements, each holding "Condicao" elements; other elements
+  // are skipped with their content. Returns a new list of new groups in file
+  // order, all owned by the caller (the list does not delete them). A file that
+  // cannot be read or parsed, or whose root is not "Teste", gives an empty list;
+  // nothing is reported.
+  //
+  // Numbers read as a base-10 strtol would in the "C" locale (leading blanks and
+  // a sign, stop at the first non-digit, no number gives 0); a missing attribute
+  // reads as 0 or empty text. "Pacote" gives exactly "Tamanho" numbers (missing
+  // ones are 0, extra ones ignored), each kept to its low 8 bits, as is
+  // "ValorZQX". A "TestSlot" that names no slot reads as SLOT_DUT. A "Condicao"
+  // whose "TipoPacote" is not 129, 130 or 133 is skipped.
+  //
+  // The reading stops at the first "Grupo" that holds no "Comando", or a
+  // "Comando" whose "Tamanho" is below -1 or above ProtocoloUPS::TAMANHO_BUFFER:
+  // that group and every later one are not returned, so no group runs with a
+  // command missing or a frame cut short.
   static GrupoComandoUPSList* Load(const wxString& filename);
-  // A new "Grupo" element (owned by the caller) with this group's commands.
+  // A new "Grupo" element (owned by the caller) with the attributes "TestSlot"
+  // and "Comentario" and one "Comando" child per command (none for an empty
+  // group, which Load does not read back).
   wxXmlNode* Salva() const;
-  // Text dump of the group as number `n`.
+  // Text dump of the group as number `n`: "<Grupo id=n>", one line per command
+  // (ComandoUPS::Salva, indices from 0), "</Grupo>", each line ending in '\n'.
+  // Returns `out`.
   std::ostream& Salva(std::ostream& out, int n) const;
 
  private:
+  // Head of the command chain; owned. Null while the group is empty.
   ComandoUPS* RaizComando;
   const tagTestSlot TestSlot;
+  // A comment; also the step title of an empty group.
   const wxString Comentario;
 };
 

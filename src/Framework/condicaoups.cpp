@@ -1,0 +1,90 @@
+#include "condicaoups.h"
+
+#include <vector>
+
+#include <wx/xml/xml.h>
+
+#include "respostaups.h"
+
+CondicaoUPS::CondicaoUPS(int posicao, const wxString& valor, const wxString& coment,
+                         tagEstadoProtocoloUPS tipopacote)
+    : Posicao(posicao),
+      ValorSEC(valor),
+      ValorZQX(0),
+      TipoPacote(tipopacote),
+      ProximaCondicao(nullptr),
+      Comentario(coment) {}
+
+CondicaoUPS::CondicaoUPS(int posicao, unsigned char valor, const wxString& coment,
+                         tagEstadoProtocoloUPS tipopacote)
+    : Posicao(posicao),
+      ValorSEC(),
+      ValorZQX(valor),
+      TipoPacote(tipopacote),
+      ProximaCondicao(nullptr),
+      Comentario(coment) {}
+
+CondicaoUPS::~CondicaoUPS() {
+  // Unlink the chain one condition at a time, so a long chain cannot exhaust
+  // the stack through nested destructors.
+  CondicaoUPS* resto = ProximaCondicao;
+  while (resto != nullptr) {
+    CondicaoUPS* proxima = resto->ProximaCondicao;
+    resto->ProximaCondicao = nullptr;
+    delete resto;
+    resto = proxima;
+  }
+}
+
+int CondicaoUPS::AddItem(CondicaoUPS* item) {
+  CondicaoUPS* ultima = this;
+  while (ultima->ProximaCondicao != nullptr) ultima = ultima->ProximaCondicao;
+  ultima->ProximaCondicao = item;
+  return 0;
+}
+
+bool CondicaoUPS::TestaCondicao(const RespostaUPS* resposta) const {
+  if (resposta == nullptr) return false;
+  std::vector<unsigned char> dados(resposta->PegaTamanho() > 0 ? resposta->PegaTamanho() : 0);
+  if (dados.empty() || resposta->PegaPacote(dados.data()) < 0) dados.clear();
+
+  for (const CondicaoUPS* c = this; c != nullptr; c = c->ProximaCondicao) {
+    if (!c->Vale(resposta->PegaTipoResposta(), dados)) return false;
+  }
+  return true;
+}
+
+bool CondicaoUPS::Vale(int tipo, const std::vector<unsigned char>& dados) const {
+  if (tipo != TipoPacote) return false;
+  switch (TipoPacote) {
+    case EST_ZQXRESP_OK:
+      // A position outside the reply (negative, or past its last byte) names no
+      // byte, so the condition cannot hold.
+      return Posicao >= 0 && static_cast<size_t>(Posicao) < dados.size() &&
+             dados[Posicao] == ValorZQX;
+    case EST_SECDATA_OK: {
+      // SEC replies are ASCII; each byte is compared as one character, so the
+      // lengths must match exactly as well.
+      if (ValorSEC.length() != dados.size()) return false;
+      for (size_t i = 0; i < dados.size(); ++i) {
+        if (ValorSEC[i] != wxUniChar(static_cast<unsigned>(dados[i]))) return false;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+wxXmlNode* CondicaoUPS::Salva(wxXmlNode* raiz) const {
+  for (const CondicaoUPS* c = this; c != nullptr; c = c->ProximaCondicao) {
+    wxXmlNode* elemento = new wxXmlNode(wxXML_ELEMENT_NODE, "Condicao");
+    elemento->AddAttribute("Posicao", wxString::Format("%d", c->Posicao));
+    elemento->AddAttribute("ValorSEC", c->ValorSEC);
+    elemento->AddAttribute("ValorZQX", wxString::Format("%d", c->ValorZQX));
+    elemento->AddAttribute("Comentario", c->Comentario);
+    elemento->AddAttribute("TipoPacote", wxString::Format("%d", static_cast<int>(c->TipoPacote)));
+    raiz->AddChild(elemento);
+  }
+  return raiz;
+}

@@ -1,0 +1,244 @@
+// UpsMaster driven call by call over a pseudo-terminal, with the test playing
+// the device on the master end.
+#include "UpsMaster.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProtocoloUPS.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
+#include "log_conta.h"
+#include "pty_peer.h"
+#include "respostaups.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const Bytes kFrame = {0xFF, 0x09, 0x53, 0x00, 0x02, 0x64, 0x00, 0xC2, 0xFE};
+const Bytes kRespostaS = {0xFF, 0x0A, 0x53, 0x01, 0x02, 0x03, 0x04, 0x05, 0x6C, 0xFE};
+
+// A group of one setting command that expects an "S" reply.
+std::unique_ptr<GrupoComandoUPS> Grupo(const char* nome, int timeout = 200, int retries = 3) {
+  auto g = std::make_unique<GrupoComandoUPS>(SLOT_JIGA_CARGA, nome);
+  g->AddComando(kFrame.data(), 9, EST_ZQXRESP_OK, timeout, retries, nome);
+  return g;
+}
+
+class UpsMasterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peer.Aberto());
+    master = std::make_unique<UpsMaster>(peer.Porta(), 2400);
+    ASSERT_EQ(master->Connect(), UPSMASTER_IDLE);
+    ASSERT_TRUE(master->Connected());
+  }
+
+  int Envios() { return zqxtest::ContaLinhas(log, "[Serial::Write]Enviando "); }
+
+  zqxtest::PtyPeer peer;
+  zqxtest::LogCapturado log{"upsmaster_log.txt"};
+  std::unique_ptr<UpsMaster> master;
+};
+
+TEST_F(UpsMasterTest, FirstCallOnlyEntersExecutionAndTheSecondSends) {
+  auto g = Grupo("consulta");
+  EXPECT_EQ(master->Add(g.get()), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[UpsMaster::Add]Adicionado comando " + peer.Porta()), 1);
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[UpsMaster::Exec]Entrando em execução " + peer.Porta()), 1);
+  EXPECT_EQ(Envios(), 0);
+  EXPECT_EQ(g->Estado(), CMDUPS_IDLE);
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(Envios(), 1);
+  EXPECT_EQ(peer.Recebe(9), kFrame);
+  EXPECT_EQ(master->TituloEtapa(), "consulta");
+  EXPECT_EQ(master->EtapaAtual(), 1);
+  EXPECT_EQ(master->TotalEtapas(), 1);
+  master->Retira(g.get());
+}
+
+TEST_F(UpsMasterTest, GroupPassingAtItsLastByteLeavesTheQueueInThatCall) {
+  auto g1 = Grupo("primeiro");
+  auto g2 = Grupo("segundo");
+  master->Add(g1.get());
+  master->Add(g2.get());
+  master->Exec();
+  master->Exec();  // g1 sends
+  ASSERT_TRUE(peer.Envia(kRespostaS));
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(g1->Estado(), CMDUPS_PASSOU);
+  EXPECT_FALSE(master->Contem(g1.get()));
+  EXPECT_TRUE(master->Contem(g2.get()));
+  EXPECT_EQ(Envios(), 1);
+  EXPECT_EQ(master->TituloEtapa(), "segundo");
+
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);  // g2 sends on the next call
+  EXPECT_EQ(Envios(), 2);
+  ASSERT_TRUE(peer.Envia(kRespostaS));
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
+  EXPECT_EQ(g2->Estado(), CMDUPS_PASSOU);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[UpsMaster::Exec]Todos comandos Executados " + peer.Porta()),
+            1);
+  EXPECT_EQ(master->TituloEtapa(), "IDLE");
+  EXPECT_EQ(master->EtapaAtual(), 0);
+  EXPECT_EQ(master->TotalEtapas(), 0);
+  ASSERT_NE(g1->PegaResposta(0), nullptr);
+  EXPECT_EQ(g1->PegaResposta(0)->PegaTamanho(), 10);
+}
+
+TEST_F(UpsMasterTest, EveryStepMakesOneQuietCallAfterTheBytes) {
+  auto g = Grupo("consulta", 3, 0);
+  master->Add(g.get());
+  master->Exec();
+  master->Exec();                                   // sends
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);  // quiet step 1
+  // Part of a reply: the bytes restart the count, the step's quiet call makes it 1.
+  ASSERT_TRUE(peer.Envia({0xFF, 0x0A, 0x53, 0x01}));
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);  // 2
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);        // 3: time-out, no resend left
+  EXPECT_EQ(g->Estado(), CMDUPS_FALHOU);
+  EXPECT_EQ(g->PegaPosicaoFalha(), 0);
+  EXPECT_EQ(Envios(), 1);
+}
+
+TEST_F(UpsMasterTest, EmptyQueueReadsAndDropsOneBytePerCall) {
+  ASSERT_TRUE(peer.Envia({0x41, 0x42}));
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
+  EXPECT_EQ(peer.Pendentes(), 1);
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
+  EXPECT_EQ(peer.Pendentes(), 0);
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
+  EXPECT_EQ(master->TituloEtapa(), "IDLE");
+}
+
+TEST_F(UpsMasterTest, EmptyGroupLeavesTheQueueAtItsFirstStep) {
+  GrupoComandoUPS vazio(SLOT_DUT, "vazio");
+  auto g = Grupo("consulta");
+  master->Add(&vazio);
+  master->Add(g.get());
+  ASSERT_TRUE(peer.Envia({0x41}));
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(master->TituloEtapa(), "vazio");
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_FALSE(master->Contem(&vazio));
+  EXPECT_EQ(peer.Pendentes(), 1);  // left for the next group
+  EXPECT_EQ(Envios(), 0);
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(Envios(), 1);
+  master->Retira(g.get());
+
+  master->Add(&vazio);
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
+  EXPECT_FALSE(master->Contem(&vazio));
+}
+
+TEST_F(UpsMasterTest, RetiraTakesAGroupOutWithoutFailingIt) {
+  auto g1 = Grupo("primeiro");
+  auto g2 = Grupo("segundo");
+  master->Add(g1.get());
+  master->Add(g2.get());
+  EXPECT_EQ(master->Retira(g2.get()), 0);
+  EXPECT_FALSE(master->Contem(g2.get()));
+  EXPECT_EQ(master->Retira(g2.get()), -1);
+  master->Exec();
+  master->Exec();  // g1 sends
+  EXPECT_EQ(master->Retira(g1.get()), 0);
+  EXPECT_EQ(g1->Estado(), CMDUPS_EXEC);  // not failed
+  // The queue is empty, so the executor is idle again: this call reads a byte
+  // and finds nothing to run.
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
+  EXPECT_EQ(master->TituloEtapa(), "IDLE");
+  EXPECT_EQ(Envios(), 1);
+}
+
+TEST_F(UpsMasterTest, RetiraOfTheRunningGroupLetsTheNextOneRun) {
+  auto g1 = Grupo("primeiro");
+  auto g2 = Grupo("segundo");
+  master->Add(g1.get());
+  master->Add(g2.get());
+  master->Exec();
+  master->Exec();  // g1 sends
+  EXPECT_EQ(master->Retira(g1.get()), 0);
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(g2->Estado(), CMDUPS_EXEC);
+  EXPECT_EQ(Envios(), 2);
+  master->Retira(g2.get());
+}
+
+TEST_F(UpsMasterTest, DisconnectDropsQueuedGroupsAsTheyAre) {
+  auto g = Grupo("consulta");
+  master->Add(g.get());
+  master->Exec();
+  master->Exec();
+  EXPECT_EQ(master->Disconnect(), UPSMASTER_DESCONECTADO);
+  EXPECT_FALSE(master->Connected());
+  EXPECT_FALSE(master->Contem(g.get()));
+  EXPECT_EQ(g->Estado(), CMDUPS_EXEC);
+  EXPECT_EQ(master->Disconnect(), UPSMASTER_DESCONECTADO);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, " desconectada"), 1);
+  EXPECT_EQ(master->Exec(), UPSMASTER_DESCONECTADO);
+}
+
+TEST_F(UpsMasterTest, DestructionLogsInOrder) {
+  master.reset();
+  const std::vector<std::string> linhas = log.Linhas();
+  ASSERT_GE(linhas.size(), 4u);
+  const std::vector<std::string> ultimas(linhas.end() - 4, linhas.end());
+  const std::string& porta = peer.Porta();
+  EXPECT_EQ(ultimas, (std::vector<std::string>{
+                         "[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta " + porta,
+                         "[Serial::Desconecta]Desconectando " + porta,
+                         "[UpsMaster::UpsMaster]Porta " + porta + " desconectada",
+                         "[Serial::~Serial]Destruido objeto Serial",
+                     }));
+}
+
+TEST(UpsMasterSemPorta, FailsEveryGroupAddedOnTheNextCall) {
+  zqxtest::LogCapturado log("upsmaster_semporta_log.txt");
+  UpsMaster master("/dev/zqx-porta-que-nao-existe", 2400);
+  EXPECT_EQ(master.Connect(), UPSMASTER_DESCONECTADO);
+  EXPECT_EQ(zqxtest::ContaLinhas(
+                log, "[UpsMaster::UpsMaster]Falha ao abrir porta /dev/zqx-porta-que-nao-existe"),
+            1);
+  auto g1 = Grupo("primeiro");
+  auto g2 = Grupo("segundo");
+  GrupoComandoUPS vazio(SLOT_DUT, "vazio");
+  master.Add(g1.get());
+  master.Add(&vazio);
+  master.Add(g2.get());
+  EXPECT_EQ(master.Exec(), UPSMASTER_DESCONECTADO);
+  for (const GrupoComandoUPS* g : {g1.get(), g2.get()}) {
+    EXPECT_EQ(g->Estado(), CMDUPS_FALHOU) << g->PegaComentario();
+    EXPECT_EQ(g->PegaPosicaoFalha(), 0) << g->PegaComentario();
+    EXPECT_FALSE(master.Contem(g)) << g->PegaComentario();
+  }
+  EXPECT_FALSE(master.Contem(&vazio));
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[Serial::Write]"), 0);
+}
+
+TEST(UpsMasterSemLog, RunsWithoutALog) {
+  ASSERT_EQ(LogMaster, nullptr);
+  zqxtest::PtyPeer peer;
+  ASSERT_TRUE(peer.Aberto());
+  auto g = Grupo("consulta");
+  {
+    UpsMaster master(peer.Porta(), 2400);
+    ASSERT_EQ(master.Connect(), UPSMASTER_IDLE);
+    master.Add(g.get());
+    master.Exec();
+    master.Exec();
+    EXPECT_EQ(peer.Recebe(9), kFrame);
+    ASSERT_TRUE(peer.Envia(kRespostaS));
+    EXPECT_EQ(master.Exec(), UPSMASTER_IDLE);
+  }
+  EXPECT_EQ(g->Estado(), CMDUPS_PASSOU);
+}
+
+}  // namespace
