@@ -1,0 +1,49 @@
+// Everything a simulated device is started with. The command line fills it
+// (Opcoes); tests and other programs fill it by hand.
+#ifndef ZQX_SIM_CONFIGURACAO_H
+#define ZQX_SIM_CONFIGURACAO_H
+
+#include <string>
+
+#include "EstadoDispositivo.h"
+
+namespace zqxsim {
+
+struct Configuracao {
+  // The device as it starts: identity, flags, thresholds, serial number. When
+  // `arquivoEstado` names an existing file, the file wins (it is the device's
+  // memory; these only describe a device that has none yet).
+  EstadoDispositivo dispositivo;
+  // Symbolic link made to the port (and moved to the new port after a
+  // hang-up); empty for none. An existing link or file there is replaced.
+  std::string link;
+  // State file (key=value text) read at start and rewritten whenever a kept
+  // setting changes; empty for none.
+  std::string arquivoEstado;
+  // File the flash contents are written to after each completed firmware
+  // update and at stop; empty for none.
+  std::string arquivoFlash;
+  // Firmware version after a completed update; -1: the running version + 1.
+  int novoFirmware = -1;
+  // From the line reopened at 19200 baud (bootloader enabled) to the header:
+  // the time the technician takes to switch the no-break off.
+  int atrasoCabecalhoMs = 500;
+  // When above 0: this long after the bootloader enable request the device
+  // restarts into its bootloader and sends the header whatever the line's
+  // baud rate. 0: only the line at 19200 baud starts the bootloader.
+  int bootloaderAposMs = 0;
+  // From the XOFF that takes a line to the XON that asks for the next (the
+  // flash write). The monitor must read them in different steps of its 5 ms
+  // timer, so this stays well above 5 ms.
+  int atrasoXonMs = 30;
+  // Start in the bootloader, as after "bootloader" (for "ATUALIZAR FIRMWARE").
+  bool iniciaNoBootloader = false;
+  // Largest noise on each voltage reading, tenths of a volt; 0 for exact values.
+  int ruido = 3;
+  // Seed of the measurement noise and of noise bytes.
+  unsigned semente = 1;
+};
+
+}  // namespace zqxsim
+
+#endif

@@ -1,0 +1,126 @@
+#include "EstadoDispositivo.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "FormatoZQX.h"
+#include "Texto.h"
+
+namespace zqxsim {
+
+namespace {
+constexpr uint8_t kTipoResposta = 0x53;
+
+// Names of the thresholds in the state file, in record order (the same words
+// as the command-line options).
+const char* const kNomesLimiares[4] = {"under120", "over120", "under220", "over220"};
+const char* const kNomesCalibracao[2] = {"cal1", "cal2"};
+// Largest calibration, in tenths of a volt either way, the device keeps.
+constexpr int kMaiorCalibracao = 2550;
+}  // namespace
+
+void EstadoDispositivo::FaixaLimiar(int indice, int& minimo, int& maximo) {
+  static const int kFaixas[4][2] = {{80, 115}, {125, 150}, {160, 210}, {230, 260}};
+  minimo = kFaixas[indice & 3][0];
+  maximo = kFaixas[indice & 3][1];
+}
+
+EstadoDispositivo::EstadoDispositivo()
+    : modelo(5), hardware(2), firmware(14), flags(0), limiares{100, 135, 190, 245},
+      serie{}, calibracao{0, 0} {
+  DefineSerie("ZQX0000000000001");
+}
+
+bool EstadoDispositivo::DefineLimiar(int indice, int valor) {
+  int minimo = 0, maximo = 0;
+  FaixaLimiar(indice, minimo, maximo);
+  if (valor < minimo || valor > maximo) return false;
+  limiares[indice] = static_cast<uint8_t>(valor);
+  return true;
+}
+
+void EstadoDispositivo::DefineSerie(const std::string& texto) {
+  serie.fill(0);
+  for (size_t i = 0; i < texto.size() && i < kTamanhoSerie; ++i)
+    serie[i] = static_cast<uint8_t>(texto[i]);
+}
+
+std::vector<uint8_t> EstadoDispositivo::RegistroStatus(uint8_t extras) const {
+  std::vector<uint8_t> carga = {modelo, hardware, firmware, static_cast<uint8_t>(flags | extras), 0};
+  carga.insert(carga.end(), limiares.begin(), limiares.end());
+  carga.insert(carga.end(), 4, 0);
+  carga.insert(carga.end(), serie.begin(), serie.end());
+  return MontaQuadroZQX(kTipoResposta, carga);
+}
+
+int EstadoDispositivo::Salva(const std::string& caminho) const {
+  const std::string temporario = caminho + ".tmp";
+  {
+    std::ofstream out(temporario, std::ios::trunc);
+    out << "# zqx-sim device memory\n"
+        << "model=" << int{modelo} << "\nhw=" << int{hardware} << "\nfw=" << int{firmware}
+        << "\nflags=" << int{static_cast<uint8_t>(flags & kFlagsGuardados)} << "\n";
+    for (int i = 0; i < 4; ++i) out << kNomesLimiares[i] << "=" << int{limiares[i]} << "\n";
+    out << "serial=" << ParaHex(std::vector<uint8_t>(serie.begin(), serie.end())) << "\n";
+    for (int i = 0; i < 2; ++i) out << kNomesCalibracao[i] << "=" << calibracao[i] << "\n";
+    out.close();
+    if (!out) {
+      std::remove(temporario.c_str());
+      return -1;
+    }
+  }
+  return std::rename(temporario.c_str(), caminho.c_str()) == 0 ? 0 : -1;
+}
+
+int EstadoDispositivo::Carrega(const std::string& caminho, std::string& erro) {
+  struct stat info;
+  if (stat(caminho.c_str(), &info) != 0 && errno == ENOENT) return 1;
+  std::ifstream in(caminho);
+  if (!in) {
+    erro = caminho + ": cannot be read";
+    return -1;
+  }
+  EstadoDispositivo lido = *this;
+  std::map<std::string, uint8_t*> bytes = {
+      {"model", &lido.modelo}, {"hw", &lido.hardware}, {"fw", &lido.firmware}};
+  for (int i = 0; i < 4; ++i) bytes[kNomesLimiares[i]] = &lido.limiares[i];
+  std::string linha;
+  for (int numero = 1; std::getline(in, linha); ++numero) {
+    if (linha.empty() || linha[0] == '#') continue;
+    const size_t igual = linha.find('=');
+    const std::string chave = linha.substr(0, igual);
+    const std::string valor = igual == std::string::npos ? "" : linha.substr(igual + 1);
+    int n = 0;
+    std::vector<uint8_t> serial;
+    bool ok = false;
+    if (bytes.count(chave)) {
+      ok = LeInteiro(valor, 0, 255, n);
+      if (ok) *bytes[chave] = static_cast<uint8_t>(n);
+    } else if (chave == "flags") {
+      ok = LeInteiro(valor, 0, kFlagsGuardados, n);
+      if (ok) lido.flags = static_cast<uint8_t>(n);
+    } else if (chave == "serial") {
+      ok = DeHex(valor, serial) && serial.size() == kTamanhoSerie;
+      if (ok) std::copy(serial.begin(), serial.end(), lido.serie.begin());
+    } else if (chave == kNomesCalibracao[0] || chave == kNomesCalibracao[1]) {
+      ok = LeInteiro(valor, -kMaiorCalibracao, kMaiorCalibracao, n);
+      if (ok) lido.calibracao[chave == kNomesCalibracao[0] ? 0 : 1] = n;
+    }
+    if (!ok) {
+      erro = caminho + ":" + std::to_string(numero) + ": bad line \"" + linha + "\"";
+      return -1;
+    }
+  }
+  if (in.bad()) {
+    erro = caminho + ": read error";
+    return -1;
+  }
+  *this = lido;
+  return 0;
+}
+
+}  // namespace zqxsim
