@@ -169,9 +169,9 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
   static const std::vector<Controle> tabela = {
       // Group boxes: siblings of the controls they frame, not their parents.
       {CONTROLE(CAIXA, WxStaticBoxParametros), ID_WXSTATICBOXPARAMETROS, L"PARÂMETROS",
-       376, 192, 380, 145, 0, 0, DESABILITADO, "groupBox"},
+       376, 192, 380, 164, 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxMedicoes), ID_WXSTATICBOXMEDICOES, L"MEDIÇÕES ONLINE",
-       376, 352, 380, 287, 0, 0, DESABILITADO, "groupBox"},
+       376, 368, 380, 287, 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxPorta), ID_WXSTATICBOXPORTA, L"PORTA",
        8, 80, 145, 105, 0, 0, 0, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxDados), ID_WXSTATICBOXDADOS, L"DADOS DO FABRICANTE",
@@ -179,9 +179,9 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
       {CONTROLE(CAIXA, WxStaticBoxConfiguracoes), ID_WXSTATICBOXCONFIGURACOES,
        L"CONFIGURAÇÕES DE FÁBRICA", 8, 424, 357, 208, 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxComunicacao), ID_WXSTATICBOXCOMUNICACAO, L"COMUNICAÇÃO",
-       168, 80, 135, 105, 0, 0, 0, "groupBox"},
+       168, 80, 193, 105, 0, 0, 0, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxDiagrama), ID_WXSTATICBOXDIAGRAMA, L"",
-       432, 560, 228, 69, ID_WXSTATICBOXMEDICOES, 0, DESABILITADO, "groupBox"},
+       432, 576, 228, 69, ID_WXSTATICBOXMEDICOES, 0, DESABILITADO, "groupBox"},
 
       {CONTROLE(ESCOLHA, WxChoice1), ID_WXCHOICE1, L"",
        16, 104, 130, 30, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
@@ -196,21 +196,21 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
       {CONTROLE(BOTAO, WxButton5), ID_WXBUTTON5, L"RESET",
        456, 88, 292, 30, 0, 0, DESABILITADO, nullptr},
       {CONTROLE(GIRO, WxSpinCtrl1), ID_WXSPINCTRL1, L"0",
-       616, 212, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 212, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(BOTAO, WxButton6), ID_WXBUTTON6, L"SUBTENSÃO EM 120V",
-       392, 212, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       392, 213, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton8), ID_WXBUTTON8, L"SUBTENSÃO EM 220V",
-       393, 274, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       393, 281, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton9), ID_WXBUTTON9, L"SOBRETENSÃO EM 220V",
-       392, 304, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       392, 315, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(GIRO, WxSpinCtrlSobretensao120), ID_WXSPINCTRLSOBRETENSAO120, L"0",
-       616, 244, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 246, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(GIRO, WxSpinCtrlSubtensao220), ID_WXSPINCTRLSUBTENSAO220, L"0",
-       616, 275, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 280, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(GIRO, WxSpinCtrlSobretensao220), ID_WXSPINCTRLSOBRETENSAO220, L"0",
-       616, 304, 124, 29, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+       616, 314, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(BOTAO, WxButton7), ID_WXBUTTON7, L"SOBRETENSÃO EM 120V",
-       392, 244, 200, 30, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+       392, 247, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(ESCOLHA, WxChoice2), ID_WXCHOICE2, L"DESATIVAR|ATIVAR",
        634, 21, 114, 30, 0, 0, 0, nullptr},
       {CONTROLE(ESCOLHA, WxChoice3), ID_WXCHOICE3, L"DESATIVAR|ATIVAR",
@@ -254,11 +254,11 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
       {CONTROLE(ROTULO, WxStaticText6), ID_WXSTATICTEXT6, L"SERIAL",
        16, 480, -1, -1, ID_WXSTATICBOXCONFIGURACOES, 0, DESABILITADO, nullptr},
       {CONTROLE(TEXTO, WxEdit7), ID_WXEDIT7, L"",
-       608, 377, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 393, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit8), ID_WXEDIT8, L"",
-       460, 409, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 425, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit9), ID_WXEDIT9, L"",
-       608, 409, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 425, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(BOTAO, WxButton19), ID_WXBUTTON19, L"RESET",
        176, 568, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(ALTERNA, WxToggleButton3), ID_WXTOGGLEBUTTON3, L"TENSÃO DE ENTRADA 2",
@@ -270,37 +270,37 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
       {CONTROLE(BOTAO, WxButton16), ID_WXBUTTON16, L"RESET",
        176, 504, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(TEXTO, WxEdit6), ID_WXEDIT6, L"",
-       460, 377, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 393, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit11), ID_WXEDIT11, L"",
-       460, 440, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 456, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit12), ID_WXEDIT12, L"",
-       608, 440, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 456, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText7), ID_WXSTATICTEXT7, L"REDE 1",
-       395, 379, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       395, 395, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText8), ID_WXSTATICTEXT8, L"REDE 2",
-       396, 411, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       396, 427, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText9), ID_WXSTATICTEXT9, L"SAÍDA",
-       396, 440, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       396, 456, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText10), ID_WXSTATICTEXT10, L"---",
-       440, 568, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       440, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText13), ID_WXSTATICTEXT13, L"PROTEÇÃO",
-       392, 510, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       392, 526, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText14), ID_WXSTATICTEXT14, L"---",
-       472, 507, -1, -1, ID_WXSTATICBOXMEDICOES, 0, NEGRITO, nullptr},
+       472, 523, -1, -1, ID_WXSTATICBOXMEDICOES, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText15), ID_WXSTATICTEXT15, L"---",
-       440, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       440, 616, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText11), ID_WXSTATICTEXT11, L"---",
-       496, 576, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       496, 592, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText16), ID_WXSTATICTEXT16, L"---",
-       496, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       496, 616, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText17), ID_WXSTATICTEXT17, L"---",
-       544, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       544, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText12), ID_WXSTATICTEXT12, L"---",
-       600, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+       600, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
       {CONTROLE(TEXTO, WxEdit13), ID_WXEDIT13, L"",
-       460, 472, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       460, 488, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit14), ID_WXEDIT14, L"",
-       608, 472, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+       608, 488, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxMemo1), ID_WXMEMO1, L"",
        8, 336, 355, 83, 0, wxTE_MULTILINE, 0, nullptr},
   };
@@ -405,8 +405,9 @@ MonitorFrm::~MonitorFrm() {
 }
 
 void MonitorFrm::CreateGUIControls() {
-  wxInitAllImageHandlers();
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(764, 648),
+  // The image handlers are process-wide: registered by the first window.
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(764, 664),
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
 
@@ -427,7 +428,7 @@ void MonitorFrm::CreateGUIControls() {
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
-  SetSize(8, 8, 780, 684);
+  SetSize(8, 8, 780, 700);
   Center();
 }
 
