@@ -14,8 +14,8 @@ namespace {
 // Longest piece written at once, in characters.
 const size_t MAX_PECA = 255;
 
-// The device's clock is set to the local time of the factory (UTC-3); the
-// calendar stamp follows it.
+// The calendar stamp shows Brasília time (UTC-3, no daylight saving) for the
+// hour only; its date is the UTC date.
 const int FUSO_HORAS = -3;
 
 // A stream whose numbers never take the PC's decimal comma.
@@ -67,7 +67,8 @@ Log& Log::operator<<(char ch) {
     inicio = Agora();
     NovaLinha(CarimboCalendario(time(nullptr)));
   } else {
-    Escreve(wxString(wxUniChar(static_cast<unsigned char>(ch))));
+    // wxUniChar(char) would go through the C locale; the code point does not.
+    Escreve(wxString(wxUniChar(static_cast<unsigned int>(static_cast<unsigned char>(ch)))));
   }
   return *this;
 }

@@ -175,8 +175,11 @@ bool Serial::Abre() {
   fd = open(porta.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   // TIOCEXCL refuses later opens of the tty, but not to root; the flock refuses
-  // every other Serial, root's included, in this process or another.
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && ioctl(fd, TIOCEXCL) == 0) return true;
+  // every other Serial, root's included, in this process or another. A path
+  // that is no terminal gets as far as the line settings, which refuse it.
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && (ioctl(fd, TIOCEXCL) == 0 || errno == ENOTTY)) {
+    return true;
+  }
   close(fd);
   fd = -1;
   return false;

@@ -51,8 +51,9 @@ class Serial {
   // first (with its log line). Rates 300 to 230400 of the standard series are
   // offered. Returns:
   //    0  open and set up;
-  //   -1  the port could not be opened (missing, no permission) or is held by
-  //       someone else (flock or TIOCEXCL refused); the port is closed;
+  //   -1  the port could not be opened (missing, no permission, an empty
+  //       name) or is held by someone else (flock or TIOCEXCL refused); the
+  //       port is closed;
   //   -3  the line settings were refused: not a terminal (tcgetattr), a baud
   //       rate we do not offer or the port does not take, a tcsetattr that
   //       fails or is read back different, or DTR and RTS could not be dropped

@@ -23,7 +23,7 @@ Bytes Junta(Bytes a, const Bytes& b) {
 const Bytes kRespostaS = {0xFF, 0x0A, 0x53, 1, 2, 3, 4, 5, 0x6C, 0xFE};
 const Bytes kRespostaD = {0xFF, 0x0A, 0x44, 1, 2, 3, 4, 5, 0x5D, 0xFE};
 // Start, end and flow-control bytes inside the payload are data.
-const Bytes kPayloadEspecial = {0xFF, 0x0A, 0x53, 0xFF, 0xFE, 0x11, 0x13, 0x5E, 0xDC, 0xFE};
+const Bytes kPayloadComMarcas = {0xFF, 0x0A, 0x53, 0xFF, 0xFE, 0x11, 0x13, 0x5E, 0xDC, 0xFE};
 
 struct Resposta {
   int tipo;
@@ -45,8 +45,8 @@ std::vector<Caso> Casos() {
   return {
       {"zqx_resposta", kRespostaS, EST_ZQXRESP_OK, {{EST_ZQXRESP_OK, kRespostaS}}, {}},
       {"zqx_dados", kRespostaD, EST_ZQXDATA_OK, {{EST_ZQXDATA_OK, kRespostaD}}, {}},
-      {"zqx_bytes_especiais_no_payload", kPayloadEspecial, EST_ZQXRESP_OK,
-       {{EST_ZQXRESP_OK, kPayloadEspecial}}, {}},
+      {"zqx_marcas_no_payload", kPayloadComMarcas, EST_ZQXRESP_OK,
+       {{EST_ZQXRESP_OK, kPayloadComMarcas}}, {}},
       {"lixo_antes_do_quadro", Junta({0x00, 0x41, 0xFE}, kRespostaS), EST_ZQXRESP_OK,
        {{EST_ZQXRESP_OK, kRespostaS}}, {}},
       {"zqx_tamanho_9", {0xFF, 0x09}, EST_ZQX_FALHA, {},

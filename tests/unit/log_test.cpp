@@ -1,0 +1,225 @@
+// The log file: stamps, the 255-character cut, UTF-8 and numbers whatever the
+// locale, appending, and lines that survive a killed program.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+#include <locale>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "file_util.h"
+#include "log.h"
+
+namespace {
+
+using zqxtest::LeArquivo;
+
+// A file of its own for each test, removed first.
+std::string ArquivoNovo() {
+  const std::string nome =
+      std::string("log_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+  std::remove(nome.c_str());
+  return nome;
+}
+
+// Writes with `escreve` on a fresh Log and returns the file once closed.
+template <typename F>
+std::string Escrito(F escreve) {
+  const std::string nome = ArquivoNovo();
+  {
+    Log log(nome.c_str(), nullptr);
+    escreve(log);
+  }
+  return LeArquivo(nome);
+}
+
+TEST(Log, CarimboDeTempoDecorrido) {
+  const std::string texto = Escrito([](Log& log) { log << '\r' << "[A::B]texto " << 12; });
+  EXPECT_TRUE(std::regex_match(texto, std::regex(R"(\n\d+\.\d{3} - \[A::B\]texto 12)"))) << texto;
+}
+
+double PrimeiroCarimbo(const std::string& linha) { return std::stod(linha.substr(1)); }
+
+TEST(Log, NovaLinhaDeCalendarioReiniciaAOrigem) {
+  const std::string nome = ArquivoNovo();
+  Log log(nome.c_str(), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  log << '\r' << "antes";
+  log << '\n' << "calendario";
+  log << '\r' << "depois" << '\r';
+  const std::string texto = LeArquivo(nome);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(texto, m,
+                               std::regex(R"((\n\d+\.\d{3}) - antes)"
+                                          R"(\n[ \d]\d/\d{1,2}/\d{1,2} \d{1,2}:\d{1,2}:\d{1,2} - calendario)"
+                                          R"((\n\d+\.\d{3}) - depois\n\d+\.\d{3} - )")))
+      << texto;
+  // The first stamp counts from construction, at least the pause; the second
+  // from the '\n' just before it.
+  EXPECT_GE(PrimeiroCarimbo(m[1]), 1.5);
+  EXPECT_LT(PrimeiroCarimbo(m[2]), PrimeiroCarimbo(m[1]));
+}
+
+time_t Utc(int ano, int mes, int dia, int hora, int minuto, int segundo) {
+  struct tm t = {};
+  t.tm_year = ano - 1900;
+  t.tm_mon = mes - 1;
+  t.tm_mday = dia;
+  t.tm_hour = hora;
+  t.tm_min = minuto;
+  t.tm_sec = segundo;
+  return timegm(&t);
+}
+
+TEST(Log, CarimboDeCalendario) {
+  const struct {
+    time_t quando;
+    const char* carimbo;
+  } casos[] = {
+      {Utc(2024, 3, 7, 12, 5, 3), " 7/3/24 9:5:3"},
+      // The hour wraps back to 22; the date stays the UTC date.
+      {Utc(2024, 3, 8, 1, 30, 0), " 8/3/24 22:30:0"},
+      {Utc(2005, 1, 15, 10, 9, 0), "15/1/5 7:9:0"},
+      {Utc(2024, 12, 31, 3, 0, 59), "31/12/24 0:0:59"},
+      {Utc(2000, 10, 1, 2, 59, 59), " 1/10/0 23:59:59"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Log::CarimboCalendario(c.quando).ToStdString(), c.carimbo) << c.carimbo;
+  }
+}
+
+TEST(Log, CortaEm255Caracteres) {
+  const std::string ascii(300, 'a');
+  std::string cedilhas;
+  for (int i = 0; i < 300; ++i) cedilhas += "ç";
+  std::string euros;
+  for (int i = 0; i < 300; ++i) euros += "€";
+  const std::string quase = std::string(254, 'b') + "çd";
+
+  std::string cedilhas255, euros255;
+  for (int i = 0; i < 255; ++i) cedilhas255 += "ç";
+  for (int i = 0; i < 255; ++i) euros255 += "€";
+
+  const struct {
+    const char* nome;
+    std::string entrada;
+    std::string esperado;
+  } casos[] = {
+      {"ascii", ascii, std::string(255, 'a')},
+      // Counted in characters, never splitting a multi-byte one.
+      {"dois_bytes", cedilhas, cedilhas255},
+      {"tres_bytes", euros, euros255},
+      {"ultimo_multibyte", quase, std::string(254, 'b') + "ç"},
+      {"exato", std::string(255, 'c'), std::string(255, 'c')},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Escrito([&](Log& log) { log << c.entrada.c_str(); }), c.esperado) << c.nome;
+    EXPECT_EQ(Escrito([&](Log& log) { log << wxString::FromUTF8(c.entrada.c_str()); }), c.esperado)
+        << c.nome << " (wxString)";
+  }
+}
+
+TEST(Log, NulNaoEscreveNada) {
+  const std::string texto = Escrito([](Log& log) {
+    log << "a" << '\0' << "b" << wxString("c\0d", 3) << static_cast<const char*>(nullptr) << "e";
+  });
+  EXPECT_EQ(texto, "abce");
+}
+
+TEST(Log, NumerosECaracteres) {
+  const std::string texto = Escrito([](Log& log) {
+    log << -42 << ' ' << 0 << ' ' << 3.5 << ' ' << 2400.0 << ' ' << 1234567.0 << ' ' << 0.1 << ' '
+        << static_cast<char>(0xE9);
+  });
+  // A lone byte from 0x80 up is the Latin-1 character of that code.
+  EXPECT_EQ(texto, "-42 0 3.5 2400 1.23457e+06 0.1 é");
+}
+
+TEST(Log, TextoQueNaoEUtf8ContinuaVisivel) {
+  EXPECT_EQ(Escrito([](Log& log) { log << "A\xFF"; }), "A\xC3\xBF");
+}
+
+// Restores the C and C++ locales when it goes.
+class LocaleTrocado {
+ public:
+  LocaleTrocado() : c_(setlocale(LC_ALL, nullptr)), cpp_(std::locale()) {}
+  ~LocaleTrocado() {
+    setlocale(LC_ALL, c_.c_str());
+    std::locale::global(cpp_);
+  }
+
+ private:
+  const std::string c_;
+  const std::locale cpp_;
+};
+
+TEST(Log, PontoDecimalComLocaleDeVirgula) {
+  LocaleTrocado guarda;
+  if (setlocale(LC_ALL, "pt_BR.UTF-8") == nullptr) GTEST_SKIP() << "pt_BR.UTF-8 not installed";
+  std::locale::global(std::locale("pt_BR.UTF-8"));
+  EXPECT_EQ(Escrito([](Log& log) { log << 3.5 << ";" << 1234.25 << ";" << 1234567; }),
+            "3.5;1234.25;1234567");
+}
+
+TEST(Log, Utf8NoArquivoComLocaleC) {
+  LocaleTrocado guarda;
+  setlocale(LC_ALL, "C");
+  const std::string texto =
+      Escrito([](Log& log) { log << "SAÍDA " << wxString::FromUTF8("Comutação") << " "; });
+  EXPECT_EQ(texto, "SAÍDA Comutação ");
+}
+
+TEST(Log, AcrescentaAoArquivoExistente) {
+  const std::string nome = ArquivoNovo();
+  {
+    Log primeiro(nome.c_str(), nullptr);
+    primeiro << '\r' << "primeira execucao";
+  }
+  {
+    Log segundo(nome.c_str(), nullptr);
+    segundo << '\r' << "segunda execucao";
+  }
+  const std::string texto = LeArquivo(nome);
+  EXPECT_TRUE(std::regex_match(
+      texto, std::regex(R"(\n\d+\.\d{3} - primeira execucao\n\d+\.\d{3} - segunda execucao)")))
+      << texto;
+}
+
+TEST(Log, ArquivoQueNaoAbreEIgnorado) {
+  Log log("pasta-que-nao-existe/ZQXLog.txt", nullptr);
+  log << '\r' << "nada" << 1 << 2.0 << wxString("x") << '\n';
+  EXPECT_TRUE(LeArquivo("pasta-que-nao-existe/ZQXLog.txt").empty());
+}
+
+TEST(Log, LinhasCompletasSobrevivemAoKill) {
+  const std::string nome = ArquivoNovo();
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    Log* log = new Log(nome.c_str(), nullptr);  // never destroyed: the kill comes first
+    for (int i = 1; i <= 5; ++i) *log << '\r' << "linha " << i;
+    *log << '\r' << "linha incompleta";
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(filho, &status, 0), filho);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string texto = LeArquivo(nome);
+  EXPECT_TRUE(std::regex_search(
+      texto, std::regex(R"(^(\n\d+\.\d{3} - linha \d){5}\n)")))
+      << texto;
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_NE(texto.find("linha " + std::to_string(i) + "\n"), std::string::npos) << i;
+  }
+}
+
+}  // namespace

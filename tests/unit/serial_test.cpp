@@ -1,0 +1,442 @@
+// The serial port over a real pseudo-terminal pair: the test holds the master
+// side, the Serial opens the slave like a device path.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log_capture.h"
+#include "serial.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Every wait for bytes ends after this long: the machine is shared and slow.
+const int kEsperaMs = 10000;
+
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    mestre_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (mestre_ >= 0 && grantpt(mestre_) == 0 && unlockpt(mestre_) == 0) escravo_ = ptsname(mestre_);
+  }
+  ~PseudoTerminal() { Fecha(); }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool Aberto() const { return mestre_ >= 0 && !escravo_.empty(); }
+  const std::string& Escravo() const { return escravo_; }
+  // The peer hangs up.
+  void Fecha() {
+    if (mestre_ >= 0) close(mestre_);
+    mestre_ = -1;
+  }
+  // The slave's line settings, as the kernel reports them through the master.
+  struct termios Linha() const {
+    struct termios t = {};
+    EXPECT_EQ(tcgetattr(mestre_, &t), 0);
+    return t;
+  }
+  void Envia(const Bytes& dados) {
+    ASSERT_EQ(write(mestre_, dados.data(), dados.size()), static_cast<ssize_t>(dados.size()));
+  }
+  // Up to `n` bytes the slave sent, waiting at most kEsperaMs for each.
+  Bytes Recebe(size_t n) {
+    Bytes lidos;
+    unsigned char bloco[65536];
+    while (lidos.size() < n) {
+      struct pollfd p = {mestre_, POLLIN, 0};
+      if (poll(&p, 1, kEsperaMs) <= 0) break;
+      const ssize_t r = read(mestre_, bloco, std::min(sizeof bloco, n - lidos.size()));
+      if (r <= 0) break;
+      lidos.insert(lidos.end(), bloco, bloco + r);
+    }
+    return lidos;
+  }
+
+ private:
+  int mestre_ = -1;
+  std::string escravo_;
+};
+
+// The running test's name, fit for a file name.
+std::string NomeDoTeste() {
+  std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : nome) {
+    if (c == '/') c = '_';
+  }
+  return nome;
+}
+
+class SerialTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(pty.Aberto()); }
+
+  // GetChar until `n` bytes came or the wait ran out; errors end it early.
+  std::vector<int> LeBytes(Serial* s, size_t n) {
+    std::vector<int> lidos;
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaMs);
+    while (lidos.size() < n && std::chrono::steady_clock::now() < fim) {
+      const int c = s->GetChar();
+      if (c == -2) break;
+      if (c >= 0) {
+        lidos.push_back(c);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    return lidos;
+  }
+
+  zqxtest::LogCapturado captura{"serial_" + NomeDoTeste() + ".txt"};
+  PseudoTerminal pty;
+  const std::string instanciado = "[Serial::Serial]Instanciado objeto Serial";
+  std::string Conectando(const std::string& p) { return "[Serial::Conecta]Conectando Serial " + p; }
+};
+
+struct Velocidade {
+  int baud;
+  speed_t constante;
+};
+
+class SerialLinhaTest : public SerialTest, public ::testing::WithParamInterface<Velocidade> {};
+
+TEST_P(SerialLinhaTest, LinhaCruaOitoNUmSemControleDeFluxo) {
+  Serial s(captura.log());
+  ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), GetParam().baud), 0);
+  EXPECT_TRUE(s.EstaConectado());
+  const struct termios t = pty.Linha();
+  EXPECT_EQ(cfgetospeed(&t), GetParam().constante);
+  EXPECT_EQ(cfgetispeed(&t), GetParam().constante);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+  EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | INPCK), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(t.c_cc[VMIN], 0);
+  EXPECT_EQ(t.c_cc[VTIME], 0);
+  EXPECT_EQ(captura.Linhas(), (std::vector<std::string>{instanciado, Conectando(pty.Escravo())}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Velocidades, SerialLinhaTest,
+                         ::testing::Values(Velocidade{1200, B1200}, Velocidade{2400, B2400},
+                                           Velocidade{9600, B9600}, Velocidade{19200, B19200},
+                                           Velocidade{115200, B115200}),
+                         [](const ::testing::TestParamInfo<Velocidade>& i) {
+                           return std::to_string(i.param.baud);
+                         });
+
+TEST_F(SerialTest, FlowControlBytesPassAsData) {
+  Serial s(captura.log());
+  ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 2400), 0);
+  EXPECT_EQ(s.GetChar(), -1);
+  pty.Envia({0x00, 0xFF, 0x11, 0x13, '\r', 0x03});
+  EXPECT_EQ(LeBytes(&s, 6), (std::vector<int>{0, 255, 17, 19, 13, 3}));
+  EXPECT_EQ(s.GetChar(), -1);
+  // Received bytes trail the current line; the quiet reads logged nothing.
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado, Conectando(pty.Escravo()) + " 0 255 17 19 13 3"}));
+}
+
+TEST_F(SerialTest, SegundaAberturaFalhaNesteENoutroProcesso) {
+  Serial dono(captura.log());
+  ASSERT_EQ(dono.Conecta(pty.Escravo().c_str(), 2400), 0);
+
+  Serial outro(captura.log());
+  EXPECT_EQ(outro.Conecta(pty.Escravo().c_str(), 2400), -1);
+  EXPECT_FALSE(outro.EstaConectado());
+
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    Serial noFilho(nullptr);
+    _exit(noFilho.Conecta(pty.Escravo().c_str(), 2400) == -1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(filho, &status, 0), filho);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child opened a port already held";
+
+  // Closing releases the port.
+  dono.Desconecta();
+  EXPECT_EQ(outro.Conecta(pty.Escravo().c_str(), 2400), 0);
+  const std::string p = pty.Escravo();
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado, Conectando(p), instanciado, Conectando(p),
+                                      "[Serial::Conecta]Falha ao abrir porta" + p,
+                                      "[Serial::Desconecta]Desconectando " + p, Conectando(p)}));
+}
+
+TEST_F(SerialTest, PortaInexistente) {
+  Serial s(captura.log());
+  EXPECT_EQ(s.Conecta("/dev/nao-existe-zqx", 2400), -1);
+  EXPECT_FALSE(s.EstaConectado());
+  EXPECT_EQ(s.Porta(), "/dev/nao-existe-zqx");
+  EXPECT_EQ(captura.Linhas(), (std::vector<std::string>{
+                                  instanciado, Conectando("/dev/nao-existe-zqx"),
+                                  "[Serial::Conecta]Falha ao abrir porta/dev/nao-existe-zqx"}));
+}
+
+TEST_F(SerialTest, EstadoRecusadoDeixaAPortaAberta) {
+  {
+    std::ofstream comum("arquivo_comum");
+  }
+  Serial s(captura.log());
+  EXPECT_EQ(s.Conecta(pty.Escravo().c_str(), 12345), -3);
+  EXPECT_TRUE(s.EstaConectado());
+  // The port is still held until closed.
+  Serial outro(nullptr);
+  EXPECT_EQ(outro.Conecta(pty.Escravo().c_str(), 2400), -1);
+  // Not a terminal at all.
+  EXPECT_EQ(s.Conecta("arquivo_comum", 2400), -3);
+  EXPECT_TRUE(s.EstaConectado());
+  EXPECT_EQ(s.Desconecta(), 0);
+  EXPECT_FALSE(s.EstaConectado());
+  const std::string p = pty.Escravo();
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado, Conectando(p),
+                                      "[Serial::Conecta]Falha ao setar estado da porta " + p,
+                                      "[Serial::Desconecta]Desconectando " + p,
+                                      Conectando("arquivo_comum"),
+                                      "[Serial::Conecta]Falha ao setar estado da porta arquivo_comum",
+                                      "[Serial::Desconecta]Desconectando arquivo_comum"}));
+}
+
+TEST_F(SerialTest, ConectaComPortaAbertaFechaAAnteriorEDesconectaDuasVezes) {
+  PseudoTerminal outro;
+  ASSERT_TRUE(outro.Aberto());
+  {
+    Serial s(captura.log());
+    ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 2400), 0);
+    ASSERT_EQ(s.Conecta(outro.Escravo().c_str(), 2400), 0);
+    EXPECT_EQ(s.Desconecta(), 0);
+    EXPECT_EQ(s.Desconecta(), 0);
+    EXPECT_FALSE(s.EstaConectado());
+    EXPECT_EQ(s.Porta(), outro.Escravo());
+  }
+  const std::string p = pty.Escravo(), q = outro.Escravo();
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado, Conectando(p),
+                                      "[Serial::Desconecta]Desconectando " + p, Conectando(q),
+                                      "[Serial::Desconecta]Desconectando " + q,
+                                      "[Serial::~Serial]Destruido objeto Serial"}));
+}
+
+TEST_F(SerialTest, DestrutorFechaAPorta) {
+  {
+    Serial s(captura.log());
+    ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 2400), 0);
+  }
+  Serial depois(nullptr);
+  EXPECT_EQ(depois.Conecta(pty.Escravo().c_str(), 2400), 0);
+  const std::string p = pty.Escravo();
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado, Conectando(p),
+                                      "[Serial::Desconecta]Desconectando " + p,
+                                      "[Serial::~Serial]Destruido objeto Serial"}));
+}
+
+TEST_F(SerialTest, WriteDireto) {
+  Serial s(captura.log());
+  ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 2400), 0);
+  const Bytes quadro = {0xFF, 0x09, 0x53, 0x00, 0x02, 0x64, 0x00, 0xC2, 0xFE};
+  EXPECT_EQ(s.Write(quadro.data(), 9), 9);
+  EXPECT_EQ(pty.Recebe(9), quadro);
+  const std::string p = pty.Escravo();
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado, Conectando(p),
+                                      "[Serial::Write]Enviando 9 bytes " + p,
+                                      "[Serial::Write]9 bytes enviados (direto) na porta " + p}));
+}
+
+TEST_F(SerialTest, WriteDeZeroBytesNaoEnviaNada) {
+  Serial s(captura.log());
+  ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 2400), 0);
+  const unsigned char marca = 0x5A;
+  EXPECT_EQ(s.Write(&marca, 0), 0);
+  EXPECT_EQ(s.Write(&marca, 1), 1);
+  // The first byte at the other end is the marker: the empty write sent nothing.
+  EXPECT_EQ(pty.Recebe(1), Bytes{marca});
+  const std::string p = pty.Escravo();
+  const std::vector<std::string> linhas = captura.Linhas();
+  ASSERT_GE(linhas.size(), 4u);
+  EXPECT_EQ(linhas[2], "[Serial::Write]Enviando 0 bytes " + p);
+  EXPECT_EQ(linhas[3], "[Serial::Write]0 bytes enviados (direto) na porta " + p);
+}
+
+TEST_F(SerialTest, WriteQueEsperaEspacoChegaInteiro) {
+  Serial s(captura.log());
+  ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 115200), 0);
+  // Far more than the pseudo-terminal buffers: the first write call takes only
+  // part of it, and the rest waits for the reader.
+  Bytes grande(4 << 20);
+  for (size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<unsigned char>(i * 7 + i / 251);
+  Bytes recebido;
+  std::thread leitor([&] { recebido = pty.Recebe(grande.size()); });
+  EXPECT_EQ(s.Write(grande.data(), static_cast<int>(grande.size())), static_cast<int>(grande.size()));
+  leitor.join();
+  EXPECT_TRUE(recebido == grande) << "received " << recebido.size() << " bytes";
+  const std::string p = pty.Escravo();
+  const std::vector<std::string> linhas = captura.Linhas();
+  ASSERT_GE(linhas.size(), 4u);
+  EXPECT_EQ(linhas[3], "[Serial::Write]" + std::to_string(grande.size()) + " bytes enviados (overlapped) na porta " + p);
+}
+
+TEST_F(SerialTest, WriteComPortaFechada) {
+  Serial s(captura.log());
+  const unsigned char dados[] = {1, 2, 3};
+  EXPECT_EQ(s.Write(dados, 3), -1);
+  EXPECT_EQ(captura.Linhas(), (std::vector<std::string>{instanciado,
+                                                        "[Serial::Write]Enviando 3 bytes ",
+                                                        "[Serial::Write]Erro ao escrever na porta "}));
+}
+
+TEST_F(SerialTest, ReconectaMudaAVelocidade) {
+  Serial s(captura.log());
+  ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 2400), 0);
+  EXPECT_EQ(s.Reconecta(19200), 0);
+  EXPECT_TRUE(s.EstaConectado());
+  const struct termios t = pty.Linha();
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B19200));
+  const std::string p = pty.Escravo();
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{
+                instanciado, Conectando(p),
+                "[Serial::Desconecta]Desconectando " + p + "[Serial::Reconecta]Reconectando " + p +
+                    " Veloc 19200",
+                Conectando(p)}));
+}
+
+TEST_F(SerialTest, ReconectaSemConectaFalha) {
+  Serial s(captura.log());
+  EXPECT_EQ(s.Reconecta(2400), -1);
+  EXPECT_FALSE(s.EstaConectado());
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado + "[Serial::Reconecta]Reconectando  Veloc 2400",
+                                      Conectando(""), "[Serial::Conecta]Falha ao abrir porta"}));
+}
+
+TEST_F(SerialTest, SetBaudrate) {
+  Serial s(captura.log());
+  EXPECT_EQ(s.SetBaudrate(9600), -1);
+  ASSERT_EQ(s.Conecta(pty.Escravo().c_str(), 2400), 0);
+  EXPECT_EQ(s.SetBaudrate(9600), 0);
+  EXPECT_EQ(s.SetBaudrate(12345), -1);
+  const struct termios t = pty.Linha();
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_EQ(captura.Linhas(), (std::vector<std::string>{instanciado, Conectando(pty.Escravo())}));
+}
+
+// The port is reached through a link the test can point at a new pseudo-
+// terminal, as a replugged adapter comes back under the same name.
+TEST_F(SerialTest, PeerQueDesligaLogaUmErroPorAbertura) {
+  const std::string link = "porta_ligada";
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(pty.Escravo().c_str(), link.c_str()), 0);
+  Serial s(captura.log());
+  ASSERT_EQ(s.Conecta(link.c_str(), 2400), 0);
+
+  pty.Fecha();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.GetChar(), -2) << "read " << i;
+  const unsigned char byte = 0x5E;
+  EXPECT_EQ(s.Write(&byte, 1), -1);
+
+  PseudoTerminal novo;
+  ASSERT_TRUE(novo.Aberto());
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(novo.Escravo().c_str(), link.c_str()), 0);
+  ASSERT_EQ(s.Reconecta(2400), 0);
+  EXPECT_EQ(s.GetChar(), -1);
+  novo.Fecha();
+  EXPECT_EQ(s.GetChar(), -2);
+  EXPECT_EQ(s.GetChar(), -2);
+
+  const std::string erro = "[Serial::GetChar]Erro ao ler da porta " + link;
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{
+                instanciado, Conectando(link), erro, "[Serial::Write]Enviando 1 bytes " + link,
+                "[Serial::Write]Erro ao escrever na porta " + link,
+                "[Serial::Desconecta]Desconectando " + link + "[Serial::Reconecta]Reconectando " +
+                    link + " Veloc 2400",
+                Conectando(link), erro}));
+  std::remove(link.c_str());
+}
+
+TEST_F(SerialTest, GetCharComPortaFechadaLogaUmaVez) {
+  Serial s(captura.log());
+  EXPECT_EQ(s.GetChar(), -2);
+  EXPECT_EQ(s.GetChar(), -2);
+  EXPECT_EQ(captura.Linhas(),
+            (std::vector<std::string>{instanciado, "[Serial::GetChar]Erro ao ler da porta "}));
+}
+
+std::vector<std::string> Nomes(ListaSeriais* lista) {
+  std::vector<std::string> nomes;
+  for (wxString* nome : *lista) {
+    nomes.push_back(nome->ToStdString());
+    delete nome;
+  }
+  delete lista;
+  return nomes;
+}
+
+TEST(DetectaSeriais, SoPortasComHardwareEmOrdemNatural) {
+  namespace fs = std::filesystem;
+  const fs::path raiz = "arvore_tty";
+  fs::remove_all(raiz);
+  const fs::path classe = raiz / "class", dev = raiz / "dev";
+  fs::create_directories(dev);
+  struct Tty {
+    const char* nome;
+    bool hardware;
+    const char* tipo;  // null: the driver reports no chip type
+    bool noDev;
+  };
+  const Tty ttys[] = {
+      {"ttyS10", true, "4", true},  {"ttyS2", true, "4", true},   {"ttyS0", true, "4", true},
+      {"ttyS1", true, "0", true},   {"ttyUSB0", true, nullptr, true}, {"ttyACM1", true, nullptr, true},
+      {"tty1", false, nullptr, true}, {"console", false, nullptr, true},
+      {"ttyUSB1", true, nullptr, false},
+  };
+  for (const Tty& t : ttys) {
+    const fs::path pasta = classe / t.nome;
+    fs::create_directories(pasta);
+    if (t.hardware) fs::create_directory(pasta / "device");
+    if (t.tipo != nullptr) std::ofstream(pasta / "type") << t.tipo << "\n";
+    if (t.noDev) std::ofstream(dev / t.nome).put('\0');
+  }
+  const std::string d = dev.string();
+  EXPECT_EQ(Nomes(Serial::DetectaSeriaisEm(classe.string(), d)),
+            (std::vector<std::string>{d + "/ttyACM1", d + "/ttyS0", d + "/ttyS2", d + "/ttyS10",
+                                      d + "/ttyUSB0"}));
+  EXPECT_TRUE(Nomes(Serial::DetectaSeriaisEm((raiz / "nada").string(), d)).empty());
+  fs::remove_all(raiz);
+}
+
+TEST(DetectaSeriais, NaMaquinaSoNosDeCaractereENuncaUmPseudoTerminal) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.Aberto());
+  for (const std::string& nome : Nomes(Serial::DetectaSeriais())) {
+    struct stat info;
+    ASSERT_EQ(stat(nome.c_str(), &info), 0) << nome;
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << nome;
+    EXPECT_EQ(nome.rfind("/dev/", 0), 0u) << nome;
+    EXPECT_NE(nome, pty.Escravo());
+  }
+}
+
+}  // namespace
