@@ -213,14 +213,30 @@ int Reinicio(const Args& a, Dispositivo& d, std::string& mensagem) {
 int Situacao(const Args& a, Dispositivo& d, std::string& mensagem) {
   if (!a.empty()) return Invalido("status", mensagem);
   const EstadoDispositivo& e = d.Estado();
-  char texto[160];
+  char texto[256];
   std::snprintf(texto, sizeof texto,
                 "%s; model %d, hw %d, fw %d, flags 0x%02X, thresholds %d %d %d %d, serial %s",
                 d.ModoAtual() == Dispositivo::Modo::APLICACAO ? "application" : "bootloader",
                 e.modelo, e.hardware, e.firmware, e.flags, e.limiares[0], e.limiares[1],
                 e.limiares[2], e.limiares[3],
-                ParaHex(std::vector<uint8_t>(e.serie.begin(), e.serie.end())).c_str());
+                Imprimivel(std::vector<uint8_t>(e.serie.begin(), e.serie.end())).c_str());
   mensagem = std::string(texto) + "; faults: " + d.Falhas().Descricao();
+  return Cenario::kOk;
+}
+
+int UltimosQuadros(const Args& a, Dispositivo& d, std::string& mensagem) {
+  int n = 10;
+  if (a.size() > 1 || (a.size() == 1 && !LeInteiro(a[0], 1, 1000, n)))
+    return Invalido("frames [N]", mensagem);
+  const std::deque<Quadro>& quadros = d.Quadros();
+  const size_t inicio = quadros.size() > static_cast<size_t>(n) ? quadros.size() - n : 0;
+  for (size_t i = inicio; i < quadros.size(); ++i) {
+    const Quadro& q = quadros[i];
+    if (!mensagem.empty()) mensagem += "\n";
+    mensagem += std::string(NomeTipoQuadro(q.tipo)) + " " + ParaHex(q.bytes) +
+                (q.resposta.empty() ? " (no answer)" : " -> " + ParaHex(q.resposta));
+  }
+  if (mensagem.empty()) mensagem = "no frames received";
   return Cenario::kOk;
 }
 
@@ -255,6 +271,7 @@ const Comando kComandos[] = {
     {"bootloader", "", "restart into the bootloader (header once the line is at 19200 baud)", Bootloader},
     {"restart", "", "power cycle into the application", Reinicio},
     {"status", "", "show mode, settings and faults", Situacao},
+    {"frames", "[N]", "show the last N (10) units received, in hex, with the answers", UltimosQuadros},
     {"help", "", "this list", Ajuda},
     {"wait", "MS", "pause the script or input for MS ms", nullptr},
     {"quit", "", "stop the simulator (program only)", nullptr},

@@ -18,8 +18,8 @@ class Cenario {
   static constexpr int kArgumentoInvalido = -2;  // wrong number or value of arguments
 
   // Runs one command line on `d`. A blank line or one starting with "#" does
-  // nothing and returns kOk. `mensagem` receives one line for the technician:
-  // what was done, or what was wrong. "wait" and "quit" are not handled here
+  // nothing and returns kOk. `mensagem` receives a line for the technician
+  // (several for "help" and "frames"): what was done, or what was wrong. "wait" and "quit" are not handled here
   // (they belong to whoever reads the lines): they return kDesconhecido.
   static int Executa(const std::string& linha, Dispositivo& d, std::string& mensagem);
   // Every command with its arguments and a one-line description, "wait" and

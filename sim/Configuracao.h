@@ -15,7 +15,8 @@ struct Configuracao {
   // memory; these only describe a device that has none yet).
   EstadoDispositivo dispositivo;
   // Symbolic link made to the port (and moved to the new port after a
-  // hang-up); empty for none. An existing link or file there is replaced.
+  // hang-up); empty for none. A symbolic link already there is replaced;
+  // anything else there makes Inicia fail.
   std::string link;
   // State file (key=value text) read at start and rewritten whenever a kept
   // setting changes; empty for none.

@@ -28,8 +28,6 @@ class EstadoDispositivo {
   static constexpr uint8_t kFlagsGuardados = kFlagOEM | kFlagRede2 | kFlagSoftware;
 
   static constexpr size_t kTamanhoSerie = 16;
-  // Length of the status record.
-  static constexpr size_t kTamanhoRegistro = 34;
 
   // Threshold index: the order of the four thresholds in the status record.
   enum Limiar { SUBTENSAO_120 = 0, SOBRETENSAO_120, SUBTENSAO_220, SOBRETENSAO_220 };

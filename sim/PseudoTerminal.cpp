@@ -67,6 +67,7 @@ int PseudoTerminal::Abre(const std::string& novoLink) {
     Fecha(false);
     return -1;
   }
+  // Raw at the application's 2400 baud until a monitor sets the line up.
   cfmakeraw(&linha);
   cfsetispeed(&linha, B2400);
   cfsetospeed(&linha, B2400);
@@ -99,7 +100,10 @@ void PseudoTerminal::Fecha(bool removeLink) {
   }
 }
 
-void PseudoTerminal::AtualizaPresenca() {
+void PseudoTerminal::Vigia() {
+  int exclusivo = 0;
+  if (escravo >= 0 && ioctl(escravo, TIOCGEXCL, &exclusivo) == 0 && exclusivo)
+    ioctl(escravo, TIOCNXCL);
   if (eventos < 0) return;
   alignas(inotify_event) char buffer[4096];
   const int antes = aberturas;
@@ -113,10 +117,7 @@ void PseudoTerminal::AtualizaPresenca() {
       i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
   }
-  if (antes > 0 && aberturas == 0) {
-    DescartaEntrada();
-    ioctl(escravo, TIOCNXCL);
-  }
+  if (antes > 0 && aberturas == 0) DescartaEntrada();
 }
 
 int PseudoTerminal::Baud() const {

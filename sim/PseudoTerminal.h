@@ -6,10 +6,15 @@
 // every baud-rate change), the line's settings persist across the monitor's
 // reopenings as on a real port, and nothing is echoed before the monitor has
 // set the line up. The monitor's opens and closes are followed with inotify;
-// when its last descriptor closes, the port behaves as a real one closing:
-// bytes nobody read are discarded and exclusive mode (TIOCEXCL) is cleared,
-// which our own descriptor would otherwise keep in force, refusing the
-// monitor's next open.
+// while no monitor holds the port, bytes nobody reads are discarded, as on a
+// real port.
+//
+// Exclusive mode (TIOCEXCL) is undone as soon as it is seen. On a real port it
+// ends with the last close; on a pseudo-terminal it outlives every close of the
+// slave (the master keeps the tty), so a monitor that is not root could never
+// reopen the port, and Reconecta reopens at once, before any clearing on the
+// close could run. A monitor that also takes an flock keeps its exclusive open
+// against other monitors that do the same.
 #ifndef ZQX_SIM_PSEUDOTERMINAL_H
 #define ZQX_SIM_PSEUDOTERMINAL_H
 
@@ -21,9 +26,6 @@ namespace zqxsim {
 
 class PseudoTerminal {
  public:
-  // Baud rate the line starts at, before a monitor sets it.
-  static constexpr int kBaudInicial = 2400;
-
   PseudoTerminal() = default;
   // Closes as Fecha(true) does.
   ~PseudoTerminal();
@@ -52,9 +54,9 @@ class PseudoTerminal {
   int DescritorMaster() const { return master; }
   int DescritorEventos() const { return eventos; }
 
-  // Takes the pending open and close events. Call when DescritorEventos() is
-  // readable (harmless otherwise).
-  void AtualizaPresenca();
+  // Takes the pending open and close events and undoes exclusive mode. Call
+  // on every turn (cheap when nothing happened).
+  void Vigia();
   // A monitor holds the port open. Always true when inotify is not available.
   bool MonitorPresente() const { return eventos < 0 || aberturas > 0; }
   // The baud rate the line is set to (the monitor's last tcsetattr); 0 when

@@ -3,7 +3,6 @@
 #define ZQX_SIM_QUADRO_H
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zqxsim {

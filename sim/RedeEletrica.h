@@ -74,7 +74,6 @@ class RedeEletrica {
   // The calibration that makes the input read `decimos` at its set voltage; 0
   // when `decimos` is 0 (a calibration reset).
   int CalibracaoPara(int entrada, int decimos) const;
-  int Calibracao(int entrada) const { return entradas[entrada].calibracao; }
 
   // Counts every change made through the controls above, so a holder of a
   // sample can tell that it no longer describes the device.

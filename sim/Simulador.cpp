@@ -4,7 +4,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 
 #include "Cenario.h"
@@ -69,7 +68,8 @@ int Simulador::Abre(std::string& motivo) {
 void Simulador::Para() {
   {
     std::lock_guard<std::mutex> trava(mutex);
-    if (!linha.joinable()) return;
+    // A second Para while one is stopping the thread leaves it to the first.
+    if (!linha.joinable() || parar) return;
     parar = true;
   }
   parado.notify_all();
@@ -166,7 +166,7 @@ void Simulador::Laco() {
 
 Instante Simulador::Turno(Instante agora) {
   if (pty.Aberto()) {
-    pty.AtualizaPresenca();
+    pty.Vigia();
     dispositivo->Linha(pty.Baud(), pty.MonitorPresente(), agora);
     uint8_t buffer[512];
     long n = 0;

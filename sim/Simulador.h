@@ -79,7 +79,8 @@ class Simulador {
   // device.
   int Inicia(std::string* erro = nullptr);
   // Stops the thread, closes the port (the monitor sees a hang-up), removes
-  // the link and writes the flash file. Harmless when not running.
+  // the link and writes the flash file. Harmless when not running; while
+  // another thread's Para is stopping it, returns at once.
   void Para();
   bool Rodando() const;
 

@@ -35,6 +35,18 @@ std::string ParaHex(const std::vector<uint8_t>& bytes) {
   return texto;
 }
 
+std::string Imprimivel(const std::vector<uint8_t>& bytes) {
+  std::string texto;
+  for (uint8_t b : bytes) {
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      texto += static_cast<char>(b);
+    } else {
+      texto += "\\x" + ParaHex({b});
+    }
+  }
+  return texto;
+}
+
 bool DeHex(const std::string& texto, std::vector<uint8_t>& bytes) {
   if (texto.size() % 2 != 0) return false;
   std::vector<uint8_t> lidos;

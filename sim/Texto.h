@@ -17,6 +17,8 @@ bool LeInteiro(const std::string& texto, long minimo, long maximo, int& valor);
 std::vector<std::string> Palavras(const std::string& linha);
 // `bytes` as upper-case hex digits, two per byte.
 std::string ParaHex(const std::vector<uint8_t>& bytes);
+// `bytes` as text: printable ASCII as it is, anything else as \xNN.
+std::string Imprimivel(const std::vector<uint8_t>& bytes);
 // The bytes of an even run of hex digits; false when `texto` is not one.
 bool DeHex(const std::string& texto, std::vector<uint8_t>& bytes);
 

@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
   sigaddset(&parada, SIGHUP);
   sigprocmask(SIG_BLOCK, &parada, nullptr);
   const int sinais = signalfd(-1, &parada, SFD_CLOEXEC);
+  // A reader that stopped reading the PORT lines must not kill the simulator
+  // at the next hang-up.
+  signal(SIGPIPE, SIG_IGN);
 
   zqxsim::Simulador sim(opcoes.cfg);
   sim.AoAbrirPorta([](const std::string& porta) { std::cout << "PORT " << porta << std::endl; });
