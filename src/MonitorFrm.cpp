@@ -1,0 +1,709 @@
+#include "MonitorFrm.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/spinctrl.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/tglbtn.h>
+#include <wx/tokenzr.h>
+
+#include "Bootloader.h"
+#include "BufferResposta.h"
+#include "CatalogoZQX.h"
+#include "Medicoes.h"
+#include "ProtocoloUPS.h"
+#include "RegistroStatus.h"
+#include "UpsMaster.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
+#include "log.h"
+#include "serial.h"
+#include "upsconstraints.h"
+
+namespace {
+
+// Timer periods: every command time-out counts ticks of the fast timer.
+const int PERIODO_EXECUTOR_MS = 5;
+const int PERIODO_MEDICAO_MS = 5000;
+// Resends of the configuration query and its pause, and of each SEC request.
+const int RETRIES_CONSULTA = 3;
+const int RETRIES_MEDICAO = 1;
+const int LIMIAR_MAXIMO = 1000;
+const int ESCALA_GAUGE = 100;
+
+const wchar_t* const TEXTO_PRONTO = L"Pronto";
+const wchar_t* const TEXTO_COMUNICANDO = L"Comunicando...";
+const wchar_t* const TEXTO_CONECTA = L"CONECTA";
+const wchar_t* const TEXTO_DESCONECTA = L"DESCONECTA";
+
+// The kind column of the layout, checked against the member's type.
+template <MonitorFrm::Tipo K> struct ClasseDe;
+template <> struct ClasseDe<MonitorFrm::CAIXA> { using tipo = wxStaticBox; };
+template <> struct ClasseDe<MonitorFrm::BOTAO> { using tipo = wxButton; };
+template <> struct ClasseDe<MonitorFrm::ALTERNA> { using tipo = wxToggleButton; };
+template <> struct ClasseDe<MonitorFrm::ESCOLHA> { using tipo = wxChoice; };
+template <> struct ClasseDe<MonitorFrm::GIRO> { using tipo = wxSpinCtrl; };
+template <> struct ClasseDe<MonitorFrm::ROTULO> { using tipo = wxStaticText; };
+template <> struct ClasseDe<MonitorFrm::TEXTO> { using tipo = wxTextCtrl; };
+template <> struct ClasseDe<MonitorFrm::MEDIDOR> { using tipo = wxGauge; };
+template <> struct ClasseDe<MonitorFrm::IMAGEM> { using tipo = wxStaticBitmap; };
+
+template <class P> struct Apontado;
+template <class T, class C> struct Apontado<T* C::*> { using tipo = T; };
+
+using Linha = MonitorFrm::Controle;
+
+wxPoint Posicao(const Linha& l) { return wxPoint(l.x, l.y); }
+wxSize Tamanho(const Linha& l) { return wxSize(l.largura, l.altura); }
+wxString Nome(const Linha& l) { return wxString::FromAscii(l.nome != nullptr ? l.nome : l.membro); }
+
+// One constructor call per kind of control, chosen by the member's type.
+wxStaticBox* Novo(wxStaticBox*, wxWindow* pai, const Linha& l) {
+  return new wxStaticBox(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, Nome(l));
+}
+wxButton* Novo(wxButton*, wxWindow* pai, const Linha& l) {
+  return new wxButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, wxDefaultValidator,
+                      Nome(l));
+}
+wxToggleButton* Novo(wxToggleButton*, wxWindow* pai, const Linha& l) {
+  return new wxToggleButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo,
+                            wxDefaultValidator, Nome(l));
+}
+// Items come from the label column; a choice with items starts on the first.
+wxChoice* Novo(wxChoice*, wxWindow* pai, const Linha& l) {
+  const wxArrayString itens = wxStringTokenize(l.rotulo, L"|");
+  wxChoice* escolha = new wxChoice(pai, l.id, Posicao(l), Tamanho(l), itens, l.estilo,
+                                   wxDefaultValidator, Nome(l));
+  if (!itens.empty()) escolha->SetSelection(0);
+  return escolha;
+}
+wxSpinCtrl* Novo(wxSpinCtrl*, wxWindow* pai, const Linha& l) {
+  return new wxSpinCtrl(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), wxSP_ARROW_KEYS | l.estilo,
+                        0, LIMIAR_MAXIMO, 0, Nome(l));
+}
+wxStaticText* Novo(wxStaticText*, wxWindow* pai, const Linha& l) {
+  return new wxStaticText(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, Nome(l));
+}
+wxTextCtrl* Novo(wxTextCtrl*, wxWindow* pai, const Linha& l) {
+  return new wxTextCtrl(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, wxDefaultValidator,
+                        Nome(l));
+}
+wxGauge* Novo(wxGauge*, wxWindow* pai, const Linha& l) {
+  wxGauge* medidor = new wxGauge(pai, l.id, ESCALA_GAUGE, Posicao(l), Tamanho(l),
+                                 wxGA_HORIZONTAL | l.estilo, wxDefaultValidator, Nome(l));
+  medidor->SetValue(0);
+  return medidor;
+}
+wxStaticBitmap* Novo(wxStaticBitmap*, wxWindow* pai, const Linha& l) {
+  return new wxStaticBitmap(pai, l.id, wxNullBitmap, Posicao(l), Tamanho(l), l.estilo, Nome(l));
+}
+
+wxFont FonteNegrito() {
+  return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString,
+                wxFONTENCODING_DEFAULT);
+}
+
+wxFont FonteStatus() {
+  return wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                wxEmptyString, wxFONTENCODING_DEFAULT);
+}
+
+void AplicaEstado(wxWindow* controle, const Linha& l) {
+  if (l.estado & MonitorFrm::DESABILITADO) controle->Disable();
+  if (l.estado & MonitorFrm::OCULTO) controle->Hide();
+  if (l.estado & MonitorFrm::PRETO) controle->SetForegroundColour(wxColour(L"BLACK"));
+  if (l.estado & MonitorFrm::NEGRITO) controle->SetFont(FonteNegrito());
+  if (l.estado & MonitorFrm::FONTE12) controle->SetFont(FonteStatus());
+  // A label of default size was measured in the default font, and GTK measures
+  // the new font only once the window is drawn: size it from its text now, one
+  // pixel wider because GTK rounds the width up where the text extent rounds.
+  if ((l.estado & (MonitorFrm::NEGRITO | MonitorFrm::FONTE12)) && l.largura < 0) {
+    controle->SetSize(controle->GetTextExtent(controle->GetLabel()) + wxSize(1, 0));
+  }
+}
+
+wxColour CorDe(Medicoes::Cor cor) {
+  switch (cor) {
+    case Medicoes::AZUL: return wxColour(L"BLUE");
+    case Medicoes::VERMELHO: return wxColour(L"RED");
+    case Medicoes::PRETO: break;
+  }
+  return wxColour(L"BLACK");
+}
+
+void Pinta(wxStaticText* rotulo, const Medicoes::Rotulo& r) {
+  rotulo->SetForegroundColour(CorDe(r.cor));
+  rotulo->SetLabel(r.texto);
+  rotulo->Refresh();
+}
+
+}  // namespace
+
+template <MonitorFrm::Tipo K, auto Membro>
+void MonitorFrm::Instala(MonitorFrm& janela, const Controle& linha) {
+  using T = typename Apontado<decltype(Membro)>::tipo;
+  static_assert(std::is_same<T, typename ClasseDe<K>::tipo>::value,
+                "the kind column disagrees with the member's type");
+  T* controle = Novo(static_cast<T*>(nullptr), janela.WxPanel1, linha);
+  janela.*Membro = controle;
+  AplicaEstado(controle, linha);
+}
+
+#define CONTROLE(tipo, membro) &MonitorFrm::Instala<MonitorFrm::tipo, &MonitorFrm::membro>, #membro
+
+const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
+  // Kind and member, id, label, x, y, width, height, box, style, initial state,
+  // window name when it is not the member's. Sizes fit GTK's default theme and
+  // fonts (buttons and choices 30 px high, spinners 34, whole texts on every
+  // label and button); the layout test checks that no text is clipped, every
+  // control lies in its box and nothing overlaps.
+  static const std::vector<Controle> tabela = {
+      // Group boxes: siblings of the controls they frame, not their parents.
+      {CONTROLE(CAIXA, WxStaticBoxParametros), ID_WXSTATICBOXPARAMETROS, L"PARÂMETROS",
+       376, 192, 380, 164, 0, 0, DESABILITADO, "groupBox"},
+      {CONTROLE(CAIXA, WxStaticBoxMedicoes), ID_WXSTATICBOXMEDICOES, L"MEDIÇÕES ONLINE",
+       376, 368, 380, 287, 0, 0, DESABILITADO, "groupBox"},
+      {CONTROLE(CAIXA, WxStaticBoxPorta), ID_WXSTATICBOXPORTA, L"PORTA",
+       8, 80, 145, 105, 0, 0, 0, "groupBox"},
+      {CONTROLE(CAIXA, WxStaticBoxDados), ID_WXSTATICBOXDADOS, L"DADOS DO FABRICANTE",
+       8, 192, 353, 85, 0, 0, 0, "groupBox"},
+      {CONTROLE(CAIXA, WxStaticBoxConfiguracoes), ID_WXSTATICBOXCONFIGURACOES,
+       L"CONFIGURAÇÕES DE FÁBRICA", 8, 424, 357, 208, 0, 0, DESABILITADO, "groupBox"},
+      {CONTROLE(CAIXA, WxStaticBoxComunicacao), ID_WXSTATICBOXCOMUNICACAO, L"COMUNICAÇÃO",
+       168, 80, 193, 105, 0, 0, 0, "groupBox"},
+      {CONTROLE(CAIXA, WxStaticBoxDiagrama), ID_WXSTATICBOXDIAGRAMA, L"",
+       432, 576, 250, 69, ID_WXSTATICBOXMEDICOES, 0, DESABILITADO, "groupBox"},
+
+      {CONTROLE(ESCOLHA, WxChoice1), ID_WXCHOICE1, L"",
+       16, 104, 130, 30, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
+      {CONTROLE(BOTAO, WxButton1), ID_WXBUTTON1, TEXTO_CONECTA,
+       32, 144, 100, 30, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
+      {CONTROLE(BOTAO, WxButton2), ID_WXBUTTON2, L"MODO SOFTWARE",
+       456, 21, 170, 30, 0, 0, DESABILITADO, nullptr},
+      {CONTROLE(BOTAO, WxButton3), ID_WXBUTTON3, L"MODO OEM",
+       96, 448, 120, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO | DESABILITADO, nullptr},
+      {CONTROLE(BOTAO, WxButton4), ID_WXBUTTON4, L"REDE PREFERENCIAL",
+       456, 56, 170, 30, 0, 0, DESABILITADO, nullptr},
+      {CONTROLE(BOTAO, WxButton5), ID_WXBUTTON5, L"RESET",
+       456, 88, 292, 30, 0, 0, DESABILITADO, nullptr},
+      {CONTROLE(GIRO, WxSpinCtrl1), ID_WXSPINCTRL1, L"0",
+       616, 212, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+      {CONTROLE(BOTAO, WxButton6), ID_WXBUTTON6, L"SUBTENSÃO EM 120V",
+       392, 213, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+      {CONTROLE(BOTAO, WxButton8), ID_WXBUTTON8, L"SUBTENSÃO EM 220V",
+       393, 281, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+      {CONTROLE(BOTAO, WxButton9), ID_WXBUTTON9, L"SOBRETENSÃO EM 220V",
+       392, 315, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+      {CONTROLE(GIRO, WxSpinCtrlSobretensao120), ID_WXSPINCTRLSOBRETENSAO120, L"0",
+       616, 246, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+      {CONTROLE(GIRO, WxSpinCtrlSubtensao220), ID_WXSPINCTRLSUBTENSAO220, L"0",
+       616, 280, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+      {CONTROLE(GIRO, WxSpinCtrlSobretensao220), ID_WXSPINCTRLSOBRETENSAO220, L"0",
+       616, 314, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
+      {CONTROLE(BOTAO, WxButton7), ID_WXBUTTON7, L"SOBRETENSÃO EM 120V",
+       392, 247, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+      {CONTROLE(ESCOLHA, WxChoice2), ID_WXCHOICE2, L"DESATIVAR|ATIVAR",
+       634, 21, 114, 30, 0, 0, 0, nullptr},
+      {CONTROLE(ESCOLHA, WxChoice3), ID_WXCHOICE3, L"DESATIVAR|ATIVAR",
+       232, 448, 91, 23, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(ESCOLHA, WxChoice4), ID_WXCHOICE4, L"REDE 1|REDE 2",
+       634, 58, 114, 30, 0, 0, 0, nullptr},
+      {CONTROLE(ROTULO, WxStaticText1), ID_WXSTATICTEXT1, L"---",
+       360, 32, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText2), ID_WXSTATICTEXT2, L"---",
+       16, 448, -1, -1, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO | DESABILITADO | PRETO | NEGRITO,
+       nullptr},
+      {CONTROLE(ROTULO, WxStaticText3), ID_WXSTATICTEXT3, L"---",
+       360, 64, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText4), ID_WXSTATICTEXT4, L"---",
+       360, 88, -1, -1, 0, 0, OCULTO | PRETO | NEGRITO, nullptr},
+      {CONTROLE(TEXTO, WxEdit2), ID_WXEDIT2, L"",
+       16, 216, 121, 56, ID_WXSTATICBOXDADOS, wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE, 0,
+       nullptr},
+      {CONTROLE(BOTAO, WxButton13), ID_WXBUTTON13, L"HABILITAR BOOTLOADER",
+       456, 120, 292, 30, 0, 0, OCULTO, nullptr},
+      {CONTROLE(MEDIDOR, WxGauge1), ID_WXGAUGE1, L"",
+       8, 288, 349, 31, 0, 0, 0, nullptr},
+      {CONTROLE(IMAGEM, WxStaticBitmap1), ID_WXSTATICBITMAP1, L"",
+       16, 16, 0, 0, 0, 0, DESABILITADO, "staticBitmap"},
+      {CONTROLE(TEXTO, WxEdit4), ID_WXEDIT4, L"",
+       72, 480, 279, 28, ID_WXSTATICBOXCONFIGURACOES, wxTE_PROCESS_ENTER, 0, nullptr},
+      {CONTROLE(TEXTO, WxEdit1), ID_WXEDIT1, L"",
+       144, 216, 209, 28, ID_WXSTATICBOXDADOS, 0, 0, nullptr},
+      {CONTROLE(TEXTO, WxEdit3), ID_WXEDIT3, L"",
+       144, 248, 209, 28, ID_WXSTATICBOXDADOS, 0, 0, nullptr},
+      {CONTROLE(BOTAO, WxButton14), ID_WXBUTTON14, L"ATUALIZAR FIRMWARE",
+       456, 152, 292, 30, 0, 0, OCULTO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText5), ID_WXSTATICTEXT5, TEXTO_PRONTO,
+       176, 128, -1, -1, ID_WXSTATICBOXCOMUNICACAO, 0, FONTE12, nullptr},
+      {CONTROLE(ALTERNA, WxToggleButton1), ID_WXTOGGLEBUTTON1, L"TENSÃO DE ENTRADA 1",
+       32, 504, 136, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(BOTAO, WxButton15), ID_WXBUTTON15, L"GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1",
+       32, 536, 281, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(TEXTO, WxEdit5), ID_WXEDIT5, L"",
+       232, 504, 91, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText6), ID_WXSTATICTEXT6, L"SERIAL",
+       16, 480, -1, -1, ID_WXSTATICBOXCONFIGURACOES, 0, DESABILITADO, nullptr},
+      {CONTROLE(TEXTO, WxEdit7), ID_WXEDIT7, L"",
+       608, 393, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(TEXTO, WxEdit8), ID_WXEDIT8, L"",
+       460, 425, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(TEXTO, WxEdit9), ID_WXEDIT9, L"",
+       608, 425, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(BOTAO, WxButton19), ID_WXBUTTON19, L"RESET",
+       176, 568, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(ALTERNA, WxToggleButton3), ID_WXTOGGLEBUTTON3, L"TENSÃO DE ENTRADA 2",
+       26, 568, 136, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(TEXTO, WxEdit10), ID_WXEDIT10, L"",
+       232, 568, 91, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(BOTAO, WxButton20), ID_WXBUTTON20, L"GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2",
+       32, 600, 280, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(BOTAO, WxButton16), ID_WXBUTTON16, L"RESET",
+       176, 504, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
+      {CONTROLE(TEXTO, WxEdit6), ID_WXEDIT6, L"",
+       460, 393, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(TEXTO, WxEdit11), ID_WXEDIT11, L"",
+       460, 456, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(TEXTO, WxEdit12), ID_WXEDIT12, L"",
+       608, 456, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(ROTULO, WxStaticText7), ID_WXSTATICTEXT7, L"REDE 1",
+       395, 395, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(ROTULO, WxStaticText8), ID_WXSTATICTEXT8, L"REDE 2",
+       396, 427, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(ROTULO, WxStaticText9), ID_WXSTATICTEXT9, L"SAÍDA",
+       396, 456, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(ROTULO, WxStaticText10), ID_WXSTATICTEXT10, L"---",
+       440, 584, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText13), ID_WXSTATICTEXT13, L"PROTEÇÃO",
+       392, 526, -1, -1, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(ROTULO, WxStaticText14), ID_WXSTATICTEXT14, L"---",
+       472, 523, -1, -1, ID_WXSTATICBOXMEDICOES, 0, NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText15), ID_WXSTATICTEXT15, L"---",
+       440, 616, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText11), ID_WXSTATICTEXT11, L"---",
+       508, 592, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText16), ID_WXSTATICTEXT16, L"---",
+       508, 616, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText17), ID_WXSTATICTEXT17, L"---",
+       560, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+      {CONTROLE(ROTULO, WxStaticText12), ID_WXSTATICTEXT12, L"---",
+       616, 600, -1, -1, ID_WXSTATICBOXDIAGRAMA, 0, NEGRITO, nullptr},
+      {CONTROLE(TEXTO, WxEdit13), ID_WXEDIT13, L"",
+       460, 488, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(TEXTO, WxEdit14), ID_WXEDIT14, L"",
+       608, 488, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
+      {CONTROLE(TEXTO, WxMemo1), ID_WXMEMO1, L"",
+       8, 336, 355, 83, 0, wxTE_MULTILINE, 0, nullptr},
+  };
+  return tabela;
+}
+
+#undef CONTROLE
+
+wxButton* MonitorFrm::* const MonitorFrm::BotoesHabilitacao[14] = {
+    &MonitorFrm::WxButton2,  &MonitorFrm::WxButton3,  &MonitorFrm::WxButton4,
+    &MonitorFrm::WxButton5,  &MonitorFrm::WxButton6,  &MonitorFrm::WxButton7,
+    &MonitorFrm::WxButton8,  &MonitorFrm::WxButton9,  &MonitorFrm::WxButton13,
+    &MonitorFrm::WxButton14, &MonitorFrm::WxButton15, &MonitorFrm::WxButton16,
+    &MonitorFrm::WxButton19, &MonitorFrm::WxButton20,
+};
+
+wxSpinCtrl* MonitorFrm::* const MonitorFrm::Limiares[4] = {
+    &MonitorFrm::WxSpinCtrl1,
+    &MonitorFrm::WxSpinCtrlSobretensao120,
+    &MonitorFrm::WxSpinCtrlSubtensao220,
+    &MonitorFrm::WxSpinCtrlSobretensao220,
+};
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
+  EVT_CLOSE(MonitorFrm::OnClose)
+  EVT_MENU(ID_MNU_SAIR, MonitorFrm::MenuSairClick)
+  EVT_MENU(ID_MNU_CRIAR, MonitorFrm::MenuCriarClick)
+  EVT_MENU(ID_MNU_GRAVAR, MonitorFrm::MenuGravarClick)
+  EVT_TIMER(ID_WXTIMER2, MonitorFrm::WxTimer2Timer)
+  EVT_TIMER(ID_WXTIMER1, MonitorFrm::WxTimer1Timer)
+  EVT_TEXT(ID_WXMEMO1, MonitorFrm::WxMemo1Updated)
+  EVT_BUTTON(ID_WXBUTTON16, MonitorFrm::WxButton16Click)
+  EVT_BUTTON(ID_WXBUTTON20, MonitorFrm::WxButton20Click)
+  EVT_TEXT(ID_WXEDIT10, MonitorFrm::WxEdit10Updated0)
+  EVT_TOGGLEBUTTON(ID_WXTOGGLEBUTTON3, MonitorFrm::WxToggleButton3Click)
+  EVT_BUTTON(ID_WXBUTTON19, MonitorFrm::WxButton19Click)
+  EVT_TEXT(ID_WXEDIT9, MonitorFrm::WxEdit9Updated)
+  EVT_TEXT(ID_WXEDIT5, MonitorFrm::WxEdit5Updated)
+  EVT_BUTTON(ID_WXBUTTON15, MonitorFrm::WxButton15Click)
+  EVT_TOGGLEBUTTON(ID_WXTOGGLEBUTTON1, MonitorFrm::WxToggleButton1Click)
+  EVT_BUTTON(ID_WXBUTTON14, MonitorFrm::WxButton14Click1)
+  EVT_TEXT_ENTER(ID_WXEDIT4, MonitorFrm::WxEdit4Enter1)
+  EVT_TEXT(ID_WXEDIT4, MonitorFrm::WxEdit4Updated3)
+  EVT_BUTTON(ID_WXBUTTON13, MonitorFrm::WxButton13Click2)
+  EVT_TEXT(ID_WXEDIT2, MonitorFrm::WxEdit2Updated)
+  EVT_CHOICE(ID_WXCHOICE4, MonitorFrm::WxChoice4Selected0)
+  EVT_CHOICE(ID_WXCHOICE2, MonitorFrm::WxChoice2Selected)
+  EVT_BUTTON(ID_WXBUTTON7, MonitorFrm::WxButton7Click)
+  EVT_BUTTON(ID_WXBUTTON9, MonitorFrm::WxButton9Click)
+  EVT_BUTTON(ID_WXBUTTON8, MonitorFrm::WxButton8Click)
+  EVT_BUTTON(ID_WXBUTTON6, MonitorFrm::WxButton6Click)
+  EVT_SPINCTRL(ID_WXSPINCTRL1, MonitorFrm::WxSpinCtrl1Updated)
+  EVT_BUTTON(ID_WXBUTTON5, MonitorFrm::WxButton5Click)
+  EVT_BUTTON(ID_WXBUTTON4, MonitorFrm::WxButton4Click)
+  EVT_BUTTON(ID_WXBUTTON3, MonitorFrm::WxButton3Click1)
+  EVT_BUTTON(ID_WXBUTTON2, MonitorFrm::WxButton2Click)
+  EVT_BUTTON(ID_WXBUTTON1, MonitorFrm::WxButton1Click)
+  EVT_CHOICE(ID_WXCHOICE1, MonitorFrm::WxChoice1Selected)
+  EVT_UPDATE_UI(ID_WXPANEL1, MonitorFrm::WxPanel1UpdateUI)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style, wxT("frame")),
+      Master(nullptr),
+      GrupoAtual(nullptr),
+      ArquivoBootloader(nullptr),
+      EstadoMonitor(ESTADO_REGISTRO),
+      Modelo(0),
+      VersaoHardware(0),
+      VersaoFirmware(0),
+      NumeroSerie{},
+      LinhasEnviadas(0) {
+  CreateGUIControls();
+  ListaSeriais* portas = Serial::DetectaSeriais();
+  if (portas != nullptr) {
+    for (ListaSeriais::compatibility_iterator no = portas->GetFirst(); no; no = no->GetNext()) {
+      WxChoice1->Append(*no->GetData());
+      delete no->GetData();
+    }
+    delete portas;
+  }
+  LogMaster = new Log("ZQXLog.txt", WxMemo1);
+}
+
+MonitorFrm::~MonitorFrm() {
+  // The timers go first: a tick must never reach a half-destroyed window. The
+  // executor closes the port and logs while doing so, so it goes before the log.
+  WxTimer1->Stop();
+  WxTimer2->Stop();
+  delete WxTimer1;
+  delete WxTimer2;
+  delete Master;
+  Master = nullptr;
+  delete GrupoAtual;
+  GrupoAtual = nullptr;
+  delete ArquivoBootloader;
+  delete LogMaster;
+  LogMaster = nullptr;
+}
+
+void MonitorFrm::CreateGUIControls() {
+  // The image handlers are process-wide: registered by the first window.
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(764, 664),
+                         wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
+  for (const Controle& linha : Controles()) linha.instala(*this, linha);
+
+  // A multi-line text box on GTK has no length limit to remove (and refuses
+  // SetMaxLength), so the log box keeps every line by itself.
+  WxMemo1->SetFocus();
+  WxMemo1->SetInsertionPointEnd();
+
+  WxTimer1 = new wxTimer(this, ID_WXTIMER1);
+  WxTimer1->Start(PERIODO_EXECUTOR_MS);
+  WxTimer2 = new wxTimer(this, ID_WXTIMER2);
+  WxTimer2->Start(PERIODO_MEDICAO_MS);
+
+  CriaMenus();
+  WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
+                                       wxT("*.zqx"), wxFD_OPEN, wxDefaultPosition,
+                                       wxDefaultSize, wxT("filedlg"));
+
+  SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
+  SetIcon(wxNullIcon);
+  SetSize(8, 8, 780, 700);
+  Center();
+}
+
+void MonitorFrm::CriaMenus() {
+  WxMenuBar1 = new wxMenuBar();
+  wxMenu* arquivo = new wxMenu();
+  arquivo->Append(ID_MNU_CARREGAR, wxT("Carregar"));
+  arquivo->Append(ID_MNU_SALVAR, wxT("Salvar"));
+  arquivo->AppendSeparator();
+  arquivo->Append(ID_MNU_SAIR, wxT("Sair"));
+  WxMenuBar1->Append(arquivo, wxT("Arquivo"));
+  wxMenu* bootloader = new wxMenu();
+  bootloader->Append(ID_MNU_CRIAR, wxT("Criar"));
+  bootloader->Append(ID_MNU_GRAVAR, wxT("Gravar"));
+  WxMenuBar1->Append(bootloader, wxT("Bootloader"));
+  SetMenuBar(WxMenuBar1);
+}
+
+void MonitorFrm::AdicionaPortas(const wxArrayString& portas) {
+  if (portas.empty()) return;
+  const int primeira = static_cast<int>(WxChoice1->GetCount());
+  WxChoice1->Append(portas);
+  WxChoice1->SetSelection(primeira);
+}
+
+void MonitorFrm::HabilitaBotoes(bool habilita) {
+  for (wxButton* MonitorFrm::*botao : BotoesHabilitacao) (this->*botao)->Enable(habilita);
+}
+
+void MonitorFrm::HabilitaControles() {
+  HabilitaBotoes(true);
+  for (wxSpinCtrl* MonitorFrm::*limiar : Limiares) (this->*limiar)->Enable();
+}
+
+void MonitorFrm::DescartaGrupo() {
+  if (GrupoAtual == nullptr) return;
+  // The executor does not own the groups it queues: a group still queued is
+  // taken out first, or the next step would run a deleted group.
+  if (Master != nullptr && Master->Contem(GrupoAtual)) Master->Retira(GrupoAtual);
+  delete GrupoAtual;
+  GrupoAtual = nullptr;
+}
+
+bool MonitorFrm::Enfileira(GrupoComandoUPS* grupo, int estado) {
+  if (Master == nullptr) {
+    delete grupo;
+    return false;
+  }
+  DescartaGrupo();
+  GrupoAtual = grupo;
+  Master->Add(GrupoAtual);
+  WxStaticText5->SetLabel(TEXTO_COMUNICANDO);
+  EstadoMonitor = estado;
+  return true;
+}
+
+bool MonitorFrm::Submete(GrupoComandoUPS* grupo, int estado) {
+  if (!Enfileira(grupo, estado)) return false;
+  HabilitaBotoes(false);
+  return true;
+}
+
+GrupoComandoUPS* MonitorFrm::NovoGrupoRegistro(const unsigned char* pacote, int tamanho,
+                                               int retries, bool pausa) {
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
+  grupo->AddComando(pacote, tamanho, EST_ZQXRESP_OK, CatalogoZQX::TIMEOUT_COMANDO, retries,
+                    wxEmptyString);
+  if (pausa) {
+    unsigned char pausa_[CatalogoZQX::TAM_PAUSA];
+    const int n = CatalogoZQX::PacotePausa(pausa_);
+    grupo->AddComando(pausa_, n, EST_TIMEOUT, CatalogoZQX::TIMEOUT_PAUSA, retries, wxEmptyString);
+  }
+  return grupo;
+}
+
+GrupoComandoUPS* MonitorFrm::NovoGrupoConsulta() {
+  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
+  const int n = CatalogoZQX::PacoteConsulta(pacote);
+  return NovoGrupoRegistro(pacote, n, RETRIES_CONSULTA, true);
+}
+
+GrupoComandoUPS* MonitorFrm::NovoGrupoMedicao() {
+  static const char* const registros[] = {"ST2", "ST3", "ST5"};
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
+  for (const char* nome : registros) {
+    unsigned char pacote[9];  // 8 bytes and the builder's NUL
+    const int n = ProtocoloUPS::PacoteGetSEC(pacote, reinterpret_cast<const unsigned char*>(nome));
+    grupo->AddComando(pacote, n, EST_SECDATA_OK, CatalogoZQX::TIMEOUT_COMANDO, RETRIES_MEDICAO,
+                      wxEmptyString);
+  }
+  return grupo;
+}
+
+void MonitorFrm::Conecta() {
+  delete Master;
+  // No port selected gives an executor for an empty name: its port fails to
+  // open, and the query group fails on the next tick like any other failure.
+  Master = new UpsMaster(WxChoice1->GetStringSelection(), VELOCIDADE);
+  Master->Connect();
+  WxButton1->SetLabel(TEXTO_DESCONECTA);
+  WxChoice1->Disable();
+  HabilitaControles();
+  Enfileira(NovoGrupoConsulta(), ESTADO_REGISTRO);
+}
+
+void MonitorFrm::Desconecta() {
+  // Deleting the executor closes the port and drops its queue; an unfinished
+  // GrupoAtual stays with the window (no longer queued anywhere) until the next
+  // connect replaces it.
+  delete Master;
+  Master = nullptr;
+  WxButton1->SetLabel(TEXTO_CONECTA);
+  WxChoice1->Enable();
+  HabilitaBotoes(false);
+}
+
+void MonitorFrm::GrupoPassou() {
+  WxStaticText5->SetLabel(TEXTO_PRONTO);
+  switch (EstadoMonitor) {
+    case ESTADO_REGISTRO:
+      MostraRegistro();
+      Finaliza();
+      break;
+    case ESTADO_MEDICAO:
+      MostraMedicoes();
+      Finaliza();
+      break;
+    default:
+      AvancaFirmware();
+      break;
+  }
+}
+
+void MonitorFrm::GrupoFalhou() {
+  WxStaticText5->SetLabel(TEXTO_PRONTO);
+  DescartaGrupo();
+  if (EstadoMonitor == ESTADO_LINHA && LogMaster != nullptr) {
+    *LogMaster << '\r' << "Falha ao receber resposta do Bootloader";
+  }
+  EstadoMonitor = ESTADO_REGISTRO;
+  HabilitaControles();
+}
+
+void MonitorFrm::Finaliza() {
+  DescartaGrupo();
+  HabilitaControles();
+}
+
+void MonitorFrm::MostraRegistro() {
+  const RegistroStatus registro{BufferResposta(GrupoAtual->PegaResposta(0))};
+  Modelo = registro.Modelo();
+  VersaoHardware = registro.VersaoHardware();
+  VersaoFirmware = registro.VersaoFirmware();
+  WxStaticText2->SetLabel(registro.TextoModoOEM());
+  WxStaticText3->SetLabel(registro.TextoRedePreferencial());
+  WxStaticText1->SetLabel(registro.TextoModoSoftware());
+  WxStaticText4->SetLabel(registro.TextoReset());
+  std::strncpy(NumeroSerie, registro.NumeroSerie(), sizeof NumeroSerie - 1);
+  WxEdit1->SetValue(registro.TextoVersao());
+  WxEdit3->SetValue(registro.TextoSerial());
+  // Read anew for every record, so an edit to the table shows without a restart.
+  UpsConstraints tabela;
+  tabela.Load(wxT("Upsconstraints.xml"));
+  WxEdit2->SetValue(registro.TextoModelo(tabela));
+  for (int i = 0; i < 4; ++i) (this->*Limiares[i])->SetValue(registro.Limiar(i));
+}
+
+void MonitorFrm::MostraMedicoes() {
+  const Medicoes medicoes = Medicoes::DasRespostas(
+      GrupoAtual->PegaResposta(0), GrupoAtual->PegaResposta(1), GrupoAtual->PegaResposta(2));
+  const Medicoes::Textos textos = medicoes.Texto();
+  WxEdit6->SetValue(textos.tensao1);
+  WxEdit7->SetValue(textos.frequencia1);
+  WxEdit8->SetValue(textos.tensao2);
+  WxEdit9->SetValue(textos.frequencia2);
+  WxEdit11->SetValue(textos.corrente);
+  WxEdit12->SetValue(textos.potencia);
+  WxEdit14->SetValue(textos.potenciaAparente);
+  WxEdit13->SetValue(textos.fatorPotencia);
+
+  WxStaticText14->SetBackgroundColour(medicoes.Curto() ? wxColour(L"RED") : wxNullColour);
+  WxStaticText14->SetLabel(medicoes.TextoProtecao());
+  WxStaticText14->Refresh();
+
+  const Medicoes::Diagrama diagrama = medicoes.Desenho();
+  Pinta(WxStaticText10, diagrama.rede1);
+  Pinta(WxStaticText11, diagrama.setaRede1);
+  Pinta(WxStaticText15, diagrama.rede2);
+  Pinta(WxStaticText16, diagrama.setaRede2);
+  if (diagrama.mudaSaida) {
+    Pinta(WxStaticText17, diagrama.setaSaida);
+    Pinta(WxStaticText12, diagrama.saida);
+  }
+}
+
+void MonitorFrm::AvancaFirmware() {
+  // The firmware update's steps; filled in by the change that adds the update.
+}
+
+void MonitorFrm::OnClose(wxCloseEvent&) { Destroy(); }
+
+void MonitorFrm::MenuSairClick(wxCommandEvent&) {
+  // No effect: the window closes through the frame's close box.
+}
+
+void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
+  // Opens the package builder dialog; filled in by the change that adds it.
+}
+
+void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
+  // No effect: the firmware update starts from its own buttons.
+}
+
+void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
+  // One group at a time: a poll waits for the window to be idle and connected.
+  if (GrupoAtual != nullptr || Master == nullptr) return;
+  Submete(NovoGrupoMedicao(), ESTADO_MEDICAO);
+}
+
+void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
+  if (Master != nullptr) Master->Exec();
+  if (GrupoAtual == nullptr) return;
+  switch (GrupoAtual->Estado()) {
+    case CMDUPS_PASSOU:
+      GrupoPassou();
+      break;
+    case CMDUPS_FALHOU:
+      GrupoFalhou();
+      break;
+    default:
+      break;
+  }
+}
+
+void MonitorFrm::WxButton1Click(wxCommandEvent&) {
+  if (WxButton1->GetLabel() == TEXTO_CONECTA) {
+    Conecta();
+  } else {
+    Desconecta();
+  }
+}
+
+// The setting actions; each is filled in by the change that adds the settings.
+void MonitorFrm::WxButton2Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton3Click1(wxCommandEvent&) {}
+void MonitorFrm::WxButton4Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton5Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton6Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton7Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton8Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton9Click(wxCommandEvent&) {}
+void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton15Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton16Click(wxCommandEvent&) {}
+void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton19Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton20Click(wxCommandEvent&) {}
+void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {}
+
+// The firmware update's two buttons; filled in by the change that adds the update.
+void MonitorFrm::WxButton13Click2(wxCommandEvent&) {}
+void MonitorFrm::WxButton14Click1(wxCommandEvent&) {}
+
+// Events the window only consumes: a value is read when its button is pressed.
+void MonitorFrm::WxMemo1Updated(wxCommandEvent&) {}
+void MonitorFrm::WxEdit10Updated0(wxCommandEvent&) {}
+void MonitorFrm::WxEdit9Updated(wxCommandEvent&) {}
+void MonitorFrm::WxEdit5Updated(wxCommandEvent&) {}
+void MonitorFrm::WxEdit4Updated3(wxCommandEvent&) {}
+void MonitorFrm::WxEdit2Updated(wxCommandEvent&) {}
+void MonitorFrm::WxChoice4Selected0(wxCommandEvent&) {}
+void MonitorFrm::WxChoice2Selected(wxCommandEvent&) {}
+void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
+void MonitorFrm::WxChoice1Selected(wxCommandEvent&) {}
+void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}

@@ -1,0 +1,351 @@
+// The main window: the port selector, the manufacturer data, the factory
+// settings, the live measurements with the supply diagram, the progress gauge
+// and the log box, on one fixed-size panel. It owns the executor of the open
+// connection and the one command group it last queued, and two timers drive
+// everything: WxTimer1 (5 ms) advances the executor one step per tick and shows
+// what a finished group brought back; WxTimer2 (5 s) queues the measurement
+// poll while the window is connected and idle.
+#ifndef ZQX_MONITORFRM_H
+#define ZQX_MONITORFRM_H
+
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/string.h>
+
+class Bootloader;
+class GrupoComandoUPS;
+class UpsMaster;
+class wxButton;
+class wxChoice;
+class wxCloseEvent;
+class wxFileDialog;
+class wxGauge;
+class wxMenuBar;
+class wxPanel;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticBitmap;
+class wxStaticBox;
+class wxStaticText;
+class wxTextCtrl;
+class wxTimer;
+class wxTimerEvent;
+class wxToggleButton;
+class wxUpdateUIEvent;
+
+class MonitorFrm : public wxFrame {
+ public:
+  // Window ids: the event table and the tests find the controls by them.
+  enum {
+    ID_WXPANEL1 = 1001,
+    ID_WXTIMER1 = 1084,
+    ID_WXCHOICE1 = 1085,
+    ID_WXBUTTON1 = 1097,
+    ID_WXMEMO1 = 1098,
+    ID_WXBUTTON2 = 1099,
+    ID_WXSTATICBOXPORTA = 1105,
+    ID_WXBUTTON3 = 1106,
+    ID_WXBUTTON4 = 1107,
+    ID_WXBUTTON5 = 1108,
+    ID_WXSPINCTRL1 = 1110,
+    ID_WXBUTTON6 = 1111,
+    ID_WXBUTTON7 = 1112,
+    ID_WXBUTTON8 = 1113,
+    ID_WXBUTTON9 = 1114,
+    ID_WXSPINCTRLSOBRETENSAO120 = 1117,
+    ID_WXSPINCTRLSUBTENSAO220 = 1118,
+    ID_WXSPINCTRLSOBRETENSAO220 = 1119,
+    ID_WXCHOICE2 = 1125,
+    ID_WXCHOICE3 = 1126,
+    ID_WXCHOICE4 = 1127,
+    ID_WXSTATICTEXT1 = 1136,
+    ID_WXSTATICTEXT2 = 1137,
+    ID_WXSTATICTEXT3 = 1138,
+    ID_WXSTATICTEXT4 = 1139,
+    ID_WXSTATICBOXPARAMETROS = 1141,
+    ID_WXEDIT2 = 1146,
+    ID_WXSTATICBOXDADOS = 1147,
+    ID_WXBUTTON13 = 1148,
+    ID_WXGAUGE1 = 1149,
+    ID_WXSTATICBITMAP1 = 1152,
+    ID_WXEDIT4 = 1158,
+    ID_WXEDIT1 = 1159,
+    ID_WXEDIT3 = 1160,
+    ID_WXBUTTON14 = 1161,
+    ID_MNU_CARREGAR = 1163,
+    ID_MNU_SALVAR = 1166,
+    ID_MNU_SAIR = 1168,
+    ID_MNU_CRIAR = 1171,
+    ID_MNU_GRAVAR = 1172,
+    ID_WXSTATICTEXT5 = 1173,
+    ID_WXTOGGLEBUTTON1 = 1174,
+    ID_WXBUTTON15 = 1175,
+    ID_WXEDIT5 = 1179,
+    ID_WXSTATICBOXCONFIGURACOES = 1180,
+    ID_WXSTATICBOXCOMUNICACAO = 1181,
+    ID_WXSTATICTEXT6 = 1182,
+    ID_WXEDIT7 = 1192,
+    ID_WXEDIT8 = 1193,
+    ID_WXEDIT9 = 1194,
+    ID_WXBUTTON19 = 1206,
+    ID_WXTOGGLEBUTTON3 = 1207,
+    ID_WXEDIT10 = 1208,
+    ID_WXBUTTON20 = 1209,
+    ID_WXBUTTON16 = 1210,
+    ID_WXEDIT6 = 1215,
+    ID_WXEDIT11 = 1216,
+    ID_WXEDIT12 = 1217,
+    ID_WXSTATICBOXMEDICOES = 1218,
+    ID_WXSTATICTEXT7 = 1219,
+    ID_WXSTATICTEXT8 = 1220,
+    ID_WXSTATICTEXT9 = 1221,
+    ID_WXSTATICTEXT10 = 1222,
+    ID_WXSTATICTEXT13 = 1225,
+    ID_WXSTATICBOXDIAGRAMA = 1226,
+    ID_WXSTATICTEXT14 = 1227,
+    ID_WXSTATICTEXT15 = 1229,
+    ID_WXSTATICTEXT11 = 1237,
+    ID_WXSTATICTEXT16 = 1238,
+    ID_WXSTATICTEXT17 = 1239,
+    ID_WXSTATICTEXT12 = 1240,
+    ID_WXEDIT13 = 1242,
+    ID_WXEDIT14 = 1243,
+    ID_WXTIMER2 = 10000,
+  };
+
+  // What WxTimer1 does with GrupoAtual once it has passed; set when the group
+  // is queued. No other value is ever stored.
+  enum {
+    ESTADO_REGISTRO = 0,        // its first reply is a device status record
+    ESTADO_BOOTLOADER = 2,      // firmware: the bootloader enable request
+    ESTADO_LINHA = 3,           // firmware: one line
+    ESTADO_ULTIMA_LINHA = 4,    // firmware: the "S7" line and the return to 2400 baud
+    ESTADO_CABECALHO = 5,       // firmware: the change to 19200 baud and the header
+    ESTADO_MEDICAO = 6,         // the measurement poll
+  };
+
+  // Baud rate of every connection (the firmware transfer changes it itself).
+  static const int VELOCIDADE = 2400;
+  // Title bar style: fixed size, no maximise box.
+  static const long ESTILO = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
+
+  // Kinds of control in the layout.
+  enum Tipo { CAIXA, BOTAO, ALTERNA, ESCOLHA, GIRO, ROTULO, TEXTO, MEDIDOR, IMAGEM };
+
+  // One row of the control layout: CreateGUIControls builds every group box and
+  // control from these rows, in order (the order is the tab order).
+  struct Controle {
+    // Creates the control on the window's panel, stores it in its member and
+    // applies the row's initial state.
+    void (*instala)(MonitorFrm& janela, const Controle& linha);
+    // Member name; also the control's window name unless `nome` is set.
+    const char* membro;
+    int id;
+    // Label or initial text; for a choice, its items separated by '|'.
+    const wchar_t* rotulo;
+    int x, y, largura, altura;  // -1: the toolkit's default size
+    // Id of the group box whose rectangle holds the control; 0 for none.
+    int caixa;
+    long estilo;
+    unsigned estado;  // OCULTO | DESABILITADO | ... (below)
+    const char* nome;  // window name when it differs from the member name
+  };
+  // Bits of Controle::estado.
+  static const unsigned OCULTO = 1, DESABILITADO = 2, NEGRITO = 4, PRETO = 8, FONTE12 = 16;
+  // The layout, boxes first, then the controls in creation order.
+  static const std::vector<Controle>& Controles();
+
+  // Builds the window (controls, menus, file dialog, the log on "ZQXLog.txt"),
+  // lists the machine's serial ports in the port choice and starts both timers.
+  // The title given is replaced by the window's own.
+  MonitorFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = wxT("Monitor"),
+             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+             long style = ESTILO);
+  // Stops the timers, then closes the connection (executor and port), deletes
+  // the group and the firmware package, and last the log.
+  ~MonitorFrm() override;
+
+  // Appends port names given on the command line after the detected ones and
+  // selects the first of them. An empty list changes nothing.
+  void AdicionaPortas(const wxArrayString& portas);
+
+ private:
+  void CreateGUIControls();
+  void CriaMenus();
+  // Controle::instala for the member `Membro`, whose type the kind `K` must
+  // match (checked when the table compiles).
+  template <Tipo K, auto Membro>
+  static void Instala(MonitorFrm& janela, const Controle& linha);
+
+  // The enable list: the fourteen buttons a running group disables, always in
+  // this order.
+  void HabilitaBotoes(bool habilita);
+  // The enable list, then the four threshold spinners.
+  void HabilitaControles();
+
+  // Deletes GrupoAtual, first taking it out of the executor's queue if it is
+  // still there, and clears it.
+  void DescartaGrupo();
+  // Replaces GrupoAtual with `grupo` (taking ownership), queues it, shows
+  // "Comunicando..." and sets EstadoMonitor to `estado`. Without an executor
+  // nothing can be queued: `grupo` is deleted, nothing changes, and the result
+  // is false.
+  bool Enfileira(GrupoComandoUPS* grupo, int estado);
+  // Enfileira, then disables the enable list: the common steps of every
+  // action that sends something to the device.
+  bool Submete(GrupoComandoUPS* grupo, int estado);
+  // A new group (owned by the caller) of one ZQX frame answered by the device
+  // status record, with `retries` resends, followed by the pause when `pausa`.
+  static GrupoComandoUPS* NovoGrupoRegistro(const unsigned char* pacote, int tamanho, int retries,
+                                            bool pausa);
+  // The configuration query and its pause.
+  static GrupoComandoUPS* NovoGrupoConsulta();
+  // The three SEC status requests of the measurement poll.
+  static GrupoComandoUPS* NovoGrupoMedicao();
+
+  void Conecta();
+  void Desconecta();
+  // WxTimer1's handling of a passed or failed GrupoAtual.
+  void GrupoPassou();
+  void GrupoFalhou();
+  // Disposes of the finished group and enables the controls again.
+  void Finaliza();
+  void MostraRegistro();
+  void MostraMedicoes();
+  // The firmware steps for a passed group with EstadoMonitor 2 to 5.
+  void AvancaFirmware();
+
+  void OnClose(wxCloseEvent& event);
+  void MenuSairClick(wxCommandEvent& event);
+  void MenuCriarClick(wxCommandEvent& event);
+  void MenuGravarClick(wxCommandEvent& event);
+  void WxTimer2Timer(wxTimerEvent& event);
+  void WxTimer1Timer(wxTimerEvent& event);
+  void WxMemo1Updated(wxCommandEvent& event);
+  void WxButton16Click(wxCommandEvent& event);
+  void WxButton20Click(wxCommandEvent& event);
+  void WxEdit10Updated0(wxCommandEvent& event);
+  void WxToggleButton3Click(wxCommandEvent& event);
+  void WxButton19Click(wxCommandEvent& event);
+  void WxEdit9Updated(wxCommandEvent& event);
+  void WxEdit5Updated(wxCommandEvent& event);
+  void WxButton15Click(wxCommandEvent& event);
+  void WxToggleButton1Click(wxCommandEvent& event);
+  void WxButton14Click1(wxCommandEvent& event);
+  void WxEdit4Enter1(wxCommandEvent& event);
+  void WxEdit4Updated3(wxCommandEvent& event);
+  void WxButton13Click2(wxCommandEvent& event);
+  void WxEdit2Updated(wxCommandEvent& event);
+  void WxChoice4Selected0(wxCommandEvent& event);
+  void WxChoice2Selected(wxCommandEvent& event);
+  void WxButton7Click(wxCommandEvent& event);
+  void WxButton9Click(wxCommandEvent& event);
+  void WxButton8Click(wxCommandEvent& event);
+  void WxButton6Click(wxCommandEvent& event);
+  void WxSpinCtrl1Updated(wxSpinEvent& event);
+  void WxButton5Click(wxCommandEvent& event);
+  void WxButton4Click(wxCommandEvent& event);
+  void WxButton3Click1(wxCommandEvent& event);
+  void WxButton2Click(wxCommandEvent& event);
+  void WxButton1Click(wxCommandEvent& event);
+  void WxChoice1Selected(wxCommandEvent& event);
+  void WxPanel1UpdateUI(wxUpdateUIEvent& event);
+
+  // The executor of the open connection; owned; null while disconnected.
+  UpsMaster* Master;
+  // The group the window last queued and has not disposed of; owned (the
+  // executor only queues it); at most one exists.
+  GrupoComandoUPS* GrupoAtual;
+  // The firmware package loaded for an update; owned.
+  Bootloader* ArquivoBootloader;
+  // How WxTimer1 treats GrupoAtual when it finishes (ESTADO_* above).
+  int EstadoMonitor;
+  // The device, as its last status record (or the bootloader header) gave it.
+  int Modelo;
+  int VersaoHardware;
+  int VersaoFirmware;
+  char NumeroSerie[32];
+  // Firmware lines queued during an update, for the gauge.
+  int LinhasEnviadas;
+
+  wxPanel* WxPanel1;
+  wxStaticBox* WxStaticBoxParametros;
+  wxStaticBox* WxStaticBoxMedicoes;
+  wxStaticBox* WxStaticBoxPorta;
+  wxStaticBox* WxStaticBoxDados;
+  wxStaticBox* WxStaticBoxConfiguracoes;
+  wxStaticBox* WxStaticBoxComunicacao;
+  wxStaticBox* WxStaticBoxDiagrama;
+  wxChoice* WxChoice1;
+  wxButton* WxButton1;
+  wxButton* WxButton2;
+  wxButton* WxButton3;
+  wxButton* WxButton4;
+  wxButton* WxButton5;
+  wxSpinCtrl* WxSpinCtrl1;
+  wxButton* WxButton6;
+  wxButton* WxButton8;
+  wxButton* WxButton9;
+  wxSpinCtrl* WxSpinCtrlSobretensao120;
+  wxSpinCtrl* WxSpinCtrlSubtensao220;
+  wxSpinCtrl* WxSpinCtrlSobretensao220;
+  wxButton* WxButton7;
+  wxChoice* WxChoice2;
+  wxChoice* WxChoice3;
+  wxChoice* WxChoice4;
+  wxStaticText* WxStaticText1;
+  wxStaticText* WxStaticText2;
+  wxStaticText* WxStaticText3;
+  wxStaticText* WxStaticText4;
+  wxTextCtrl* WxEdit2;
+  wxButton* WxButton13;
+  wxGauge* WxGauge1;
+  wxStaticBitmap* WxStaticBitmap1;
+  wxTextCtrl* WxEdit4;
+  wxTextCtrl* WxEdit1;
+  wxTextCtrl* WxEdit3;
+  wxButton* WxButton14;
+  wxStaticText* WxStaticText5;
+  wxToggleButton* WxToggleButton1;
+  wxButton* WxButton15;
+  wxTextCtrl* WxEdit5;
+  wxStaticText* WxStaticText6;
+  wxTextCtrl* WxEdit7;
+  wxTextCtrl* WxEdit8;
+  wxTextCtrl* WxEdit9;
+  wxButton* WxButton19;
+  wxToggleButton* WxToggleButton3;
+  wxTextCtrl* WxEdit10;
+  wxButton* WxButton20;
+  wxButton* WxButton16;
+  wxTextCtrl* WxEdit6;
+  wxTextCtrl* WxEdit11;
+  wxTextCtrl* WxEdit12;
+  wxStaticText* WxStaticText7;
+  wxStaticText* WxStaticText8;
+  wxStaticText* WxStaticText9;
+  wxStaticText* WxStaticText10;
+  wxStaticText* WxStaticText13;
+  wxStaticText* WxStaticText14;
+  wxStaticText* WxStaticText15;
+  wxStaticText* WxStaticText11;
+  wxStaticText* WxStaticText16;
+  wxStaticText* WxStaticText17;
+  wxStaticText* WxStaticText12;
+  wxTextCtrl* WxEdit13;
+  wxTextCtrl* WxEdit14;
+  wxTextCtrl* WxMemo1;
+  wxMenuBar* WxMenuBar1;
+  wxFileDialog* WxOpenFileDialog1;
+  wxTimer* WxTimer1;
+  wxTimer* WxTimer2;
+
+  // The enable list and the threshold spinners, in their fixed order.
+  static wxButton* MonitorFrm::* const BotoesHabilitacao[14];
+  static wxSpinCtrl* MonitorFrm::* const Limiares[4];
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,25 @@
+#include "TextoNumerico.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include <locale.h>
+
+wxString TextoNumerico::FormataG(double valor) {
+  // A stream in the classic locale with the default float field and precision
+  // 6 is exactly printf's "%g" in the C locale, whatever the process's locale.
+  std::ostringstream texto;
+  texto.imbue(std::locale::classic());
+  texto << std::defaultfloat << std::setprecision(6) << valor;
+  return wxString::FromAscii(texto.str().c_str());
+}
+
+double TextoNumerico::LeDecimal(const std::string& texto) {
+  // Created once and kept for the life of the process: strtod_l needs a locale
+  // object, and the global locale may say the decimal separator is a comma.
+  static const locale_t localeC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return strtod_l(texto.c_str(), nullptr, localeC);
+}

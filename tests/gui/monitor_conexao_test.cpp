@@ -1,0 +1,266 @@
+// Connecting the real window to the simulated device over a pseudo-terminal:
+// the query and what the window shows from the status record, the model
+// table, disconnecting, and the failures (no answer, no port, a disconnect in
+// the middle of a poll, the line hung up), none of which may open a dialog.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/filefn.h>
+
+#include "monitor_janela.h"
+
+namespace {
+
+using zqxtest::Conta;
+using zqxtest::Dispositivo;
+using zqxtest::Janela;
+using zqxtest::kEspera;
+using zqxtest::kEsperaFalha;
+using zqxtest::PumpFor;
+using zqxtest::PumpUntil;
+using M = MonitorFrm;
+
+const char* const kTabela = "Upsconstraints.xml";
+
+void EscreveTabela(const std::string& nome7) {
+  std::ofstream f(kTabela);
+  f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<modelos>\n"
+    << " <modelo id=\"7\" nome=\"" << nome7 << "\"/>\n</modelos>\n";
+}
+
+std::string LeArquivo(const char* nome) {
+  std::ifstream f(nome);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class Conexao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::remove(kTabela);
+    ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro();
+  }
+  void TearDown() override {
+    std::remove(kTabela);
+    EXPECT_EQ(dialogos.Quantos(), 0) << "a dialog was shown";
+    EXPECT_TRUE(avisos.Messages().empty())
+        << "the toolkit's log would have shown: " << avisos.Messages().front();
+  }
+
+  Dispositivo dispositivo;
+  zqxtest::ContaDialogos dialogos;
+  zqxtest::LogCapture avisos;
+};
+
+TEST_F(Conexao, ConsultaMostraORegistroDoDispositivo) {
+  ASSERT_TRUE(dispositivo.Comando("set flags 5"));
+  ASSERT_TRUE(dispositivo.Comando("set fw 15"));
+  ASSERT_TRUE(dispositivo.Comando("set serial SN-2024-0042"));
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+
+  j.Clica(M::ID_WXBUTTON1);
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+  EXPECT_EQ(j.Status(), "Comunicando...");
+  EXPECT_FALSE(j.Habilitado(M::ID_WXCHOICE1));
+  ASSERT_TRUE(j.EsperaPronto());
+
+  // The device's defaults: model 5, hardware 2, thresholds 100 135 190 245.
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.15");
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT3), "SERIAL: SN-2024-0042");
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT2), "QUADRO DE COMUTAÇÃO AUTOMÁTICA");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT1), "ATIVADO");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT3), "REDE 1");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT2), "ATIVADO");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT4), "DESATIVADO");
+  const int limiares[] = {100, 135, 190, 245};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(j.Valor(Janela::Limiares()[i]), limiares[i]) << "threshold " << i;
+  }
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+
+  // On the wire: the query, then the pause byte, and nothing before them.
+  const std::vector<zqxsim::Quadro> quadros = dispositivo.Quadros();
+  ASSERT_GE(quadros.size(), 2u);
+  EXPECT_EQ(quadros[0].bytes,
+            (std::vector<uint8_t>{0xFF, 0x09, 0x53, 0x83, 0x00, 0x00, 0x00, 0xDF, 0xFE}));
+  EXPECT_EQ(quadros[1].bytes, std::vector<uint8_t>{0x5E});
+}
+
+TEST_F(Conexao, FlagsDesligadasERedePreferencial2) {
+  ASSERT_TRUE(dispositivo.Comando("set flags 2"));
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT1), "DESATIVAD0");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT3), "REDE 2");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT2), "DESATIVADO");
+}
+
+TEST_F(Conexao, DesconectaDesabilitaOsBotoesMasNaoOsLimiares) {
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  j.Clica(M::ID_WXBUTTON1);
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  EXPECT_TRUE(j.Habilitado(M::ID_WXCHOICE1));
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+  EXPECT_NE(j.Log().find("[Serial::Desconecta]Desconectando"), std::string::npos);
+
+  // Not connected: the poll queues nothing and nothing reaches the device.
+  const size_t antes = dispositivo.Quadros().size();
+  j.Tique(M::ID_WXTIMER2);
+  PumpFor(500);
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_EQ(dispositivo.Quadros().size(), antes);
+}
+
+// ---------------------------------------------------------------- model table
+
+TEST_F(Conexao, Hardware0MostraONomeDaTabelaRelidaACadaRegistro) {
+  ASSERT_TRUE(dispositivo.Comando("set hw 0"));
+  ASSERT_TRUE(dispositivo.Comando("set model 7"));
+  EscreveTabela("QCA Onça 1200");
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT2), "QCA Onça 1200");
+
+  // The table is read again for the next record: no restart needed.
+  EscreveTabela("QCA Onça 1500");
+  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_TRUE(j.Conecta());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT2), "QCA Onça 1500");
+}
+
+TEST_F(Conexao, OutroHardwareMostraOTextoFixoMesmoComTabela) {
+  ASSERT_TRUE(dispositivo.Comando("set hw 1"));
+  ASSERT_TRUE(dispositivo.Comando("set model 7"));
+  EscreveTabela("QCA Onça 1200");
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT2), "QUADRO DE COMUTAÇÃO AUTOMÁTICA");
+}
+
+TEST_F(Conexao, SemTabelaONomeFicaVazioSemDialogo) {
+  ASSERT_TRUE(dispositivo.Comando("set hw 0"));
+  ASSERT_TRUE(dispositivo.Comando("set model 7"));
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT2), "");
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 0.14");
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(Conexao, DispositivoMudoVoltaAProntoSemDialogo) {
+  ASSERT_TRUE(dispositivo.Comando("silent on"));
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  EXPECT_EQ(j.Status(), "Comunicando...");
+  // Four sends of the query, each waiting 200 ticks, then the group fails.
+  ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "");
+  int consultas = 0;
+  for (const zqxsim::Quadro& q : dispositivo.Quadros()) consultas += q.bytes.size() == 9 ? 1 : 0;
+  EXPECT_EQ(consultas, 4);
+
+  // The device speaks again: the next poll works with the same connection.
+  ASSERT_TRUE(dispositivo.Comando("silent off"));
+  ASSERT_TRUE(j.Mede());
+  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
+}
+
+TEST_F(Conexao, SemPortaSelecionadaFalhaNoTiqueSeguinte) {
+  Janela j;
+  ASSERT_EQ(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetSelection(), wxNOT_FOUND);
+  j.Clica(M::ID_WXBUTTON1);
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+  EXPECT_EQ(j.Status(), "Comunicando...");
+  ASSERT_TRUE(j.EsperaPronto());
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_NE(j.Log().find("[UpsMaster::UpsMaster]Falha ao abrir porta"), std::string::npos);
+
+  // Every poll fails the same way, at once, until a new connection.
+  ASSERT_TRUE(j.Mede());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "");
+}
+
+TEST_F(Conexao, DesconectarNoMeioDaMedicaoNaoIniciaOutra) {
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  j.Tique(M::ID_WXTIMER2);
+  ASSERT_EQ(j.Status(), "Comunicando...");
+  j.Clica(M::ID_WXBUTTON1);  // before any tick could finish the poll
+
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  const size_t antes = dispositivo.Quadros().size();
+  j.Tique(M::ID_WXTIMER2);
+  PumpFor(1000);
+  // The unfinished poll stays with the window: its status, and no new poll.
+  EXPECT_EQ(j.Status(), "Comunicando...");
+  EXPECT_EQ(dispositivo.Quadros().size(), antes);
+
+  // Connecting again drops the stale poll and queries the device anew.
+  dispositivo.Sim().LimpaQuadros();
+  ASSERT_TRUE(j.Conecta());
+  const std::vector<zqxsim::Quadro> quadros = dispositivo.Quadros();
+  ASSERT_FALSE(quadros.empty());
+  EXPECT_EQ(quadros[0].bytes.size(), 9u);
+  ASSERT_TRUE(j.Mede());
+  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
+}
+
+TEST_F(Conexao, LinhaDesligadaNaoTravaNemInundaOLog) {
+  zqxsim::Configuracao cfg = Dispositivo::Padrao();
+  cfg.link = wxGetCwd().ToStdString() + "/porta-zqx";
+  Dispositivo comLink(cfg);
+  ASSERT_TRUE(comLink.Iniciado()) << comLink.Erro();
+  Janela j(zqxtest::Portas(cfg.link));
+  ASSERT_TRUE(j.Conecta());
+
+  ASSERT_TRUE(comLink.Comando("hangup 2000"));
+  // Polls during the hang-up fail; the window goes on ticking.
+  ASSERT_TRUE(j.Mede());
+  PumpFor(2500);
+  ASSERT_TRUE(j.Mede());
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  // Hundreds of ticks read from the dead line: one error line.
+  EXPECT_EQ(Conta(j.Log(), "[Serial::GetChar]Erro ao ler da porta"), 1);
+
+  // The device is back on a new line behind the same link: reconnecting works.
+  ASSERT_TRUE(PumpUntil([&] { return !comLink.Porta().empty(); }, kEspera));
+  ASSERT_TRUE(comLink.Comando("set fw 21"));
+  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_TRUE(j.Conecta());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.21");
+}
+
+// ---------------------------------------------------------------- closing
+
+TEST_F(Conexao, FecharComGrupoPendenteLiberaAPorta) {
+  {
+    Janela j(zqxtest::Portas(dispositivo.Porta()));
+    ASSERT_TRUE(j.Conecta());
+    j.Tique(M::ID_WXTIMER2);
+    ASSERT_EQ(j.Status(), "Comunicando...");
+    j.Fecha();
+  }
+  // The executor went before the log: its closing lines reached the file.
+  const std::string log = LeArquivo("ZQXLog.txt");
+  const size_t destruindo = log.rfind("[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta");
+  ASSERT_NE(destruindo, std::string::npos);
+  EXPECT_NE(log.find("[Serial::Desconecta]Desconectando", destruindo), std::string::npos);
+  EXPECT_NE(log.find("[Serial::~Serial]Destruido objeto Serial", destruindo), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The window as it opens: texts, enabled and hidden controls, the port
+// choice with and without ports on the command line, and the layout (no text
+// clipped, every control inside its box, nothing overlapping).
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "monitor_janela.h"
+
+namespace {
+
+using zqxtest::Janela;
+using M = MonitorFrm;
+
+TEST(Inicio, TextosEEstadoDosControles) {
+  Janela j;
+  EXPECT_EQ(Janela::Utf8(j.Frame()->GetTitle()), "Monitor ZQX - Quadro de Comutação Automática");
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_TRUE(j.Habilitado(M::ID_WXBUTTON1));
+  EXPECT_TRUE(j.Habilitado(M::ID_WXCHOICE1));
+
+  // The visible configuration buttons and the four spinners start disabled.
+  for (int id : {M::ID_WXBUTTON2, M::ID_WXBUTTON4, M::ID_WXBUTTON5, M::ID_WXBUTTON6,
+                 M::ID_WXBUTTON7, M::ID_WXBUTTON8, M::ID_WXBUTTON9}) {
+    EXPECT_FALSE(j.Habilitado(id)) << "button " << j.Rotulo(id);
+    EXPECT_TRUE(j.Controle(id)->IsShown()) << "button " << j.Rotulo(id);
+  }
+  for (int id : Janela::Limiares()) {
+    EXPECT_FALSE(j.Habilitado(id)) << "spinner " << id;
+    EXPECT_EQ(j.Valor(id), 0) << "spinner " << id;
+  }
+
+  // Nothing the window creates hidden is visible.
+  for (int id : {M::ID_WXBUTTON3, M::ID_WXCHOICE3, M::ID_WXSTATICTEXT2, M::ID_WXSTATICTEXT4,
+                 M::ID_WXBUTTON13, M::ID_WXBUTTON14, M::ID_WXTOGGLEBUTTON1, M::ID_WXTOGGLEBUTTON3,
+                 M::ID_WXBUTTON15, M::ID_WXBUTTON20, M::ID_WXBUTTON16, M::ID_WXBUTTON19,
+                 M::ID_WXEDIT5, M::ID_WXEDIT10}) {
+    EXPECT_FALSE(j.Controle(id)->IsShown()) << "control " << id;
+  }
+
+  // The choices start on their first item; the measurement boxes are empty.
+  EXPECT_EQ(Janela::Utf8(j.Controle<wxChoice>(M::ID_WXCHOICE2)->GetStringSelection()),
+            "DESATIVAR");
+  EXPECT_EQ(Janela::Utf8(j.Controle<wxChoice>(M::ID_WXCHOICE4)->GetStringSelection()), "REDE 1");
+  for (int id : {M::ID_WXEDIT6, M::ID_WXEDIT7, M::ID_WXEDIT8, M::ID_WXEDIT9, M::ID_WXEDIT11,
+                 M::ID_WXEDIT12, M::ID_WXEDIT13, M::ID_WXEDIT14, M::ID_WXEDIT1, M::ID_WXEDIT2,
+                 M::ID_WXEDIT3}) {
+    EXPECT_EQ(j.Texto(id), "") << "text box " << id;
+  }
+  for (int id : {M::ID_WXSTATICTEXT1, M::ID_WXSTATICTEXT3, M::ID_WXSTATICTEXT14}) {
+    EXPECT_EQ(j.Rotulo(id), "---") << "label " << id;
+  }
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT9), "SAÍDA");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT13), "PROTEÇÃO");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICBOXCONFIGURACOES), "CONFIGURAÇÕES DE FÁBRICA");
+
+  wxMenuBar* menus = j.Frame()->GetMenuBar();
+  ASSERT_NE(menus, nullptr);
+  EXPECT_EQ(menus->GetMenuCount(), 2u);
+  EXPECT_EQ(Janela::Utf8(menus->GetMenuLabelText(0)), "Arquivo");
+  EXPECT_EQ(Janela::Utf8(menus->GetMenuLabelText(1)), "Bootloader");
+  for (int id : {M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR, M::ID_MNU_SAIR, M::ID_MNU_CRIAR,
+                 M::ID_MNU_GRAVAR}) {
+    EXPECT_NE(menus->FindItem(id), nullptr) << "menu item " << id;
+  }
+}
+
+TEST(Inicio, SemArgumentosNenhumaPortaSelecionada) {
+  Janela j;
+  EXPECT_EQ(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetSelection(), wxNOT_FOUND);
+}
+
+// Ports given on the command line come after the detected ones; the first
+// given is selected.
+TEST(Inicio, PortaDoArgumentoSelecionada) {
+  Janela j(zqxtest::Portas("/dev/pts/98"));
+  wxChoice* portas = j.Controle<wxChoice>(M::ID_WXCHOICE1);
+  ASSERT_GE(portas->GetCount(), 1u);
+  EXPECT_EQ(portas->GetSelection(), static_cast<int>(portas->GetCount()) - 1);
+  EXPECT_EQ(Janela::Utf8(portas->GetStringSelection()), "/dev/pts/98");
+}
+
+TEST(Inicio, VariasPortasSelecionaAPrimeira) {
+  wxArrayString portas;
+  portas.Add("/dev/pts/97");
+  portas.Add("/dev/ttyUSB7");
+  Janela j(portas);
+  wxChoice* escolha = j.Controle<wxChoice>(M::ID_WXCHOICE1);
+  EXPECT_EQ(Janela::Utf8(escolha->GetStringSelection()), "/dev/pts/97");
+  EXPECT_EQ(Janela::Utf8(escolha->GetString(escolha->GetCount() - 1)), "/dev/ttyUSB7");
+}
+
+TEST(Inicio, EventosSemEfeitoNaoMudamNada) {
+  Janela j;
+  for (int id : {M::ID_MNU_SAIR, M::ID_MNU_GRAVAR, M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR}) {
+    wxCommandEvent menu(wxEVT_MENU, id);
+    j.Frame()->GetEventHandler()->ProcessEvent(menu);
+  }
+  wxCommandEvent escolha(wxEVT_CHOICE, M::ID_WXCHOICE1);
+  j.Frame()->GetEventHandler()->ProcessEvent(escolha);
+  zqxtest::PumpFor(200);
+  EXPECT_TRUE(j.Frame()->IsShown());
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_EQ(zqxtest::Conta(j.Log(), "UpsMaster"), 0);
+}
+
+// ---------------------------------------------------------------- layout
+
+// The size the toolkit wants for the control's text, ignoring the size the
+// layout gave it.
+wxSize Natural(wxWindow* w) {
+  w->SetMinSize(wxDefaultSize);
+  w->InvalidateBestSize();
+  return w->GetBestSize();
+}
+
+bool Contem(const wxRect& fora, const wxRect& dentro) {
+  return fora.Contains(dentro.GetTopLeft()) && fora.Contains(dentro.GetBottomRight());
+}
+
+// Every visible control: its text fits (width, and height for labels; buttons,
+// choices, spinners and text boxes are at least as tall as GTK draws their
+// text unclipped), it lies inside its group box and the panel, and no two
+// controls overlap. Checked with the longest texts the labels ever show.
+TEST(Layout, NadaCortadoNemSobreposto) {
+  Janela j;
+  const struct {
+    int id;
+    const wchar_t* texto;
+  } longos[] = {
+      {M::ID_WXSTATICTEXT1, L"DESATIVAD0"},   {M::ID_WXSTATICTEXT3, L"REDE 2"},
+      {M::ID_WXSTATICTEXT5, L"Gravando firmware..."},
+      {M::ID_WXSTATICTEXT14, L"DESLIG. POR CURTO-CIRCUITO"},
+      {M::ID_WXSTATICTEXT10, L"REDE 1"},      {M::ID_WXSTATICTEXT11, L"> > >"},
+      {M::ID_WXSTATICTEXT15, L"REDE 2"},      {M::ID_WXSTATICTEXT16, L"> > >"},
+      {M::ID_WXSTATICTEXT17, L"> > >"},       {M::ID_WXSTATICTEXT12, L"SAÍDA"},
+  };
+  for (const auto& l : longos) j.Controle<wxStaticText>(l.id)->SetLabel(l.texto);
+  zqxtest::PumpFor(300);
+
+  const wxRect painel = j.Controle(M::ID_WXPANEL1)->GetRect();
+  EXPECT_TRUE(Contem(wxRect(wxPoint(0, 0), j.Frame()->GetClientSize()), painel));
+
+  std::vector<std::pair<const M::Controle*, wxRect>> visiveis;
+  for (const M::Controle& linha : M::Controles()) {
+    wxWindow* w = j.Controle(linha.id);
+    ASSERT_NE(w, nullptr) << linha.membro;
+    if (!w->IsShown() || w->GetSize() == wxSize(0, 0)) continue;
+    const wxRect r = w->GetRect();
+    visiveis.emplace_back(&linha, r);
+    EXPECT_TRUE(Contem(wxRect(wxPoint(0, 0), painel.GetSize()), r)) << linha.membro;
+    if (linha.caixa != 0) {
+      EXPECT_TRUE(Contem(j.Controle(linha.caixa)->GetRect(), r))
+          << linha.membro << " outside its box";
+    }
+    const bool caixa = dynamic_cast<wxStaticBox*>(w) != nullptr;
+    const bool rotulo = dynamic_cast<wxStaticText*>(w) != nullptr;
+    const bool comTexto = rotulo || dynamic_cast<wxButton*>(w) || dynamic_cast<wxChoice*>(w) ||
+                          dynamic_cast<wxSpinCtrl*>(w);
+    if (caixa || !comTexto) continue;
+    const wxSize natural = Natural(w);
+    EXPECT_GE(r.width, natural.x) << linha.membro << " clips its text";
+    if (rotulo) {
+      EXPECT_GE(r.height, natural.y) << linha.membro << " clips its text";
+    } else {
+      EXPECT_GE(r.height, 29) << linha.membro << " too short for GTK to draw its text";
+    }
+  }
+
+  for (size_t a = 0; a < visiveis.size(); ++a) {
+    for (size_t b = a + 1; b < visiveis.size(); ++b) {
+      const bool caixaA = dynamic_cast<wxStaticBox*>(j.Controle(visiveis[a].first->id));
+      const bool caixaB = dynamic_cast<wxStaticBox*>(j.Controle(visiveis[b].first->id));
+      if (caixaA || caixaB) continue;
+      EXPECT_FALSE(visiveis[a].second.Intersects(visiveis[b].second))
+          << visiveis[a].first->membro << " overlaps " << visiveis[b].first->membro;
+    }
+  }
+}
+
+}  // namespace

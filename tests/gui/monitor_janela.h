@@ -1,0 +1,204 @@
+// The real main window for GUI tests, created, shown and closed as the program
+// does, with its controls found by their window ids; and a simulated device on
+// a pseudo-terminal for it to talk to.
+#ifndef ZQX_TESTS_GUI_MONITOR_JANELA_H
+#define ZQX_TESTS_GUI_MONITOR_JANELA_H
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/debug.h>
+#include <wx/modalhook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "MonitorFrm.h"
+#include "Simulador.h"
+#include "gui_pump.h"
+#include "wxlog_capture.h"
+
+namespace zqxtest {
+
+// Generous waits: the machine is shared and timer ticks stretch under load.
+constexpr int kEspera = 30000;
+// A group that gets no answer resends for several seconds of ticks.
+constexpr int kEsperaFalha = 90000;
+
+// A failed toolkit assertion would open a dialog and stall the run: it fails
+// the test instead.
+inline void AssercaoFalha(const wxString& arquivo, int linha, const wxString& funcao,
+                          const wxString& condicao, const wxString& mensagem) {
+  ADD_FAILURE() << "wx assertion at " << arquivo << ":" << linha << " in " << funcao << ": "
+                << condicao << " " << mensagem;
+}
+
+// Counts the modal dialogs and message boxes shown while it lives, and closes
+// each at once.
+class ContaDialogos : public wxModalDialogHook {
+ public:
+  ContaDialogos() { Register(); }
+  ~ContaDialogos() override { Unregister(); }
+  int Quantos() const { return quantos_; }
+
+ protected:
+  int Enter(wxDialog*) override {
+    ++quantos_;
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  int quantos_ = 0;
+};
+
+inline wxArrayString Portas(const std::string& porta) {
+  wxArrayString portas;
+  portas.Add(wxString::FromUTF8(porta));
+  return portas;
+}
+
+class Janela {
+ public:
+  // Builds the window as MonitorFrmApp does, with `portas` given as the
+  // command-line port names.
+  explicit Janela(const wxArrayString& portas = wxArrayString()) {
+    wxSetAssertHandler(AssercaoFalha);
+    frame_ = new MonitorFrm(nullptr);
+    frame_->Show();
+    frame_->AdicionaPortas(portas);
+    PumpFor(100);
+  }
+  // Closes the window as the close box does and waits until it is gone.
+  ~Janela() { Fecha(); }
+  Janela(const Janela&) = delete;
+  Janela& operator=(const Janela&) = delete;
+
+  void Fecha() {
+    if (frame_ == nullptr) return;
+    frame_->Close();
+    frame_ = nullptr;
+    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, kEspera);
+  }
+
+  MonitorFrm* Frame() const { return frame_; }
+
+  template <class T = wxWindow>
+  T* Controle(int id) const {
+    return dynamic_cast<T*>(wxWindow::FindWindowById(id, frame_));
+  }
+  std::string Rotulo(int id) const { return Utf8(Controle(id)->GetLabel()); }
+  std::string Texto(int id) const { return Utf8(Controle<wxTextCtrl>(id)->GetValue()); }
+  std::string Status() const { return Rotulo(MonitorFrm::ID_WXSTATICTEXT5); }
+  std::string Log() const { return Texto(MonitorFrm::ID_WXMEMO1); }
+  bool Habilitado(int id) const { return Controle(id)->IsEnabled(); }
+  int Valor(int id) const { return Controle<wxSpinCtrl>(id)->GetValue(); }
+  wxColour Cor(int id) const { return Controle(id)->GetForegroundColour(); }
+
+  // A click on the control `id`, delivered as the toolkit delivers one.
+  void Clica(int id) const {
+    wxWindow* controle = Controle(id);
+    wxCommandEvent evento(wxEVT_BUTTON, id);
+    evento.SetEventObject(controle);
+    controle->GetEventHandler()->ProcessEvent(evento);
+  }
+  // One tick of the window's timer `id`, without waiting for it.
+  void Tique(int id) const {
+    wxTimer relogio(frame_, id);
+    wxTimerEvent evento(relogio);
+    frame_->GetEventHandler()->ProcessEvent(evento);
+  }
+
+  // Presses "CONECTA" and waits for the first status record to be shown.
+  bool Conecta() const {
+    Clica(MonitorFrm::ID_WXBUTTON1);
+    return EsperaPronto();
+  }
+  // Starts a measurement poll at once (as WxTimer2 does every 5 s) and waits
+  // for it to end.
+  bool Mede() const {
+    if (!PumpUntil([this] { return Status() == "Pronto"; }, kEspera)) return false;
+    Tique(MonitorFrm::ID_WXTIMER2);
+    return EsperaPronto();
+  }
+  // Waits until the window is idle: status "Pronto" and the buttons enabled.
+  bool EsperaPronto(int ms = kEspera) const {
+    return PumpUntil(
+        [this] { return Status() == "Pronto" && Habilitado(MonitorFrm::ID_WXBUTTON2); }, ms);
+  }
+
+  // The fourteen buttons of the enable list.
+  static const std::vector<int>& BotoesHabilitacao() {
+    static const std::vector<int> ids = {
+        MonitorFrm::ID_WXBUTTON2,  MonitorFrm::ID_WXBUTTON3,  MonitorFrm::ID_WXBUTTON4,
+        MonitorFrm::ID_WXBUTTON5,  MonitorFrm::ID_WXBUTTON6,  MonitorFrm::ID_WXBUTTON7,
+        MonitorFrm::ID_WXBUTTON8,  MonitorFrm::ID_WXBUTTON9,  MonitorFrm::ID_WXBUTTON13,
+        MonitorFrm::ID_WXBUTTON14, MonitorFrm::ID_WXBUTTON15, MonitorFrm::ID_WXBUTTON16,
+        MonitorFrm::ID_WXBUTTON19, MonitorFrm::ID_WXBUTTON20};
+    return ids;
+  }
+  static const std::vector<int>& Limiares() {
+    static const std::vector<int> ids = {
+        MonitorFrm::ID_WXSPINCTRL1, MonitorFrm::ID_WXSPINCTRLSOBRETENSAO120,
+        MonitorFrm::ID_WXSPINCTRLSUBTENSAO220, MonitorFrm::ID_WXSPINCTRLSOBRETENSAO220};
+    return ids;
+  }
+  // How many of `ids` are enabled.
+  int Habilitados(const std::vector<int>& ids) const {
+    int n = 0;
+    for (int id : ids) n += Habilitado(id) ? 1 : 0;
+    return n;
+  }
+
+  static std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+ private:
+  MonitorFrm* frame_;
+};
+
+// Occurrences of `trecho` in `texto`.
+inline int Conta(const std::string& texto, const std::string& trecho) {
+  int n = 0;
+  for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
+  return n;
+}
+
+// The simulated device, exact measurements unless told otherwise, started on
+// its own thread.
+class Dispositivo {
+ public:
+  static zqxsim::Configuracao Padrao() {
+    zqxsim::Configuracao cfg;
+    cfg.ruido = 0;
+    return cfg;
+  }
+
+  explicit Dispositivo(const zqxsim::Configuracao& cfg = Padrao()) : sim_(cfg) {
+    iniciado_ = sim_.Inicia(&erro_) == zqxsim::Simulador::kOk;
+  }
+  bool Iniciado() const { return iniciado_; }
+  const std::string& Erro() const { return erro_; }
+  std::string Porta() const { return sim_.Porta(); }
+  // Runs scenario commands; false (and a test failure) when one is refused.
+  bool Comando(const std::string& linha) {
+    std::string resposta;
+    const int r = sim_.Comando(linha, &resposta);
+    EXPECT_EQ(r, 0) << linha << ": " << resposta;
+    return r == 0;
+  }
+  std::vector<zqxsim::Quadro> Quadros() const { return sim_.Quadros(); }
+  zqxsim::Simulador& Sim() { return sim_; }
+
+ private:
+  zqxsim::Simulador sim_;
+  bool iniciado_ = false;
+  std::string erro_;
+};
+
+}  // namespace zqxtest
+
+#endif
