@@ -66,9 +66,9 @@ TEST_F(Ajustes, AcoesEnviamSeusQuadrosEMostramODispositivo) {
        M::ID_WXEDIT3, "SERIAL: 1234567890123456"},
   };
   for (const AcaoTabela& a : acoes) {
-    ASSERT_NE(zqxtest::Mostrado(*janela, a.mostrado), a.esperado)
-        << a.nome << ": the result would not show a change";
-    Executa(a);
+    // Each result differs from what the window showed before it.
+    ASSERT_NE(zqxtest::Mostrado(*janela, a.mostrado), a.esperado) << a.nome;
+    ASSERT_NO_FATAL_FAILURE(Executa(a));
     EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "") << a.nome;
   }
   EXPECT_EQ(dispositivo.Sim().Ajustes().flags, 0);

@@ -89,6 +89,8 @@ struct AcaoTabela {
   std::vector<const char*> quadros;
   int mostrado;         // control that shows the result
   const char* esperado;  // what it shows
+  // The result shows in the measurements: poll once before looking.
+  bool mede = false;
 };
 
 // Setters for AcaoTabela::prepara.
@@ -143,6 +145,7 @@ class TesteAjustes : public ::testing::Test {
     }
     ASSERT_TRUE(j.EsperaPronto());
     EXPECT_EQ(Recebidos(dispositivo), std::vector<std::string>(a.quadros.begin(), a.quadros.end()));
+    if (a.mede) ASSERT_TRUE(j.Mede());
     EXPECT_EQ(Mostrado(j, a.mostrado), a.esperado);
     EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
   }
