@@ -6,6 +6,7 @@
 #define ZQX_TESTS_GUI_AJUSTES_JANELA_H
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
