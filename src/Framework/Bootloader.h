@@ -1,9 +1,18 @@
 // A firmware package in memory: the lines of a firmware image (Motorola
 // S-records) under a root that names the model, hardware and firmware versions
-// it is meant for. Saved and loaded as XML (root "BootloaderZQX", one
-// "LinhaFirmware" element per line).
+// it is meant for. Saved and loaded as XML:
+//
+//   <BootloaderZQX Modelo="5" Hardware="2" Firmware="14" Linhas="4">
+//    <LinhaFirmware Conteudo="S0030000FC"/>
+//    ...
+//   </BootloaderZQX>
+//
+// The lines are kept as they are, never interpreted: the update decides where
+// the image ends (at the line that starts with "S7").
 #ifndef ZQX_FRAMEWORK_BOOTLOADER_H
 #define ZQX_FRAMEWORK_BOOTLOADER_H
+
+#include <string>
 
 #include <wx/string.h>
 
@@ -11,9 +20,12 @@ class wxXmlNode;
 
 class Bootloader {
  public:
-  // Longest image line a package holds.
-  static const int TAMANHO_LINHA = 255;
+  // Longest image line a package holds. A valid S-record can be longer (up to
+  // 514 characters); such an image is refused rather than cut, since a cut
+  // line would flash a corrupt record.
+  static constexpr int TAMANHO_LINHA = 255;
 
+  // No package.
   Bootloader();
   // Deletes the package tree.
   ~Bootloader();
@@ -21,39 +33,67 @@ class Bootloader {
   Bootloader(const Bootloader&) = delete;
   Bootloader& operator=(const Bootloader&) = delete;
 
-  // Builds a package in memory from the image file `filename` (LF or CR LF
-  // lines). Returns false, and leaves the object without a package, when the
-  // image cannot be read or holds a line longer than TAMANHO_LINHA; `erro`, when
-  // not null, then receives a message for the technician.
+  // Builds a package in memory from the image file `filename`, replacing the
+  // one held (nothing is written to disk). Lines end with LF or CR LF, which
+  // are not part of the line; each byte of a line is one character. One
+  // element per line in file order, so an image whose last line ends with a
+  // terminator gets a last, empty element, and an empty image one empty
+  // element; "Linhas" counts them all. The read cursor goes back to the first
+  // line.
+  // Returns true when built. Returns false, leaving the object without a
+  // package, when the image cannot be opened or read, or when a line is longer
+  // than TAMANHO_LINHA (the message names the line, counted from 1); `erro`,
+  // when not null, then receives a message for the technician, and is left
+  // untouched on success.
   bool Criar(const wxString& filename, int modelo, int hardware, int firmware,
              wxString* erro = nullptr);
-  // Writes the package to `filename`. False when there is no package or the
-  // file could not be written.
+  // Writes the package to `filename` (UTF-8, indentation step 1). The package
+  // in memory is unchanged. Returns false when there is no package or the file
+  // could not be written (the XML library's own message is suppressed: the
+  // caller reports the failure), true otherwise.
   bool Save(const wxString& filename);
-  // Replaces the package with the one in `filename`. False, leaving the object
-  // without a package, when the file is missing, not XML or not a package.
+  // Replaces the package with the one in `filename`; the read cursor goes back
+  // to the first line. Returns false, leaving the object without a package,
+  // when the file is missing (silently), is not well-formed XML (the XML
+  // library reports where the parse failed) or its root is not
+  // "BootloaderZQX". Line elements are taken in document order whatever
+  // their names.
   bool Load(const wxString& filename);
 
-  // Root attributes read as base-10 numbers; 0 when missing, not a number, or
-  // when there is no package.
+  // Root attributes, read by LeNumero; 0 when missing or when there is no
+  // package.
   int getModelo() const;
   int getHardware() const;
   int getLinhas() const;
-  // The line under the read cursor, then the cursor moves on; after the last
-  // line the next call returns the first again. Empty when there is no package
-  // or it has no lines.
+  // The "Conteudo" of the line under the read cursor (empty when the element
+  // has none), then the cursor moves on; after the last line the next call
+  // returns the first again. Empty when there is no package or it has no lines.
   wxString getLine();
   // The next getLine starts at the first line.
   void Reset();
   // True when a package is loaded or built.
   bool Carregado() const { return RaizXML != nullptr; }
 
+  // The base-10 number `texto` starts with: leading blanks and a sign are
+  // allowed and the first character that is not a digit ends it ("12abc" is
+  // 12); 0 when the text does not start with a number. Values beyond an int
+  // are held at INT_MIN or INT_MAX. The one reading of the package's numbers,
+  // also fit for the numbers typed for a new package.
+  static int LeNumero(const wxString& texto);
+
  private:
+  // Deletes the package and clears the cursor, which pointed into it.
+  void Descarta();
+  // The root attribute `nome` read by LeNumero; 0 without a package.
   int Atributo(const char* nome) const;
+  // Fills the empty root with one element per line of `imagem`. False, with a
+  // message in `erro`, at the first line longer than TAMANHO_LINHA.
+  bool AdicionaLinhas(const std::string& imagem, wxString* erro);
 
   // Root element of the package, owned; null without a package.
   wxXmlNode* RaizXML;
   // The line element the next getLine returns; null: start at the first line.
+  // Points into RaizXML's tree, so it is cleared whenever that tree goes.
   wxXmlNode* LineXML;
 };
 

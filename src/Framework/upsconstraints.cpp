@@ -1,0 +1,53 @@
+#include "upsconstraints.h"
+
+#include <wx/xml/xml.h>
+
+#include "ArquivoXML.h"
+
+namespace {
+
+bool Elemento(const wxXmlNode* no, const char* nome) {
+  return no->GetType() == wxXML_ELEMENT_NODE && no->GetName() == nome;
+}
+
+}  // namespace
+
+UpsConstraints::UpsConstraints() : RaizXML(nullptr) {}
+
+UpsConstraints::~UpsConstraints() { delete RaizXML; }
+
+bool UpsConstraints::Load(const wxString& filename) {
+  delete RaizXML;
+  RaizXML = CarregaRaizXML(filename);
+  return true;
+}
+
+bool UpsConstraints::Save(const wxString& filename) { return SalvaRaizXML(RaizXML, filename); }
+
+const wxXmlNode* UpsConstraints::Procura(int modelo) const {
+  const wxString chave = wxString::Format("%d", modelo);
+  const wxXmlNode* no = RaizXML;
+  while (no != nullptr) {
+    if (Elemento(no, "modelos"))
+      no = no->GetChildren();
+    else if (Elemento(no, "modelo") && no->GetAttribute("id", wxString()) == chave)
+      return no;
+    else
+      no = no->GetNext();
+  }
+  return nullptr;
+}
+
+wxString UpsConstraints::getName(int modelo) const {
+  const wxXmlNode* entrada = Procura(modelo);
+  if (entrada == nullptr) return wxString();
+  return entrada->GetAttribute("nome", "Nobreak Desconhecido");
+}
+
+wxString UpsConstraints::getPotencia(int modelo) const {
+  const wxXmlNode* entrada = Procura(modelo);
+  if (entrada == nullptr) return wxString();
+  for (const wxXmlNode* filho = entrada->GetChildren(); filho != nullptr; filho = filho->GetNext())
+    if (Elemento(filho, "potencia")) return filho->GetAttribute("valor", "0");
+  return wxString();
+}
