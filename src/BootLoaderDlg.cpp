@@ -12,20 +12,21 @@
 namespace {
 
 // Sizes grown from the original layout where GTK's fonts need it (entries
-// are drawn 30 pixels tall at 9 points); the arrangement is the same: three
-// rows of caption and box inside the group box, the button on their right.
-const int ALTURA_CAIXA = 30;
+// 32 pixels tall, the button 131 pixels wide at 9 points); the arrangement is
+// the same: three rows of caption and box inside the group box, the button on
+// their right.
+const int ALTURA_CAIXA = 32;
 const int X_ROTULO = 15;
 const int X_CAIXA = 90;
 const int LARGURA_CAIXA = 121;
 // The caption sits level with its box's text.
-const int DESCIDA_ROTULO = 7;
+const int DESCIDA_ROTULO = 8;
 
-const wxPoint POSICAO_BOTAO(222, 28);
-const wxSize TAMANHO_BOTAO(120, 100);
+const wxPoint POSICAO_BOTAO(222, 25);
+const wxSize TAMANHO_BOTAO(136, 102);
 const wxPoint POSICAO_GRUPO(5, 5);
-const wxSize TAMANHO_GRUPO(347, 132);
-const wxSize TAMANHO_JANELA(357, 142);
+const wxSize TAMANHO_GRUPO(363, 130);
+const wxSize TAMANHO_JANELA(373, 140);
 
 wxFont FonteDialogo() {
   return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -87,11 +88,11 @@ void BootLoaderDlg::CriaLinhas() {
   // In creation (and tab) order: firmware, hardware, model.
   static const LinhaDialogo linhas[] = {
       {&BootLoaderDlg::WxEdit3, ID_WXEDIT3, &BootLoaderDlg::WxStaticText3, ID_WXSTATICTEXT3,
-       "Versão FW", 98},
+       "Versão FW", 95},
       {&BootLoaderDlg::WxEdit2, ID_WXEDIT2, &BootLoaderDlg::WxStaticText2, ID_WXSTATICTEXT2,
-       "Versão HW", 63},
+       "Versão HW", 60},
       {&BootLoaderDlg::WxEdit1, ID_WXEDIT1, &BootLoaderDlg::WxStaticText1, ID_WXSTATICTEXT1,
-       "Modelo", 28},
+       "Modelo", 25},
   };
   for (const LinhaDialogo& l : linhas) {
     this->*l.caixa = new wxTextCtrl(this, l.idCaixa, wxT("0"), wxPoint(X_CAIXA, l.y),
