@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -61,7 +63,10 @@ class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
  protected:
   int OnInvoked(wxFileDialog* dialogo) const override {
     dialogo->SetPath(caminho_);
-    PumpUntil([&] { return dialogo->GetPath() == caminho_; }, 10000);
+    if (!PumpUntil([&] { return dialogo->GetPath() == caminho_; }, 10000)) {
+      // GTK selects only files that exist in an open dialog.
+      ADD_FAILURE() << "the file dialog did not take " << caminho_.utf8_string();
+    }
     if (depois_) depois_();
     return id_;
   }
