@@ -169,7 +169,10 @@ void MonitorFrm::Instala(MonitorFrm& janela, const Controle& linha) {
 
 const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
   // Kind and member, id, label, x, y, width, height, box, style, initial state,
-  // window name when it is not the member's.
+  // window name when it is not the member's. Sizes fit GTK's default theme and
+  // fonts (buttons and choices 30 px high, spinners 34, whole texts on every
+  // label and button); the layout test checks that no text is clipped, every
+  // control lies in its box and nothing overlaps.
   static const std::vector<Controle> tabela = {
       // Group boxes: siblings of the controls they frame, not their parents.
       {CONTROLE(CAIXA, WxStaticBoxParametros), ID_WXSTATICBOXPARAMETROS, L"PARÂMETROS",
