@@ -764,6 +764,8 @@ bool MonitorFrm::CarregaPacote() {
   delete ArquivoBootloader;
   ArquivoBootloader = pacote.release();
   WxGauge1->SetRange(AtualizacaoFirmware::FaixaGauge(*ArquivoBootloader));
+  // A failed update may have left the gauge part-way.
+  WxGauge1->SetValue(0);
   LinhasEnviadas = 0;
   if (LogMaster != nullptr) {
     *LogMaster << '\r' << "Arquivo Carregado Modelo=" << ArquivoBootloader->getModelo()

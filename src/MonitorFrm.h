@@ -221,7 +221,8 @@ class MonitorFrm : public wxFrame {
   bool AtualizandoFirmware() const;
   // The common start of both firmware buttons: lets the technician choose a
   // package and loads it. True when ArquivoBootloader holds the new package,
-  // its cursor on the first line, the gauge's range set and LinhasEnviadas 0.
+  // its cursor on the first line, the gauge's range set, the gauge and
+  // LinhasEnviadas at 0.
   // False when the choice was cancelled, or the package was refused (with a
   // message box): ArquivoBootloader and the update in progress, if any, are
   // left as they were.

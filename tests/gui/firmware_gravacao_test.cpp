@@ -392,7 +392,9 @@ TEST_F(Gravacao, SemFlagDoBootloaderMostraMensagem) {
         },
         kEspera);
     EXPECT_TRUE(chegou) << n << " bytes expected, got " << lidos.size();
-    if (!resposta.empty()) EXPECT_TRUE(nobreak.Envia({resposta.begin(), resposta.end()}));
+    if (!resposta.empty()) {
+      EXPECT_TRUE(nobreak.Envia({resposta.begin(), resposta.end()}));
+    }
     return std::vector<uint8_t>(lidos.begin(), lidos.end());
   };
 
@@ -507,9 +509,13 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
   EXPECT_NE(d.Sim().Flash(), binario_);
   EXPECT_NE(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.15");
-  // The window keeps ticking and stays usable.
-  PumpFor(500);
-  EXPECT_TRUE(j.Frame()->IsShown());
+  // The window keeps ticking and stays usable; a new update starts from an
+  // empty gauge.
+  wxGauge* gauge = j.Controle<wxGauge>(M::ID_WXGAUGE1);
+  ASSERT_GT(gauge->GetValue(), 0);
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
+  EXPECT_EQ(gauge->GetValue(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return j.Status() == "Pronto"; }, kEsperaAtualizacao));
 }
 
 }  // namespace

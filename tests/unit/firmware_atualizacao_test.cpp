@@ -89,7 +89,9 @@ TEST(Carrega, SoAceitaPacoteLegivelComLinhaFinal) {
     Bootloader pacote;
     EXPECT_EQ(Pacote(c.linhas, pacote), c.esperado) << c.caso;
     // The check leaves the cursor on the first line.
-    if (c.esperado == A::PACOTE_OK) EXPECT_EQ(pacote.getLine().ToStdString(), S0) << c.caso;
+    if (c.esperado == A::PACOTE_OK) {
+      EXPECT_EQ(pacote.getLine().ToStdString(), S0) << c.caso;
+    }
   }
 }
 
