@@ -669,7 +669,8 @@ void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
 }
 
 void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
-  // One group at a time: a poll waits for the window to be idle and connected.
+  // One group at a time: a poll waits for the window to be idle and connected,
+  // and for a firmware update to end.
   if (GrupoAtual != nullptr || Master == nullptr || AtualizandoFirmware()) return;
   Submete(NovoGrupoMedicao(), ESTADO_MEDICAO);
 }
