@@ -1,6 +1,7 @@
 #include "MonitorFrm.h"
 
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include <wx/button.h>
@@ -9,6 +10,7 @@
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
@@ -19,6 +21,8 @@
 #include <wx/tglbtn.h>
 #include <wx/tokenzr.h>
 
+#include "AtualizacaoFirmware.h"
+#include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
 #include "CatalogoZQX.h"
@@ -628,7 +632,23 @@ void MonitorFrm::MostraMedicoes() {
 }
 
 void MonitorFrm::AvancaFirmware() {
-  // The firmware update's steps; filled in by the change that adds the update.
+  switch (EstadoMonitor) {
+    case ESTADO_BOOTLOADER:
+      ConfirmaBootloader();
+      break;
+    case ESTADO_CABECALHO:
+      RecebeCabecalho();
+      break;
+    case ESTADO_LINHA:
+      EnviaLinha(true);
+      break;
+    case ESTADO_ULTIMA_LINHA:
+      // The port is back at 2400 baud: the query shows the new firmware.
+      Enfileira(NovoGrupoConsulta(), ESTADO_REGISTRO);
+      break;
+    default:
+      break;
+  }
 }
 
 void MonitorFrm::OnClose(wxCloseEvent&) { Destroy(); }
@@ -638,7 +658,10 @@ void MonitorFrm::MenuSairClick(wxCommandEvent&) {
 }
 
 void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
-  // Opens the package builder dialog; filled in by the change that adds it.
+  // The dialog destroys itself when it closes.
+  BootLoaderDlg* dialogo = new BootLoaderDlg(this, 1, wxT("BootLoader"), wxDefaultPosition,
+                                             wxDefaultSize, BootLoaderDlg::ESTILO);
+  dialogo->ShowModal();
 }
 
 void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
@@ -646,8 +669,9 @@ void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
 }
 
 void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
-  // One group at a time: a poll waits for the window to be idle and connected.
-  if (GrupoAtual != nullptr || Master == nullptr) return;
+  // One group at a time: a poll waits for the window to be idle and connected,
+  // and for a firmware update to end.
+  if (GrupoAtual != nullptr || Master == nullptr || AtualizandoFirmware()) return;
   Submete(NovoGrupoMedicao(), ESTADO_MEDICAO);
 }
 
@@ -723,10 +747,6 @@ void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
                << static_cast<int>(entrada.ToUTF8().length());
   }
 }
-
-// The firmware update's two buttons; filled in by the change that adds the update.
-void MonitorFrm::WxButton13Click2(wxCommandEvent&) {}
-void MonitorFrm::WxButton14Click1(wxCommandEvent&) {}
 
 // Events the window only consumes: a value is read when its button is pressed.
 void MonitorFrm::WxMemo1Updated(wxCommandEvent&) {}

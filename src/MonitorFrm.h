@@ -217,6 +217,27 @@ class MonitorFrm : public wxFrame {
   void MostraMedicoes();
   // The firmware steps for a passed group with EstadoMonitor 2 to 5.
   void AvancaFirmware();
+  // True from the queuing of an update's first group until the update ends,
+  // fails or is replaced (EstadoMonitor 2 to 5): the measurement poll waits,
+  // also while "Desligue o Nobreak" is open and no group is pending.
+  bool AtualizandoFirmware() const;
+  // The common start of both firmware buttons: lets the technician choose a
+  // package and loads it. True when ArquivoBootloader holds the new package,
+  // its cursor on the first line, the gauge's range set, the gauge and
+  // LinhasEnviadas at 0.
+  // False when the choice was cancelled, or the package was refused (with a
+  // message box): ArquivoBootloader and the update in progress, if any, are
+  // left as they were.
+  bool CarregaPacote();
+  // The change to 19200 baud and the header (EstadoMonitor 5).
+  void IniciaTransferencia();
+  // EstadoMonitor 2: the enable request passed; checks the bootloader flag.
+  void ConfirmaBootloader();
+  // EstadoMonitor 5: logs the header and queues the first line.
+  void RecebeCabecalho();
+  // Queues the next line of ArquivoBootloader (EstadoMonitor 3, or 4 for the
+  // end record); `conta` counts it for the gauge.
+  void EnviaLinha(bool conta);
 
   void OnClose(wxCloseEvent& event);
   void MenuSairClick(wxCommandEvent& event);

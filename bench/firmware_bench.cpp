@@ -1,0 +1,221 @@
+// A whole firmware update against the simulated device, timed: the change to
+// 19200 baud, the bootloader's header, every line of a 64 KiB image paced by
+// XOFF and XON, the return to 2400 baud and the final status query.
+//
+// It runs the update's real groups (AtualizacaoFirmware, the same builders and
+// the same gauge arithmetic the window's timer uses) on the real executor
+// (UpsMaster over Serial) against zqx-sim's device on a pseudo-terminal, one
+// executor step every 5 ms as the window's fast timer does, without a window.
+// The device starts in its bootloader, as for "ATUALIZAR FIRMWARE".
+//
+// Usage: firmware_bench [DATA_BYTES [XON_DELAY_MS...]]
+//   DATA_BYTES     size of the image's data (default 65536), in S3 records of
+//                  32 bytes from address 0
+//   XON_DELAY_MS   the device's time from XOFF to XON (its flash write); one
+//                  run per value (default: 30, the simulator's own, and 12,
+//                  a fast device: two ticks and some margin; an XON that comes
+//                  within about one tick of its XOFF is read in the same step
+//                  as soon as a tick is late, and the line fails)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AtualizacaoFirmware.h"
+#include "Bootloader.h"
+#include "CatalogoZQX.h"
+#include "ProtocoloUPS.h"
+#include "Simulador.h"
+#include "UpsMaster.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
+#include "log.h"
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+constexpr int kPeriodoMs = 5;  // the window's fast timer
+constexpr int kBytesPorRegistro = 32;
+constexpr int kBitsPorByte = 10;  // start, 8 data bits, stop
+
+// One Motorola S-record: type, count, address of `tamEndereco` bytes, data,
+// checksum (ones' complement of the sum of count, address and data).
+std::string SRecord(char tipo, int tamEndereco, uint32_t endereco, const uint8_t* dados, int n) {
+  std::vector<uint8_t> corpo;
+  for (int i = tamEndereco - 1; i >= 0; --i) corpo.push_back(static_cast<uint8_t>(endereco >> (8 * i)));
+  corpo.insert(corpo.end(), dados, dados + n);
+  unsigned soma = static_cast<unsigned>(corpo.size() + 1);
+  for (uint8_t b : corpo) soma += b;
+  corpo.push_back(static_cast<uint8_t>(~soma));
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "S%c%02X", tipo, static_cast<unsigned>(corpo.size()));
+  std::string linha = texto;
+  for (uint8_t b : corpo) {
+    std::snprintf(texto, sizeof texto, "%02X", b);
+    linha += texto;
+  }
+  return linha;
+}
+
+// An image of `bytes` pseudo-random data bytes: S0, S3 records, S7.
+std::vector<std::string> Imagem(size_t bytes) {
+  std::mt19937 gerador(7);
+  std::vector<uint8_t> dados(bytes);
+  for (uint8_t& b : dados) b = static_cast<uint8_t>(gerador());
+  const uint8_t nome[] = {'b', 'e', 'n', 'c', 'h'};
+  std::vector<std::string> linhas = {SRecord('0', 2, 0, nome, sizeof nome)};
+  for (size_t i = 0; i < bytes; i += kBytesPorRegistro) {
+    const int n = static_cast<int>(std::min<size_t>(kBytesPorRegistro, bytes - i));
+    linhas.push_back(SRecord('3', 4, static_cast<uint32_t>(i), dados.data() + i, n));
+  }
+  linhas.push_back(SRecord('7', 4, 0, nullptr, 0));
+  return linhas;
+}
+
+// The window's final query: the configuration query and its pause.
+GrupoComandoUPS* NovoGrupoConsulta() {
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
+  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
+  grupo->AddComando(pacote, CatalogoZQX::PacoteConsulta(pacote), EST_ZQXRESP_OK,
+                    CatalogoZQX::TIMEOUT_COMANDO, 3, wxEmptyString);
+  unsigned char pausa[CatalogoZQX::TAM_PAUSA];
+  grupo->AddComando(pausa, CatalogoZQX::PacotePausa(pausa), EST_TIMEOUT,
+                    CatalogoZQX::TIMEOUT_PAUSA, 3, wxEmptyString);
+  return grupo;
+}
+
+struct Resultado {
+  bool ok = false;
+  double segundos = 0;
+  long tiques = 0;
+  long tiquesAtrasados = 0;  // ticks that started more than a period late
+  int linhas = 0;
+  long bytesLinha = 0;       // bytes that crossed the line at 19200 baud
+  int firmware = -1;
+};
+
+// One update of the package "bench.zqx" against a fresh device.
+Resultado Atualiza(int atrasoXonMs) {
+  Resultado r;
+  zqxsim::Configuracao cfg;
+  cfg.ruido = 0;
+  cfg.iniciaNoBootloader = true;
+  // The header must come after the step that starts "Cabecalho" (a byte of
+  // that step is not looked at): a few ticks are plenty.
+  cfg.atrasoCabecalhoMs = 50;
+  cfg.atrasoXonMs = atrasoXonMs;
+  zqxsim::Simulador sim(cfg);
+  std::string erro;
+  if (sim.Inicia(&erro) != zqxsim::Simulador::kOk) {
+    std::fprintf(stderr, "simulator: %s\n", erro.c_str());
+    return r;
+  }
+  Bootloader pacote;
+  if (AtualizacaoFirmware::Carrega(pacote, "bench.zqx") != AtualizacaoFirmware::PACOTE_OK) return r;
+  const int faixa = AtualizacaoFirmware::FaixaGauge(pacote);
+
+  UpsMaster master(wxString::FromUTF8(sim.Porta()), AtualizacaoFirmware::VELOCIDADE_APLICACAO);
+  if (master.Connect() != UPSMASTER_IDLE) return r;
+
+  // The window's EstadoMonitor values for the steps.
+  enum { CONSULTA = 0, LINHA = 3, ULTIMA = 4, CABECALHO = 5 };
+  std::unique_ptr<GrupoComandoUPS> grupo(AtualizacaoFirmware::NovoGrupoInicio());
+  int estado = CABECALHO;
+  int enviadas = 0;
+  master.Add(grupo.get());
+  r.bytesLinha = AtualizacaoFirmware::TAMANHO_CABECALHO;
+
+  auto proximaLinha = [&](bool conta) {
+    bool ultima = false;
+    grupo.reset(AtualizacaoFirmware::NovoGrupoLinha(pacote, &ultima));
+    r.bytesLinha += grupo->PegaRaiz()->PegaTamanho() + 2;  // the line, XOFF and XON
+    ++r.linhas;
+    if (conta) AtualizacaoFirmware::ContaLinha(&enviadas, ultima, faixa);
+    estado = ultima ? ULTIMA : LINHA;
+    master.Add(grupo.get());
+  };
+
+  const Relogio::time_point inicio = Relogio::now();
+  Relogio::time_point proximo = inicio;
+  for (;;) {
+    proximo += std::chrono::milliseconds(kPeriodoMs);
+    std::this_thread::sleep_until(proximo);
+    if (Relogio::now() - proximo > std::chrono::milliseconds(kPeriodoMs)) ++r.tiquesAtrasados;
+    ++r.tiques;
+    master.Exec();
+    const int e = grupo->Estado();
+    if (e == CMDUPS_FALHOU) {
+      std::fprintf(stderr, "group failed in step %d after %d lines\n", estado, r.linhas);
+      return r;
+    }
+    if (e != CMDUPS_PASSOU) continue;
+    if (estado == CABECALHO) {
+      proximaLinha(false);
+    } else if (estado == LINHA) {
+      proximaLinha(true);
+    } else if (estado == ULTIMA) {
+      grupo.reset(NovoGrupoConsulta());
+      estado = CONSULTA;
+      master.Add(grupo.get());
+    } else {
+      break;
+    }
+  }
+  r.segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
+  r.firmware = sim.Ajustes().firmware;
+  r.ok = true;
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const size_t dados = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 65536;
+  std::vector<int> atrasos;
+  for (int i = 2; i < argc; ++i) atrasos.push_back(std::atoi(argv[i]));
+  if (atrasos.empty()) atrasos = {30, 12};
+
+  const std::vector<std::string> linhas = Imagem(dados);
+  {
+    std::ofstream imagem("bench.srec", std::ios::binary);
+    for (const std::string& l : linhas) imagem << l << "\n";
+  }
+  Bootloader pacote;
+  wxString erro;
+  if (!pacote.Criar("bench.srec", 5, 2, 15, &erro) || !pacote.Save("bench.zqx")) {
+    std::fprintf(stderr, "package: %s\n", static_cast<const char*>(erro.utf8_str()));
+    return 1;
+  }
+  // Every byte received is logged, as in the window (which also shows it in
+  // its log box; here the log goes to the file only).
+  LogMaster = new Log("firmware_bench_log.txt", nullptr);
+
+  std::printf("image: %zu data bytes, %zu lines (S0, %zu S3 of %d bytes, S7)\n", dados,
+              linhas.size(), linhas.size() - 2, kBytesPorRegistro);
+  std::printf("%8s %10s %10s %10s %8s %10s %10s %8s\n", "XON(ms)", "wall(s)", "line(s)", "ratio",
+              "ticks", "ticks/ln", "ms/line", "late");
+  int falhas = 0;
+  for (int atraso : atrasos) {
+    const Resultado r = Atualiza(atraso);
+    if (!r.ok || r.firmware != 15) {
+      std::printf("%8d update failed (see firmware_bench_log.txt)\n", atraso);
+      ++falhas;
+      continue;
+    }
+    const double linha = static_cast<double>(r.bytesLinha) * kBitsPorByte /
+                         AtualizacaoFirmware::VELOCIDADE_BOOTLOADER;
+    std::printf("%8d %10.2f %10.2f %10.2f %8ld %10.2f %10.2f %8ld\n", atraso, r.segundos, linha,
+                r.segundos / linha, r.tiques, static_cast<double>(r.tiques) / r.linhas,
+                1000.0 * r.segundos / r.linhas, r.tiquesAtrasados);
+  }
+  delete LogMaster;
+  LogMaster = nullptr;
+  return falhas == 0 ? 0 : 1;
+}

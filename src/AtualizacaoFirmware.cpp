@@ -1,0 +1,119 @@
+#include "AtualizacaoFirmware.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Bootloader.h"
+#include "BufferResposta.h"
+#include "ProtocoloUPS.h"
+#include "RegistroStatus.h"
+#include "grupocomandoups.h"
+#include "log.h"
+
+namespace {
+
+// A reconnect command carries no frame: its size -1 marks it, and its
+// time-out is the new baud rate.
+const int TAMANHO_RECONEXAO = -1;
+
+void AdicionaReconexao(GrupoComandoUPS* grupo, int velocidade) {
+  grupo->AddComando(nullptr, TAMANHO_RECONEXAO, EST_TIMEOUT, velocidade, 0,
+                    wxT("Muda Velocidade da Porta"));
+}
+
+// The line as the bootloader reads it: one byte per character. The package
+// keeps each byte of the image as the character of that code, so every
+// character of a package built from an image fits; anything above 0xFF (a
+// hand-edited package) goes out as '?', which the bootloader refuses.
+std::vector<unsigned char> BytesDaLinha(const wxString& linha) {
+  std::vector<unsigned char> bytes;
+  bytes.reserve(linha.length());
+  for (wxString::const_iterator c = linha.begin(); c != linha.end(); ++c) {
+    const wxUniChar::value_type codigo = (*c).GetValue();
+    bytes.push_back(codigo <= 0xFF ? static_cast<unsigned char>(codigo) : '?');
+  }
+  return bytes;
+}
+
+// The next line of `pacote` that is not empty; empty when `limite` empty
+// lines come in a row.
+wxString ProximaLinha(Bootloader& pacote, int limite) {
+  wxString linha = pacote.getLine();
+  for (int i = 0; linha.empty() && i < limite; ++i) linha = pacote.getLine();
+  return linha;
+}
+
+}  // namespace
+
+int AtualizacaoFirmware::Carrega(Bootloader& pacote, const wxString& caminho) {
+  if (!pacote.Load(caminho)) return PACOTE_ILEGIVEL;
+  bool temFim = false;
+  for (int i = 0; i < pacote.getLinhas() && !temFim; ++i) temFim = EhUltimaLinha(pacote.getLine());
+  pacote.Reset();
+  return temFim ? PACOTE_OK : PACOTE_SEM_FIM;
+}
+
+wxString AtualizacaoFirmware::MensagemRecusa(int resultado, const wxString& caminho) {
+  if (resultado == PACOTE_SEM_FIM) {
+    return wxString::Format(wxString::FromUTF8("O pacote de firmware %s não tem a linha final (S7)."),
+                            caminho);
+  }
+  return wxString::Format(wxString::FromUTF8("Não foi possível ler o pacote de firmware %s."),
+                          caminho);
+}
+
+bool AtualizacaoFirmware::EhUltimaLinha(const wxString& linha) { return linha.StartsWith(wxT("S7")); }
+
+GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoInicio() {
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Bootloader"));
+  AdicionaReconexao(grupo, VELOCIDADE_BOOTLOADER);
+  grupo->AddComando(nullptr, 0, EST_RAWDATA_OK, TIMEOUT_CABECALHO, TAMANHO_CABECALHO,
+                    wxT("Cabecalho"));
+  return grupo;
+}
+
+GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(Bootloader& pacote, bool* ultima) {
+  const wxString linha = ProximaLinha(pacote, pacote.getLinhas());
+  const std::vector<unsigned char> bytes = BytesDaLinha(linha);
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Linha"));
+  grupo->AddComando(bytes.data(), static_cast<int>(bytes.size()), EST_XOFF_OK, TIMEOUT_HANDSHAKE, 0,
+                    wxT("Aguarda Xoff"));
+  grupo->AddComando(nullptr, 0, EST_XON_OK, TIMEOUT_HANDSHAKE, 0, wxT("Aguarda Xon"));
+  *ultima = EhUltimaLinha(linha);
+  if (*ultima) AdicionaReconexao(grupo, VELOCIDADE_APLICACAO);
+  return grupo;
+}
+
+int AtualizacaoFirmware::FaixaGauge(const Bootloader& pacote) {
+  return std::max(pacote.getLinhas(), 1);
+}
+
+int AtualizacaoFirmware::ContaLinha(int* enviadas, bool ultima, int faixa) {
+  int valor = -1;
+  if (ultima) {
+    *enviadas = 0;
+    valor = 0;
+  }
+  ++*enviadas;
+  if (*enviadas % PASSO_GAUGE == 0) valor = std::min(*enviadas, faixa);
+  return valor;
+}
+
+bool AtualizacaoFirmware::BootloaderHabilitado(const RespostaUPS* registro) {
+  return RegistroStatus(BufferResposta(registro)).BootloaderHabilitado();
+}
+
+int AtualizacaoFirmware::ModeloCabecalho(const RespostaUPS* cabecalho) {
+  return BufferResposta(cabecalho)[POSICAO_MODELO];
+}
+
+int AtualizacaoFirmware::HardwareCabecalho(const RespostaUPS* cabecalho) {
+  return BufferResposta(cabecalho)[POSICAO_HARDWARE];
+}
+
+void AtualizacaoFirmware::RegistraCabecalho(Log* log, const RespostaUPS* cabecalho) {
+  if (log == nullptr) return;
+  const BufferResposta bytes(cabecalho);
+  *log << '\r';
+  for (int i = 0; i < BYTES_CABECALHO_LOG; ++i) *log << ' ' << static_cast<int>(bytes[i]);
+}

@@ -1,0 +1,112 @@
+// The steps of a firmware update that need no window: checking a package, the
+// command groups the update queues, the choice of the next line, the gauge's
+// arithmetic and the reading of the device's answers. MonitorFrm runs them
+// from its fast timer; bench/firmware_bench.cpp runs the same groups against
+// the simulator without a window.
+//
+// The conversation with the device's bootloader:
+//   1. at 2400 baud the device answers the enable request with its status
+//      record, whose flags byte carries RegistroStatus::FLAG_BOOTLOADER when
+//      the bootloader will take over;
+//   2. the port is reopened at 19200 baud; once the technician has switched
+//      the no-break off, the bootloader sends a header of TAMANHO_CABECALHO
+//      bytes (model code at POSICAO_MODELO, hardware version at
+//      POSICAO_HARDWARE);
+//   3. each line of the package goes out as its bare characters (no
+//      terminator, no framing); the bootloader answers XOFF when it has taken
+//      the line and XON when it is ready for the next. The XON must come in a
+//      later executor step than the XOFF: the byte of the step that starts
+//      "Aguarda Xon" is not looked at, so a burst of both fails the line;
+//   4. after the XON of the line that starts with "S7" (the end record) the
+//      port is reopened at 2400 baud and the device is queried again.
+#ifndef ZQX_ATUALIZACAOFIRMWARE_H
+#define ZQX_ATUALIZACAOFIRMWARE_H
+
+#include <wx/string.h>
+
+class Bootloader;
+class GrupoComandoUPS;
+class Log;
+class RespostaUPS;
+
+class AtualizacaoFirmware {
+ public:
+  static constexpr int VELOCIDADE_BOOTLOADER = 19200;
+  // The rate of every connection, to which the port returns after the end
+  // record.
+  static constexpr int VELOCIDADE_APLICACAO = 2400;
+  static constexpr int TAMANHO_CABECALHO = 70;
+  static constexpr int POSICAO_MODELO = 67;
+  static constexpr int POSICAO_HARDWARE = 68;
+  // Header bytes written to the log: 0 to 67 (the last two are not logged).
+  static constexpr int BYTES_CABECALHO_LOG = 68;
+  // Quiet steps the header may take: the technician switches the no-break off
+  // meanwhile (a minute at the window's 5 ms tick).
+  static constexpr int TIMEOUT_CABECALHO = 12000;
+  // Quiet steps for the XOFF and for the XON of a line. Neither is resent: a
+  // line sent twice would be written twice.
+  static constexpr int TIMEOUT_HANDSHAKE = 200;
+  // The gauge moves every PASSO_GAUGE lines.
+  static constexpr int PASSO_GAUGE = 32;
+
+  // Results of Carrega.
+  enum {
+    PACOTE_OK = 0,
+    PACOTE_ILEGIVEL = -1,  // missing, not well-formed XML, or not a package
+    PACOTE_SEM_FIM = -2,   // none of its lines starts with "S7"
+  };
+
+  // Loads `pacote` from `caminho` (Bootloader::Load) and checks that it can
+  // be sent: the transfer stops at the first line that starts with "S7", and
+  // without one getLine would start over at the first line and the transfer
+  // would never end. Only the first getLinhas() lines are looked at. The read
+  // cursor is back at the first line afterwards. Returns PACOTE_OK,
+  // PACOTE_ILEGIVEL or PACOTE_SEM_FIM; on a refusal the package is not to be
+  // sent and nothing has been.
+  static int Carrega(Bootloader& pacote, const wxString& caminho);
+  // The technician's message for Carrega's refusal `resultado` of the file
+  // `caminho`.
+  static wxString MensagemRecusa(int resultado, const wxString& caminho);
+
+  // True for the end record: the line starts with "S7".
+  static bool EhUltimaLinha(const wxString& linha);
+
+  // The start group (owned by the caller): "Muda Velocidade da Porta" to
+  // VELOCIDADE_BOOTLOADER, then "Cabecalho", which collects the
+  // TAMANHO_CABECALHO header bytes and fails after TIMEOUT_CABECALHO quiet
+  // steps. Test slot SLOT_DUT, comment "Bootloader".
+  static GrupoComandoUPS* NovoGrupoInicio();
+  // The group (owned by the caller) for the next line of `pacote`: "Aguarda
+  // Xoff" sends the line's characters (one byte each) and waits for XOFF,
+  // "Aguarda Xon" waits for XON, and for the end record "Muda Velocidade da
+  // Porta" returns the port to VELOCIDADE_APLICACAO. Test slot SLOT_DUT,
+  // comment "Linha". Empty lines are skipped (they would send nothing and wait
+  // for an XOFF that never comes), at most getLinhas() of them in a row; past
+  // those the group sends nothing and so fails on its XOFF wait. `*ultima`
+  // (never null) tells whether the line is the end record.
+  static GrupoComandoUPS* NovoGrupoLinha(Bootloader& pacote, bool* ultima);
+
+  // The gauge's range for `pacote`: its getLinhas(), at least 1.
+  static int FaixaGauge(const Bootloader& pacote);
+  // Counts one more line in `*enviadas` (the lines queued since the start or
+  // since the end record) and returns the gauge's new value, or -1 to leave it
+  // as it is. The end record first puts the count and the gauge back to 0;
+  // then every PASSO_GAUGE-th line shows its count, held to `faixa`, the
+  // gauge's range (a package whose "Linhas" understates its lines must not
+  // push the gauge past its end).
+  static int ContaLinha(int* enviadas, bool ultima, int faixa);
+
+  // Whether the status record `registro` (not owned; null reads as no flags)
+  // says the bootloader is enabled.
+  static bool BootloaderHabilitado(const RespostaUPS* registro);
+  // The model code and hardware version of the header `cabecalho` (not owned;
+  // a short or null one reads as 0 where it ends).
+  static int ModeloCabecalho(const RespostaUPS* cabecalho);
+  static int HardwareCabecalho(const RespostaUPS* cabecalho);
+  // Writes one new line to `log` (nothing when null) holding header bytes 0 to
+  // BYTES_CABECALHO_LOG - 1, each as a blank and its decimal value. One piece
+  // per byte: the log cuts a single piece at 255 characters.
+  static void RegistraCabecalho(Log* log, const RespostaUPS* cabecalho);
+};
+
+#endif

@@ -1,0 +1,81 @@
+// The package builder: the technician types the model code and the hardware
+// and firmware versions a firmware image is meant for, picks the image and
+// saves it as a firmware package (Bootloader). Opened modally from the main
+// window's menu "Bootloader" > "Criar"; it destroys itself when it closes,
+// either by its close box or after a package has been saved.
+#ifndef ZQX_BOOTLOADERDLG_H
+#define ZQX_BOOTLOADERDLG_H
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxButton;
+class wxCloseEvent;
+class wxFileDialog;
+class wxStaticBox;
+class wxStaticText;
+class wxTextCtrl;
+
+class BootLoaderDlg : public wxDialog {
+ public:
+  // Window ids: the event table and the tests find the controls by them.
+  enum {
+    ID_WXSTATICBOX1 = 1001,
+    ID_WXSTATICTEXT1 = 1002,
+    ID_WXSTATICTEXT2 = 1006,
+    ID_WXSTATICTEXT3 = 1007,
+    ID_WXEDIT1 = 1008,
+    ID_WXEDIT2 = 1009,
+    ID_WXEDIT3 = 1010,
+    ID_WXBUTTON1 = 1011,
+  };
+  // Title bar with system menu, close and minimise boxes; no resize border.
+  static const long ESTILO = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX;
+
+  // Creates the dialog (window name "dialog") and its controls, centred over
+  // `parent`. The title given is replaced by "BootLoader".
+  BootLoaderDlg(wxWindow* parent, wxWindowID id = 1, const wxString& title = wxT("BootLoader"),
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                long style = ESTILO);
+
+  // The numbers typed in the three boxes, read by Bootloader::LeNumero: the
+  // leading base-10 number of the text (leading blanks and a sign allowed), 0
+  // when the text does not start with one ("12abc" is 12, "abc" is 0).
+  int Modelo() const;
+  int Hardware() const;
+  int Firmware() const;
+
+ private:
+  void CreateGUIControls();
+  // The dialog's box of rows, each a caption and its text box.
+  void CriaLinhas();
+
+  // Destroys the dialog, ending its modal loop first, whatever closed it.
+  void OnClose(wxCloseEvent& event);
+  // "Carrega Arquivo": image choice, build, save choice, save, close. A
+  // cancelled choice changes nothing. An image that cannot be read or has a
+  // line too long, and a package that cannot be written, are told to the
+  // technician in a message box; the dialog then stays open with its values.
+  void WxButton1Click(wxCommandEvent& event);
+  // Builds the package from `imagem` and writes it to the file the technician
+  // chooses. True when a package was written; false when the save choice was
+  // cancelled or a message box has told what went wrong.
+  bool ConstroiPacote(const wxString& imagem);
+  // Shows `mensagem` in an error box over the dialog.
+  void Avisa(const wxString& mensagem);
+
+  wxFileDialog* WxOpenFileDialog1;
+  wxFileDialog* WxSaveFileDialog1;
+  wxButton* WxButton1;
+  wxTextCtrl* WxEdit3;
+  wxTextCtrl* WxEdit2;
+  wxTextCtrl* WxEdit1;
+  wxStaticText* WxStaticText3;
+  wxStaticText* WxStaticText2;
+  wxStaticText* WxStaticText1;
+  wxStaticBox* WxStaticBox1;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,101 @@
+// Answers to the modal dialogs of the firmware tests, for wxTEST_DIALOG: a
+// message box whose text and caption are kept for the test, optionally doing
+// something while it is "open" (the toolkit's timers tick inside a real
+// message box), and a fallback that closes and counts any dialog no
+// wxTEST_DIALOG expected, so a test can never block on one.
+#ifndef ZQX_TESTS_GUI_FIRMWARE_DIALOGOS_H
+#define ZQX_TESTS_GUI_FIRMWARE_DIALOGOS_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include "gui_pump.h"
+
+namespace zqxtest {
+
+// What a message box showed.
+struct Mensagem {
+  std::string texto;
+  std::string titulo;
+  int estilo = 0;
+};
+
+// Expects a message box, answers OK and appends what it showed to `*vistas`.
+// `durante`, when set, runs before the answer, as if inside the box's loop.
+class ExpectMensagem : public wxExpectModalBase<wxMessageDialog, ExpectMensagem> {
+ public:
+  explicit ExpectMensagem(std::vector<Mensagem>* vistas, std::function<void()> durante = {})
+      : vistas_(vistas), durante_(std::move(durante)) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* caixa) const override {
+    vistas_->push_back({std::string(caixa->GetMessage().utf8_str()),
+                        std::string(caixa->GetCaption().utf8_str()),
+                        static_cast<int>(caixa->GetMessageDialogStyle())});
+    if (durante_) durante_();
+    return wxID_OK;
+  }
+
+ private:
+  std::vector<Mensagem>* vistas_;
+  std::function<void()> durante_;
+};
+
+// Expects a file dialog and answers `id` with `caminho` chosen. GTK's file
+// chooser takes a path it is given only once it has looked at the folder,
+// which it does asynchronously: the answer waits (pumping events) until the
+// dialog reports the path back. `depois`, when set, runs once it has (to
+// take the chosen file away, say).
+class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
+ public:
+  explicit ExpectArquivo(const std::string& caminho, int id = wxID_OK,
+                         std::function<void()> depois = {})
+      : caminho_(wxString::FromUTF8(caminho)), id_(id), depois_(std::move(depois)) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialogo) const override {
+    dialogo->SetPath(caminho_);
+    if (!PumpUntil([&] { return dialogo->GetPath() == caminho_; }, 10000)) {
+      // GTK selects only files that exist in an open dialog.
+      ADD_FAILURE() << "the file dialog did not take " << caminho_.utf8_string();
+    }
+    if (depois_) depois_();
+    return id_;
+  }
+
+ private:
+  wxString caminho_;
+  int id_;
+  std::function<void()> depois_;
+};
+
+// Registered before the test's wxTEST_DIALOG hooks, so it only sees the
+// dialogs they did not expect: it counts and cancels them.
+class DialogosInesperados : public wxModalDialogHook {
+ public:
+  DialogosInesperados() { Register(); }
+  ~DialogosInesperados() override { Unregister(); }
+  int Quantos() const { return quantos_; }
+
+ protected:
+  int Enter(wxDialog*) override {
+    ++quantos_;
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  int quantos_ = 0;
+};
+
+}  // namespace zqxtest
+
+#endif

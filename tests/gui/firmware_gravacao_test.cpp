@@ -1,0 +1,521 @@
+// The firmware update in the real window against the simulated device: a real
+// S-record image (made by srec_cat from a known binary) built into a package
+// and flashed through both buttons; the flash, the firmware version the window
+// shows afterwards, the gauge's steps, the log lines and the message boxes;
+// and the ways it fails or is refused.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/gauge.h>
+
+#include "Bootloader.h"
+#include "CarregadorBoot.h"
+#include "firmware_dialogos.h"
+#include "monitor_janela.h"
+#include "pty_peer.h"
+
+namespace {
+
+using zqxtest::Conta;
+using zqxtest::Dispositivo;
+using zqxtest::ExpectArquivo;
+using zqxtest::ExpectMensagem;
+using zqxtest::Janela;
+using zqxtest::kEspera;
+using zqxtest::kEsperaFalha;
+using zqxtest::Mensagem;
+using zqxtest::PumpFor;
+using zqxtest::PumpUntil;
+using M = MonitorFrm;
+
+// An update of a few kilobytes takes a few seconds; allow for a loaded machine.
+constexpr int kEsperaAtualizacao = 120000;
+// Bytes of the firmware image, and of the data in each S-record.
+constexpr size_t kTamanhoImagem = 2048;
+constexpr int kBytesPorLinha = 32;
+
+const std::string kFalhaBootloader = "Falha ao receber resposta do Bootloader";
+
+std::string Caminho(const std::string& nome) { return wxGetCwd().utf8_string() + "/" + nome; }
+
+std::vector<uint8_t> Binario() {
+  std::mt19937 gerador(20240607);
+  std::vector<uint8_t> bytes(kTamanhoImagem);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(gerador());
+  return bytes;
+}
+
+std::vector<std::string> LeLinhas(const std::string& nome) {
+  std::ifstream f(nome);
+  std::vector<std::string> linhas;
+  for (std::string l; std::getline(f, l);) linhas.push_back(l);
+  return linhas;
+}
+
+void EscreveLinhas(const std::string& nome, const std::vector<std::string>& linhas) {
+  std::ofstream f(nome, std::ios::binary);
+  for (const std::string& l : linhas) f << l << "\n";
+}
+
+// The image's S-records: srec_cat turns the binary into S3 data records of
+// kBytesPorLinha bytes from address 0, with the S7 end record.
+std::vector<std::string> SRecords(const std::vector<uint8_t>& binario) {
+  std::ofstream("firmware.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(binario.data()), binario.size());
+  const std::string comando =
+      "srec_cat firmware.bin -binary -o firmware.srec -motorola -address-length=4 "
+      "-execution-start-address=0 -output_block_size=" +
+      std::to_string(kBytesPorLinha);
+  EXPECT_EQ(std::system(comando.c_str()), 0) << comando << " (package srecord)";
+  return LeLinhas("firmware.srec");
+}
+
+// A package of `linhas` for model `modelo`, hardware 2, saved as `nome`.
+void Pacote(const std::string& nome, const std::vector<std::string>& linhas, int modelo = 5) {
+  EscreveLinhas("imagem.srec", linhas);
+  Bootloader pacote;
+  ASSERT_TRUE(pacote.Criar("imagem.srec", modelo, 2, 15));
+  ASSERT_TRUE(pacote.Save(nome));
+}
+
+int ContaTipo(const std::vector<zqxsim::Quadro>& quadros, zqxsim::TipoQuadro tipo) {
+  int n = 0;
+  for (const zqxsim::Quadro& q : quadros) n += q.tipo == tipo ? 1 : 0;
+  return n;
+}
+
+// Where `frame` first reached the device, or -1.
+int Posicao(const std::vector<zqxsim::Quadro>& quadros, const std::vector<uint8_t>& frame,
+            int desde = 0) {
+  for (size_t i = desde; i < quadros.size(); ++i) {
+    if (quadros[i].bytes == frame) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const std::vector<uint8_t> kHabilita = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x55, 0x04, 0xB5, 0xFE};
+const std::vector<uint8_t> kConsulta = {0xFF, 0x09, 0x53, 0x83, 0x00, 0x00, 0x00, 0xDF, 0xFE};
+
+// The gauge values an update of `linhas` non-empty lines shows, in order: the
+// first line is not counted, every 32nd counted line shows its count, the end
+// record shows 0.
+std::vector<int> GaugeEsperado(int linhas) {
+  std::vector<int> valores;
+  for (int contadas = 1; contadas <= linhas - 2; ++contadas) {
+    if (contadas % 32 == 0) valores.push_back(contadas);
+  }
+  valores.push_back(0);
+  return valores;
+}
+
+class Gravacao : public ::testing::Test {
+ protected:
+  static zqxsim::Configuracao Config(bool noBootloader) {
+    zqxsim::Configuracao cfg = Dispositivo::Padrao();
+    cfg.atrasoCabecalhoMs = 100;
+    cfg.iniciaNoBootloader = noBootloader;
+    return cfg;
+  }
+
+  void SetUp() override {
+    binario_ = Binario();
+    srec_ = SRecords(binario_);
+    ASSERT_GT(srec_.size(), kTamanhoImagem / kBytesPorLinha);
+    ASSERT_EQ(srec_.back().substr(0, 2), "S7");
+    Pacote("firmware.zqx", srec_);
+  }
+  void TearDown() override {
+    EXPECT_EQ(inesperados_.Quantos(), 0) << "a dialog nobody expected was shown";
+  }
+
+  // Pumps until `pronto`, recording every value the gauge takes on the way.
+  bool Acompanha(const Janela& j, const std::function<bool()>& pronto, int ms = kEsperaAtualizacao) {
+    wxGauge* gauge = j.Controle<wxGauge>(M::ID_WXGAUGE1);
+    int ultimo = gauge->GetValue();
+    return PumpUntil(
+        [&] {
+          if (gauge->GetValue() != ultimo) {
+            ultimo = gauge->GetValue();
+            gauge_.push_back(ultimo);
+          }
+          return pronto();
+        },
+        ms);
+  }
+  // Waits for the update to end (the status reads "Pronto" only once the
+  // last group has passed or a group has failed); true when the window then
+  // shows the record of the device's new firmware.
+  bool Atualizou(const Janela& j) {
+    return Acompanha(j, [&] { return j.Status() == "Pronto"; }) &&
+           j.Texto(M::ID_WXEDIT1) == "VERSÃO: 2.15";
+  }
+  void EsperaFlash(Dispositivo& d) const {
+    uint32_t inicio = 1;
+    EXPECT_EQ(d.Sim().Flash(&inicio), binario_);
+    EXPECT_EQ(inicio, 0u);
+  }
+
+  zqxtest::DialogosInesperados inesperados_;
+  std::vector<uint8_t> binario_;
+  std::vector<std::string> srec_;
+  std::vector<int> gauge_;
+};
+
+// "HABILITAR BOOTLOADER": the check, the enable request, "Desligue o Nobreak",
+// 19200 baud, the header, every line, 2400 baud, the new status record.
+TEST_F(Gravacao, HabilitarBootloaderGravaAImagem) {
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(j.Mede());
+
+  std::vector<Mensagem> caixas;
+  std::string statusNaCaixa;
+  bool atualizou = false;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON13);
+        atualizou = Atualizou(j);
+      },
+      ExpectArquivo(Caminho("firmware.zqx")),
+      // While the box is open the timers tick: the measurement poll must stay
+      // back (it would talk to a device being switched off, and re-enable the
+      // buttons in the middle of the update).
+      ExpectMensagem(&caixas, [&] {
+        j.Tique(M::ID_WXTIMER2);
+        statusNaCaixa = j.Status();
+        PumpFor(500);
+      }));
+  ASSERT_TRUE(atualizou) << j.Log();
+
+  EsperaFlash(d);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto, "Desligue o Nobreak");
+  EXPECT_EQ(caixas[0].titulo, "Bootloader");
+  EXPECT_TRUE(caixas[0].estilo & wxOK);
+  EXPECT_EQ(statusNaCaixa, "Pronto");
+  EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
+
+  // On the wire: the enable request and its pause, every record once, then
+  // the query at 2400 baud; no measurement poll in between.
+  const std::vector<zqxsim::Quadro> quadros = d.Quadros();
+  const int habilita = Posicao(quadros, kHabilita);
+  ASSERT_GE(habilita, 0);
+  EXPECT_EQ(quadros[habilita + 1].bytes, std::vector<uint8_t>{0x5E});
+  const int consulta = Posicao(quadros, kConsulta, habilita);
+  ASSERT_GT(consulta, habilita);
+  std::vector<std::string> recebidas;
+  for (int i = habilita + 2; i < consulta; ++i) {
+    EXPECT_EQ(quadros[i].tipo, zqxsim::TipoQuadro::SREC) << "unit " << i;
+    recebidas.emplace_back(quadros[i].bytes.begin(), quadros[i].bytes.end());
+  }
+  EXPECT_EQ(recebidas, srec_);
+
+  const std::string log = j.Log();
+  const std::vector<std::string> ordem = {
+      "Carregando Arquivo",          "Arquivo Carregado Modelo=5Hardware=2",
+      "Arquivo Correto",             "Mudando Velocidade",
+      "Veloc 19200",                 "Veloc 2400"};
+  size_t onde = 0;
+  for (const std::string& trecho : ordem) {
+    const size_t achou = log.find(trecho, onde);
+    ASSERT_NE(achou, std::string::npos) << trecho << " missing or out of order";
+    onde = achou;
+  }
+  // The header's bytes 0 to 67 on a line of their own.
+  const std::vector<uint8_t> cabecalho = zqxsim::CarregadorBoot::Cabecalho(5, 2, 14);
+  std::string linhaCabecalho = " - ";
+  for (int i = 0; i < 68; ++i) linhaCabecalho += " " + std::to_string(cabecalho[i]);
+  EXPECT_NE(log.find(linhaCabecalho + "\n"), std::string::npos) << linhaCabecalho;
+  EXPECT_EQ(Conta(log, kFalhaBootloader), 0);
+  EXPECT_EQ(Conta(log, "Versao Incorreta"), 0);
+
+  // Back to normal: the measurement poll works at 2400 baud.
+  ASSERT_TRUE(j.Mede());
+  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
+}
+
+// "ATUALIZAR FIRMWARE" for a device already in its bootloader: no check, no
+// enable request, straight to 19200 baud. Clicked while the first query of
+// the connection is still pending, which it replaces.
+TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_EQ(j.Status(), "Comunicando...");
+
+  bool atualizou = false;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON14);
+        atualizou = Atualizou(j);
+      },
+      ExpectArquivo(Caminho("firmware.zqx")));
+  ASSERT_TRUE(atualizou) << j.Log();
+
+  EsperaFlash(d);
+  EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
+  EXPECT_EQ(Posicao(d.Quadros(), kHabilita), -1);
+  const std::string log = j.Log();
+  EXPECT_EQ(Conta(log, "Arquivo Correto"), 0);
+  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 1);
+  EXPECT_EQ(Conta(log, kFalhaBootloader), 0);
+}
+
+// Empty lines before the end record are not sent: zero characters would wait
+// for an XOFF that never comes and fail the update.
+TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
+  std::vector<std::string> comVazias = srec_;
+  comVazias.insert(comVazias.end() - 1, {"", ""});
+  comVazias.insert(comVazias.begin() + 3, "");
+  Pacote("vazias.zqx", comVazias);
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+
+  bool atualizou = false;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON14);
+        atualizou = Atualizou(j);
+      },
+      ExpectArquivo(Caminho("vazias.zqx")));
+  ASSERT_TRUE(atualizou) << j.Log();
+  EsperaFlash(d);
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
+  EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 0);
+}
+
+// ---------------------------------------------------------------- refusals
+
+// A package for another model or hardware: logged, nothing sent.
+TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
+  Pacote("modelo6.zqx", srec_, 6);
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
+
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("modelo6.zqx")));
+  PumpFor(500);
+  const std::string log = j.Log();
+  EXPECT_NE(log.find("Arquivo Carregado Modelo=6Hardware=2"), std::string::npos);
+  EXPECT_NE(log.find("Versao Incorreta Modelo=5Hardware=2"), std::string::npos);
+  EXPECT_EQ(Conta(log, "Arquivo Correto"), 0);
+  EXPECT_EQ(Posicao(d.Quadros(), kHabilita), -1);
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX), zqxAntes);
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+}
+
+// A package that cannot be read, or that never ends (no "S7" line), is
+// refused with a message box by either button before anything is sent.
+TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
+  std::vector<std::string> semFim(srec_.begin(), srec_.end() - 1);
+  Pacote("sem-fim.zqx", semFim);
+  std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
+  // Taken away once chosen, so it is gone when loaded. Made before the file
+  // dialog first looks at the folder: it would not see a newer file.
+  Pacote("sumiu.zqx", srec_);
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
+
+  const struct {
+    int botao;
+    const char* arquivo;
+    const char* mensagem;
+  } casos[] = {
+      {M::ID_WXBUTTON13, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
+      {M::ID_WXBUTTON14, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
+      {M::ID_WXBUTTON13, "quebrado.zqx", "Não foi possível ler o pacote de firmware %s."},
+      {M::ID_WXBUTTON14, "sumiu.zqx", "Não foi possível ler o pacote de firmware %s."},
+  };
+  zqxtest::LogCapture avisosXml;  // the XML library's own report of the broken file
+  for (const auto& c : casos) {
+    std::vector<Mensagem> caixas;
+    wxTEST_DIALOG(j.Clica(c.botao),
+                  ExpectArquivo(Caminho(c.arquivo), wxID_OK, [] { std::remove("sumiu.zqx"); }),
+                  ExpectMensagem(&caixas));
+    ASSERT_EQ(caixas.size(), 1u) << c.arquivo;
+    const std::string esperada =
+        wxString::Format(wxString::FromUTF8(c.mensagem), Caminho(c.arquivo)).utf8_string();
+    EXPECT_EQ(caixas[0].texto, esperada);
+    EXPECT_EQ(caixas[0].titulo, "Bootloader");
+    EXPECT_NE(j.Log().find(esperada), std::string::npos) << esperada;
+  }
+  PumpFor(300);
+  // Only measurement polls may have reached the device since.
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX), zqxAntes);
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 0);
+  const std::string log = j.Log();
+  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(Conta(log, "Reconectando"), 0);
+  EXPECT_EQ(Conta(log, "Arquivo Carregado"), 0);
+  EXPECT_EQ(j.Status(), "Pronto");
+}
+
+// ---------------------------------------------------------------- failures
+
+// A device whose answer to the enable request lacks the bootloader flag: the
+// message box, no change of rate; the measurement poll comes back.
+TEST_F(Gravacao, SemFlagDoBootloaderMostraMensagem) {
+  zqxtest::PtyPeer nobreak;
+  ASSERT_TRUE(nobreak.Aberto());
+  const std::vector<uint8_t> registro = zqxsim::EstadoDispositivo().RegistroStatus(0);
+  // Plays the device: waits for `n` bytes from the window, then answers.
+  auto atende = [&](size_t n, const std::vector<uint8_t>& resposta) {
+    std::vector<unsigned char> lidos;
+    const bool chegou = PumpUntil(
+        [&] {
+          const std::vector<unsigned char> novos = nobreak.Recebe(0, 5);
+          lidos.insert(lidos.end(), novos.begin(), novos.end());
+          return lidos.size() >= n;
+        },
+        kEspera);
+    EXPECT_TRUE(chegou) << n << " bytes expected, got " << lidos.size();
+    if (!resposta.empty()) {
+      EXPECT_TRUE(nobreak.Envia({resposta.begin(), resposta.end()}));
+    }
+    return std::vector<uint8_t>(lidos.begin(), lidos.end());
+  };
+
+  Janela j(zqxtest::Portas(nobreak.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  EXPECT_EQ(atende(9, registro), kConsulta);
+  EXPECT_EQ(atende(1, {}), std::vector<uint8_t>{0x5E});
+  ASSERT_TRUE(j.EsperaPronto());
+
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON13);
+        EXPECT_EQ(atende(9, registro), kHabilita);
+        atende(1, {});
+        PumpUntil([&] { return !caixas.empty() && j.Status() == "Pronto"; }, kEsperaFalha);
+      },
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto, "Nobreak não habilitou Bootloader");
+  EXPECT_EQ(caixas[0].titulo, "Bootloader");
+  EXPECT_NE(j.Log().find("Falha na Comunicação"), std::string::npos);
+  EXPECT_EQ(Conta(j.Log(), "Mudando Velocidade"), 0);
+  EXPECT_EQ(nobreak.Velocidade(), static_cast<speed_t>(B2400));
+  // The buttons stay disabled until the next measurement poll, which is no
+  // longer held back.
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  j.Tique(M::ID_WXTIMER2);
+  EXPECT_EQ(j.Status(), "Comunicando...");
+  EXPECT_EQ(atende(8, {}).size(), 8u);
+}
+
+// A header one byte short: the start group fails once the line has been quiet
+// for 12000 steps. A minute of real ticks is too long for the suite, so the
+// test makes the ticks itself: slowly until the header is in, then as fast as
+// the window can take them.
+TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
+  zqxsim::Configuracao cfg = Config(true);
+  cfg.atrasoCabecalhoMs = 50;
+  zqxsim::Simulador sim(cfg);
+  std::atomic<bool> cabecalhoEnviado{false};
+  sim.AoAvisar([&](const std::string& aviso) {
+    if (aviso.find("header sent (69 bytes)") != std::string::npos) cabecalhoEnviado = true;
+  });
+  ASSERT_EQ(sim.Inicia(), zqxsim::Simulador::kOk);
+  ASSERT_EQ(sim.Comando("short-header next"), 0);
+  Janela j(zqxtest::Portas(sim.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
+  ASSERT_EQ(j.Status(), "Comunicando...");
+
+  // No event loop runs from here on: only these ticks move the executor.
+  auto tique = [&] { j.Tique(M::ID_WXTIMER1); };
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEspera);
+  while (!cabecalhoEnviado && std::chrono::steady_clock::now() < limite) {
+    tique();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(cabecalhoEnviado);
+  // Ticks counted from the moment the device sent its header: the time-out
+  // counts from the last header byte, which came after it.
+  int tiques = 0;
+  for (; tiques < 300; ++tiques) {
+    tique();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  while (j.Status() != "Pronto" && tiques < 20000) {
+    tique();
+    ++tiques;
+  }
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_GE(tiques, 12000);
+  EXPECT_LT(tiques, 20000);
+  const std::string log = j.Log();
+  EXPECT_EQ(Conta(log, "Veloc 19200"), 1);
+  EXPECT_EQ(Conta(log, "Veloc 2400"), 0);  // the port stays at 19200 baud
+  EXPECT_EQ(Conta(log, kFalhaBootloader), 0);
+  EXPECT_EQ(ContaTipo(sim.Quadros(), zqxsim::TipoQuadro::SREC), 0);
+}
+
+// XOFF and XON in one burst: the XON falls in the step that starts its wait
+// and is not looked at, so the line's group fails and says so.
+TEST_F(Gravacao, XoffEXonJuntosFalhamALinha) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  ASSERT_TRUE(d.Comando("burst next"));
+  Janela j(zqxtest::Portas(d.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
+  ASSERT_TRUE(PumpUntil([&] { return Conta(j.Log(), kFalhaBootloader) == 1; }, kEsperaFalha))
+      << j.Log();
+  EXPECT_TRUE(j.EsperaPronto());
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 1);
+  EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
+}
+
+// The line hung up in the middle of the transfer: the line waiting for its
+// XOFF fails, the window goes back to idle without a dialog.
+TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
+  ASSERT_TRUE(Acompanha(j, [&] { return !gauge_.empty(); }, kEsperaAtualizacao)) << j.Log();
+  ASSERT_EQ(gauge_.front(), 32);
+  ASSERT_TRUE(d.Comando("hangup 3000"));
+
+  ASSERT_TRUE(PumpUntil([&] { return Conta(j.Log(), kFalhaBootloader) == 1; }, kEsperaFalha))
+      << j.Log();
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
+  EXPECT_NE(d.Sim().Flash(), binario_);
+  EXPECT_NE(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.15");
+  // The window keeps ticking and stays usable; a new update starts from an
+  // empty gauge.
+  wxGauge* gauge = j.Controle<wxGauge>(M::ID_WXGAUGE1);
+  ASSERT_GT(gauge->GetValue(), 0);
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
+  EXPECT_EQ(gauge->GetValue(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return j.Status() == "Pronto"; }, kEsperaAtualizacao));
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The update's steps without a window: which packages may be sent, the groups
+// and the four numbers of each command, the choice of the next line (empty
+// lines skipped, the end record), the gauge's arithmetic and the reading of
+// the device's answers.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/log.h>
+
+#include "AtualizacaoFirmware.h"
+#include "Bootloader.h"
+#include "ProtocoloUPS.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
+#include "log_capture.h"
+#include "respostaups.h"
+
+namespace {
+
+using A = AtualizacaoFirmware;
+
+const std::string S0 = "S00600004844521B";
+const std::string S1a = "S1050000AABB95";
+const std::string S1b = "S1050002CCDD4F";
+const std::string S7 = "S70500000000FA";
+
+// A package of `linhas` (each ended by a line feed, so the package ends with
+// an empty element), saved as "pacote.zqx" and loaded by Carrega. Returns its
+// result.
+int Pacote(const std::vector<std::string>& linhas, Bootloader& pacote) {
+  std::string imagem;
+  for (const std::string& l : linhas) imagem += l + "\n";
+  std::ofstream("imagem.srec", std::ios::binary) << imagem;
+  Bootloader criado;
+  EXPECT_TRUE(criado.Criar("imagem.srec", 5, 2, 15));
+  EXPECT_TRUE(criado.Save("pacote.zqx"));
+  return A::Carrega(pacote, "pacote.zqx");
+}
+
+struct Comando {
+  int tamanho, resposta, timeout, retries;
+  std::string comentario;
+};
+
+std::vector<Comando> Comandos(const GrupoComandoUPS& g) {
+  std::vector<Comando> comandos;
+  for (const ComandoUPS* c = g.PegaRaiz(); c != nullptr; c = c->PegaProximo()) {
+    comandos.push_back({c->PegaTamanho(), c->PegaRespostaEsperada(), c->PegaTimeout(),
+                        c->PegaRetries(), c->PegaComentario().ToStdString()});
+  }
+  return comandos;
+}
+
+void EsperaComandos(const GrupoComandoUPS& g, const std::vector<Comando>& esperados,
+                    const std::string& caso) {
+  const std::vector<Comando> obtidos = Comandos(g);
+  ASSERT_EQ(obtidos.size(), esperados.size()) << caso;
+  for (size_t i = 0; i < obtidos.size(); ++i) {
+    EXPECT_EQ(obtidos[i].tamanho, esperados[i].tamanho) << caso << ", command " << i;
+    EXPECT_EQ(obtidos[i].resposta, esperados[i].resposta) << caso << ", command " << i;
+    EXPECT_EQ(obtidos[i].timeout, esperados[i].timeout) << caso << ", command " << i;
+    EXPECT_EQ(obtidos[i].retries, esperados[i].retries) << caso << ", command " << i;
+    EXPECT_EQ(obtidos[i].comentario, esperados[i].comentario) << caso << ", command " << i;
+  }
+}
+
+std::string Enviado(const GrupoComandoUPS& g) {
+  const ComandoUPS* c = g.PegaRaiz();
+  if (c == nullptr || c->PegaTamanho() <= 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(c->PegaPacote()), c->PegaTamanho());
+}
+
+TEST(Carrega, SoAceitaPacoteLegivelComLinhaFinal) {
+  struct Caso {
+    const char* caso;
+    std::vector<std::string> linhas;
+    int esperado;
+  } casos[] = {
+      {"end record last", {S0, S1a, S7}, A::PACOTE_OK},
+      {"end record in the middle", {S0, S7, S1a}, A::PACOTE_OK},
+      {"no end record: the transfer would never end", {S0, S1a, "S9030000FC"}, A::PACOTE_SEM_FIM},
+      {"s7 in lower case is not the end record", {S0, "s70500000000FA"}, A::PACOTE_SEM_FIM},
+  };
+  for (const Caso& c : casos) {
+    Bootloader pacote;
+    EXPECT_EQ(Pacote(c.linhas, pacote), c.esperado) << c.caso;
+    // The check leaves the cursor on the first line.
+    if (c.esperado == A::PACOTE_OK) {
+      EXPECT_EQ(pacote.getLine().ToStdString(), S0) << c.caso;
+    }
+  }
+}
+
+TEST(Carrega, RecusaArquivoQueNaoEPacote) {
+  std::ofstream("quebrado.zqx") << "<BootloaderZQX Linhas=\"1\"><LinhaFirmware";
+  std::ofstream("outro.xml") << "<Teste><LinhaFirmware Conteudo=\"" << S7 << "\"/></Teste>";
+  wxLogNull semAvisos;  // the XML library reports the broken file its own way
+  for (const char* arquivo : {"nao-existe.zqx", "quebrado.zqx", "outro.xml"}) {
+    Bootloader pacote;
+    EXPECT_EQ(A::Carrega(pacote, arquivo), A::PACOTE_ILEGIVEL) << arquivo;
+  }
+}
+
+TEST(Carrega, MensagensNomeiamOArquivo) {
+  EXPECT_EQ(A::MensagemRecusa(A::PACOTE_ILEGIVEL, "x.zqx").utf8_string(),
+            "Não foi possível ler o pacote de firmware x.zqx.");
+  EXPECT_EQ(A::MensagemRecusa(A::PACOTE_SEM_FIM, "x.zqx").utf8_string(),
+            "O pacote de firmware x.zqx não tem a linha final (S7).");
+}
+
+TEST(Grupos, InicioMudaPara19200ERecebeOCabecalho) {
+  std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoInicio());
+  EXPECT_EQ(g->PegaTestSlot(), SLOT_DUT);
+  EXPECT_EQ(g->PegaComentario().ToStdString(), "Bootloader");
+  EsperaComandos(*g, {{-1, EST_TIMEOUT, 19200, 0, "Muda Velocidade da Porta"},
+                      {0, EST_RAWDATA_OK, 12000, 70, "Cabecalho"}},
+                 "start group");
+}
+
+// Lines come in order, empty ones skipped; the end record also returns the
+// port to 2400 baud; the empty element after it is never reached.
+TEST(Grupos, LinhasEmOrdemSemAsVaziasAteAFinal) {
+  Bootloader pacote;
+  ASSERT_EQ(Pacote({S0, "", S1a, "", "", S1b, "", S7}, pacote), A::PACOTE_OK);
+  const std::vector<Comando> linha = {{0, EST_XOFF_OK, 200, 0, "Aguarda Xoff"},
+                                      {0, EST_XON_OK, 200, 0, "Aguarda Xon"}};
+  for (const std::string& esperada : {S0, S1a, S1b, S7}) {
+    bool ultima = true;
+    std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(pacote, &ultima));
+    std::vector<Comando> comandos = linha;
+    comandos[0].tamanho = static_cast<int>(esperada.size());
+    if (esperada == S7) comandos.push_back({-1, EST_TIMEOUT, 2400, 0, "Muda Velocidade da Porta"});
+    EsperaComandos(*g, comandos, esperada);
+    EXPECT_EQ(Enviado(*g), esperada);
+    EXPECT_EQ(ultima, esperada == S7) << esperada;
+    EXPECT_EQ(g->PegaTestSlot(), SLOT_DUT);
+    EXPECT_EQ(g->PegaComentario().ToStdString(), "Linha");
+  }
+}
+
+// A package whose lines are all empty (only reachable when it was not
+// checked) gives a group that sends nothing and fails on its XOFF wait,
+// instead of a search that never ends.
+TEST(Grupos, SoLinhasVaziasNaoTravam) {
+  std::ofstream("vazio.srec") << "\n\n\n";
+  Bootloader pacote;
+  ASSERT_TRUE(pacote.Criar("vazio.srec", 5, 2, 15));
+  bool ultima = true;
+  std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(pacote, &ultima));
+  EXPECT_FALSE(ultima);
+  EXPECT_EQ(g->PegaRaiz()->PegaTamanho(), 0);
+}
+
+// A package of 100 lines and its empty element: the first line is not
+// counted, 98 are, and the end record drops the gauge to 0.
+TEST(Gauge, PassosDe32EZeroNaLinhaFinal) {
+  const int faixa = 101;
+  int enviadas = 0;
+  std::vector<int> valores;
+  for (int linha = 2; linha <= 100; ++linha) {
+    const int v = A::ContaLinha(&enviadas, linha == 100, faixa);
+    if (v >= 0) valores.push_back(v);
+  }
+  EXPECT_EQ(valores, (std::vector<int>{32, 64, 96, 0}));
+  EXPECT_EQ(enviadas, 1);
+}
+
+TEST(Gauge, NaoPassaDoFimDaFaixa) {
+  int enviadas = 63;
+  EXPECT_EQ(A::ContaLinha(&enviadas, false, 40), 40);
+  EXPECT_EQ(A::ContaLinha(&enviadas, false, 40), -1);
+
+  Bootloader semPacote;
+  EXPECT_EQ(A::FaixaGauge(semPacote), 1);
+  Bootloader pacote;
+  ASSERT_EQ(Pacote({S0, S1a, S7}, pacote), A::PACOTE_OK);
+  EXPECT_EQ(A::FaixaGauge(pacote), 4);
+}
+
+// A status record of the device (34 bytes) with `flags` at offset 6.
+RespostaUPS Registro(unsigned char flags) {
+  std::vector<unsigned char> r(34, 0);
+  r[0] = 0xFF;
+  r[1] = 34;
+  r[2] = 'S';
+  r[6] = flags;
+  r[33] = 0xFE;
+  return RespostaUPS(EST_ZQXRESP_OK, r.data(), static_cast<int>(r.size()));
+}
+
+TEST(Respostas, BitDoBootloaderNoRegistro) {
+  const struct {
+    unsigned char flags;
+    bool habilitado;
+  } casos[] = {{0x10, true}, {0xFF, true}, {0xEF, false}, {0x00, false}};
+  for (const auto& c : casos) {
+    const RespostaUPS registro = Registro(c.flags);
+    EXPECT_EQ(A::BootloaderHabilitado(&registro), c.habilitado) << "flags " << int(c.flags);
+  }
+  EXPECT_FALSE(A::BootloaderHabilitado(nullptr));
+}
+
+TEST(Respostas, CabecalhoModeloHardwareEOLog) {
+  std::vector<unsigned char> bytes(70);
+  // Three-digit values make the line longer than one log piece may be.
+  for (int i = 0; i < 70; ++i) bytes[i] = static_cast<unsigned char>(180 + i);
+  bytes[67] = 7;
+  bytes[68] = 3;
+  const RespostaUPS cabecalho(EST_RAWDATA_OK, bytes.data(), 70);
+  EXPECT_EQ(A::ModeloCabecalho(&cabecalho), 7);
+  EXPECT_EQ(A::HardwareCabecalho(&cabecalho), 3);
+  EXPECT_EQ(A::ModeloCabecalho(nullptr), 0);
+
+  zqxtest::LogCapturado log("cabecalho.txt", false);
+  *log.log() << '\r' << "antes";
+  A::RegistraCabecalho(log.log(), &cabecalho);
+  A::RegistraCabecalho(nullptr, &cabecalho);  // no log: nothing happens
+  std::string esperado;
+  for (int i = 0; i < 67; ++i) esperado += " " + std::to_string(bytes[i]);
+  esperado += " 7";  // byte 67; bytes 68 and 69 are not logged
+  EXPECT_EQ(log.Linhas(), (std::vector<std::string>{"antes", esperado}));
+}
+
+}  // namespace
