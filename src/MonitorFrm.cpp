@@ -674,22 +674,55 @@ void MonitorFrm::WxButton1Click(wxCommandEvent&) {
   }
 }
 
-// The setting actions; each is filled in by the change that adds the settings.
-void MonitorFrm::WxButton2Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton3Click1(wxCommandEvent&) {}
-void MonitorFrm::WxButton4Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton5Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton6Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton7Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton8Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton9Click(wxCommandEvent&) {}
-void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton15Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton16Click(wxCommandEvent&) {}
-void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton19Click(wxCommandEvent&) {}
-void MonitorFrm::WxButton20Click(wxCommandEvent&) {}
-void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {}
+// The setting actions: each reads its control at the moment of the click and
+// sends its row of AcoesAjuste (EnviaAjuste).
+void MonitorFrm::WxButton2Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::MODO_SOFTWARE, WxChoice2->GetStringSelection());
+}
+void MonitorFrm::WxButton3Click1(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::MODO_OEM, WxChoice3->GetStringSelection());
+}
+void MonitorFrm::WxButton4Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::REDE_PREFERENCIAL, WxChoice4->GetStringSelection());
+}
+void MonitorFrm::WxButton5Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::RESET, {}); }
+void MonitorFrm::WxButton6Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::SUBTENSAO_120, WxSpinCtrl1->GetValue());
+}
+void MonitorFrm::WxButton7Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::SOBRETENSAO_120, WxSpinCtrlSobretensao120->GetValue());
+}
+void MonitorFrm::WxButton8Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::SUBTENSAO_220, WxSpinCtrlSubtensao220->GetValue());
+}
+void MonitorFrm::WxButton9Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::SOBRETENSAO_220, WxSpinCtrlSobretensao220->GetValue());
+}
+// A toggle sends on every click, pressing or releasing; its state means nothing.
+void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
+}
+void MonitorFrm::WxButton15Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
+}
+void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1, {}); }
+void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
+}
+void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2, {}); }
+void MonitorFrm::WxButton20Click(wxCommandEvent&) {
+  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
+}
+// Enter takes the entry: the box is emptied whether it is sent or refused.
+void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
+  const wxString entrada = WxEdit4->GetValue();
+  WxEdit4->Clear();
+  if (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada) == AJUSTE_RECUSADO && LogMaster != nullptr) {
+    // Counted in bytes, as the frame counts them: a non-ASCII character is two.
+    *LogMaster << '\r' << "[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: "
+               << static_cast<int>(entrada.ToUTF8().length());
+  }
+}
 
 // The firmware update's two buttons; filled in by the change that adds the update.
 void MonitorFrm::WxButton13Click2(wxCommandEvent&) {}
@@ -707,3 +740,19 @@ void MonitorFrm::WxChoice2Selected(wxCommandEvent&) {}
 void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
 void MonitorFrm::WxChoice1Selected(wxCommandEvent&) {}
 void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}
+
+MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
+                                                    const AcoesAjuste::Valor& valor) {
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
+  unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
+  const int tamanho = linha.monta(pacote, valor);
+  if (tamanho == 0) return AJUSTE_RECUSADO;
+  if (!Submete(NovoGrupoRegistro(pacote, tamanho, linha.retries, linha.pausa), ESTADO_REGISTRO)) {
+    // Only the serial box (always enabled) gets here in normal use.
+    if (LogMaster != nullptr) {
+      *LogMaster << '\r' << "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado";
+    }
+    return AJUSTE_SEM_CONEXAO;
+  }
+  return AJUSTE_ENVIADO;
+}

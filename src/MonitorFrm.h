@@ -13,6 +13,8 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include "AcoesAjuste.h"
+
 class Bootloader;
 class GrupoComandoUPS;
 class UpsMaster;
@@ -344,6 +346,18 @@ class MonitorFrm : public wxFrame {
   // The enable list and the threshold spinners, in their fixed order.
   static wxButton* MonitorFrm::* const BotoesHabilitacao[14];
   static wxSpinCtrl* MonitorFrm::* const Limiares[4];
+
+  // What became of a setting action.
+  enum ResultadoAjuste {
+    AJUSTE_ENVIADO,      // queued as GrupoAtual; the window shows it busy
+    AJUSTE_RECUSADO,     // the value makes no frame: nothing queued, nothing changed
+    AJUSTE_SEM_CONEXAO,  // no executor: nothing queued, nothing changed; logged
+  };
+  // The work of every setting action once its handler has read its control:
+  // builds the frame of `acao` for `valor` and submits it, with the pause when
+  // the action has one, as the new GrupoAtual (Submete, EstadoMonitor 0). A
+  // group still queued is replaced, never deleted while queued.
+  ResultadoAjuste EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -41,8 +41,10 @@ class Bootloader {
   // element; "Linhas" counts them all. The read cursor goes back to the first
   // line.
   // Returns true when built. Returns false, leaving the object without a
-  // package, when the image cannot be opened or read, or when a line is longer
-  // than TAMANHO_LINHA (the message names the line, counted from 1); `erro`,
+  // package, when the image cannot be opened or read, when a line is longer
+  // than TAMANHO_LINHA, or when a line holds a control character other than
+  // tab and CR (XML cannot hold it, so the saved package would never load
+  // again) (the message names the line, counted from 1); `erro`,
   // when not null, then receives a message for the technician, and is left
   // untouched on success.
   bool Criar(const wxString& filename, int modelo, int hardware, int firmware,

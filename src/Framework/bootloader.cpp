@@ -28,6 +28,19 @@ bool LeArquivo(const wxString& filename, std::string& conteudo) {
   return ok;
 }
 
+// The position of the first byte of `linha` that an XML 1.0 document cannot
+// hold, not even as a character reference (the control characters other than
+// tab and CR; LF never reaches a line), or npos. A package holding one is
+// written without complaint but can never be loaded again; no S-record image
+// contains one.
+size_t ForaDoXML(const std::string& linha) {
+  for (size_t i = 0; i < linha.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(linha[i]);
+    if (c < 0x20 && c != '\t' && c != '\r') return i;
+  }
+  return std::string::npos;
+}
+
 wxXmlNode* NovaLinha(const std::string& linha) {
   wxXmlNode* no = new wxXmlNode(wxXML_ELEMENT_NODE, LINHA);
   // One character per byte: an image is ASCII, and nothing in it may be lost
@@ -83,6 +96,15 @@ bool Bootloader::AdicionaLinhas(const std::string& imagem, wxString* erro) {
       if (erro != nullptr)
         *erro = wxString::Format(wxString::FromUTF8("Linha %d da imagem tem %d caracteres; o máximo é %d"), n,
                                  static_cast<int>(linha.size()), TAMANHO_LINHA);
+      return false;
+    }
+    const size_t invalido = ForaDoXML(linha);
+    if (invalido != std::string::npos) {
+      if (erro != nullptr)
+        *erro = wxString::Format(wxString::FromUTF8("Linha %d da imagem tem o caractere de controle "
+                                                    "%d na coluna %d; não é uma imagem S-record"),
+                                 n, static_cast<int>(static_cast<unsigned char>(linha[invalido])),
+                                 static_cast<int>(invalido) + 1);
       return false;
     }
     wxXmlNode* no = NovaLinha(linha);

@@ -4,6 +4,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "Encadeamento.h"
 #include "ProtocoloUPS.h"
 #include "condicaoups.h"
 #include "respostaups.h"
@@ -48,21 +49,11 @@ ComandoUPS::~ComandoUPS() {
   delete RespostaObtida;
   delete RaizCondicao;
   delete[] RawData;
-  // Unlink the rest of the chain one command at a time: a long firmware chain
-  // must not exhaust the stack through nested destructors.
-  ComandoUPS* resto = ProximoComando;
-  while (resto != nullptr) {
-    ComandoUPS* proximo = resto->ProximoComando;
-    resto->ProximoComando = nullptr;
-    delete resto;
-    resto = proximo;
-  }
+  Encadeamento::ApagaResto(this, &ComandoUPS::ProximoComando);
 }
 
 int ComandoUPS::AddItem(ComandoUPS* cmd) {
-  ComandoUPS* ultimo = this;
-  while (ultimo->ProximoComando != nullptr) ultimo = ultimo->ProximoComando;
-  ultimo->ProximoComando = cmd;
+  Encadeamento::AnexaNoFim(this, &ComandoUPS::ProximoComando, cmd);
   return 0;
 }
 

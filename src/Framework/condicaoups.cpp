@@ -4,6 +4,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "Encadeamento.h"
 #include "respostaups.h"
 
 CondicaoUPS::CondicaoUPS(int posicao, const wxString& valor, const wxString& coment,
@@ -25,21 +26,11 @@ CondicaoUPS::CondicaoUPS(int posicao, unsigned char valor, const wxString& comen
       Comentario(coment) {}
 
 CondicaoUPS::~CondicaoUPS() {
-  // Unlink the chain one condition at a time, so a long chain cannot exhaust
-  // the stack through nested destructors.
-  CondicaoUPS* resto = ProximaCondicao;
-  while (resto != nullptr) {
-    CondicaoUPS* proxima = resto->ProximaCondicao;
-    resto->ProximaCondicao = nullptr;
-    delete resto;
-    resto = proxima;
-  }
+  Encadeamento::ApagaResto(this, &CondicaoUPS::ProximaCondicao);
 }
 
 int CondicaoUPS::AddItem(CondicaoUPS* item) {
-  CondicaoUPS* ultima = this;
-  while (ultima->ProximaCondicao != nullptr) ultima = ultima->ProximaCondicao;
-  ultima->ProximaCondicao = item;
+  Encadeamento::AnexaNoFim(this, &CondicaoUPS::ProximaCondicao, item);
   return 0;
 }
 

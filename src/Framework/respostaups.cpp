@@ -1,4 +1,5 @@
 #include "respostaups.h"
+#include "Encadeamento.h"
 
 #include <cstring>
 
@@ -15,19 +16,11 @@ RespostaUPS::RespostaUPS(int reposta, const unsigned char* dados, int tamanho)
 
 RespostaUPS::~RespostaUPS() {
   delete[] Dados;
-  // One link at a time: a long queue must not recurse as deep as it is long.
-  RespostaUPS* resto = Remove();
-  while (resto != nullptr) {
-    RespostaUPS* seguinte = resto->Remove();
-    delete resto;
-    resto = seguinte;
-  }
+  Encadeamento::ApagaResto(this, &RespostaUPS::ProximaResposta);
 }
 
 int RespostaUPS::AddItem(RespostaUPS* resposta) {
-  RespostaUPS* ultima = this;
-  while (ultima->ProximaResposta != nullptr) ultima = ultima->ProximaResposta;
-  ultima->ProximaResposta = resposta;
+  Encadeamento::AnexaNoFim(this, &RespostaUPS::ProximaResposta, resposta);
   return 0;
 }
 

@@ -1,0 +1,131 @@
+// The settings that carry numbers: the input calibrations (hidden controls,
+// their events raised directly) and the four thresholds, against the simulated
+// device. Run in the C locale and again in pt_BR.UTF-8: a calibration voltage
+// is always read with a decimal point, and the window shows what the device
+// took, not what was typed.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/tglbtn.h>
+
+#include "ajustes_janela.h"
+
+namespace {
+
+using zqxtest::AcaoTabela;
+using zqxtest::Digita;
+using zqxtest::Gira;
+using zqxtest::Janela;
+using zqxtest::Nada;
+using M = MonitorFrm;
+
+const char* const kPausa = "5E";
+
+// The toolkit leaves the C library in the "C" locale; a PC set to Portuguese
+// may well not. Put the environment's locale in force before any window.
+class LocaleDoAmbiente : public ::testing::Environment {
+ public:
+  void SetUp() override { std::setlocale(LC_ALL, ""); }
+};
+const ::testing::Environment* const kLocale =
+    ::testing::AddGlobalTestEnvironment(new LocaleDoAmbiente);
+
+// The run under pt_BR must really have a decimal comma in force, or it proves
+// nothing.
+TEST(Locale, EmVigorComoOAmbientePede) {
+  const char* pedido = std::getenv("LC_ALL");
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%g", 0.5);
+  const bool portugues = pedido != nullptr && std::string(pedido).rfind("pt_BR", 0) == 0;
+  EXPECT_STREQ(texto, portugues ? "0,5" : "0.5")
+      << "the process runs in " << std::setlocale(LC_NUMERIC, nullptr);
+}
+
+// A toggle button pressed or released, then its voltage typed.
+std::function<void(const Janela&)> Calibra(int toggle, bool pressionado, int caixa,
+                                           const char* texto) {
+  return [=](const Janela& j) {
+    j.Controle<wxToggleButton>(toggle)->SetValue(pressionado);
+    Digita(caixa, texto)(j);
+  };
+}
+
+class Calibracao : public zqxtest::TesteAjustes {
+ protected:
+  // Exact readings that no calibration gives: 220.1 V and 219.5 V.
+  std::vector<const char*> ComandosIniciais() const override {
+    return {"set v1 2201", "set v2 2195"};
+  }
+};
+
+// The device calibrates an input so that it reads the voltage it was sent
+// (none: back to the raw reading); the measurements show what it now reads.
+TEST_F(Calibracao, QuadrosDasEntradasEOQueODispositivoPassaALer) {
+  const AcaoTabela acoes[] = {
+      {"calibra 1 pressionado", Calibra(M::ID_WXTOGGLEBUTTON1, true, M::ID_WXEDIT5, "127.3"),
+       M::ID_WXTOGGLEBUTTON1, wxEVT_TOGGLEBUTTON, {"FF 0B 41 03 54 7F 03 00 00 25 FE", kPausa},
+       M::ID_WXEDIT6, "Tensão: 127.3 V", true},
+      // A comma ends the number, whatever the PC's own separator.
+      {"calibra 1 solto, virgula", Calibra(M::ID_WXTOGGLEBUTTON1, false, M::ID_WXEDIT5, "127,3"),
+       M::ID_WXTOGGLEBUTTON1, wxEVT_TOGGLEBUTTON, {"FF 0B 41 03 54 7F 00 00 00 22 FE", kPausa},
+       M::ID_WXEDIT6, "Tensão: 127 V", true},
+      // The reset reads nothing: the box still holds 127,3.
+      {"reset 1", Nada, M::ID_WXBUTTON16, wxEVT_BUTTON, {"FF 0B 41 03 54 00 00 00 00 A3 FE"},
+       M::ID_WXEDIT6, "Tensão: 220.1 V", true},
+      {"grava 1", Digita(M::ID_WXEDIT5, "219.9"), M::ID_WXBUTTON15, wxEVT_BUTTON,
+       {"FF 0B 41 03 47 DB 09 00 00 7A FE", kPausa}, M::ID_WXEDIT6, "Tensão: 219.9 V", true},
+      {"calibra 2", Calibra(M::ID_WXTOGGLEBUTTON3, true, M::ID_WXEDIT10, "127.3"),
+       M::ID_WXTOGGLEBUTTON3, wxEVT_TOGGLEBUTTON, {"FF 0B 43 03 54 7F 03 00 00 27 FE", kPausa},
+       M::ID_WXEDIT8, "Tensão: 127.3 V", true},
+      // One command only: no pause after the second input's adjustment.
+      {"grava 2", Digita(M::ID_WXEDIT10, "220"), M::ID_WXBUTTON20, wxEVT_BUTTON,
+       {"FF 0B 43 03 47 DC 00 00 00 74 FE"}, M::ID_WXEDIT8, "Tensão: 220 V", true},
+      {"reset 2", Nada, M::ID_WXBUTTON19, wxEVT_BUTTON, {"FF 0B 43 03 54 00 00 00 00 A5 FE"},
+       M::ID_WXEDIT8, "Tensão: 219.5 V", true},
+  };
+  for (const AcaoTabela& a : acoes) {
+    // Each result differs from what the window showed before it.
+    ASSERT_NE(zqxtest::Mostrado(*janela, a.mostrado), a.esperado) << a.nome;
+    ASSERT_NO_FATAL_FAILURE(Executa(a));
+  }
+}
+
+class Limiares : public zqxtest::TesteAjustes {};
+
+// Each threshold button sends its spinner's low byte; the spinner then shows
+// the threshold the device holds, which is the old one when the device refused
+// the value (its ranges: 80..115, 125..150, 160..210, 230..260 V).
+TEST_F(Limiares, EnviamOByteBaixoEMostramOQueODispositivoGuardou) {
+  const AcaoTabela acoes[] = {
+      {"subtensao 120", Gira(M::ID_WXSPINCTRL1, 110), M::ID_WXBUTTON6, wxEVT_BUTTON,
+       {"FF 09 53 00 02 6E 00 CC FE", kPausa}, M::ID_WXSPINCTRL1, "110"},
+      // 300 goes out as 44, which the device refuses.
+      {"subtensao 120 de 300", Gira(M::ID_WXSPINCTRL1, 300), M::ID_WXBUTTON6, wxEVT_BUTTON,
+       {"FF 09 53 00 02 2C 00 8A FE", kPausa}, M::ID_WXSPINCTRL1, "110"},
+      {"sobretensao 120", Gira(M::ID_WXSPINCTRLSOBRETENSAO120, 140), M::ID_WXBUTTON7, wxEVT_BUTTON,
+       {"FF 09 53 00 04 8C 00 EC FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO120, "140"},
+      {"subtensao 220", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 200), M::ID_WXBUTTON8, wxEVT_BUTTON,
+       {"FF 09 53 00 08 C8 00 2C FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
+      {"subtensao 220 de 256", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 256), M::ID_WXBUTTON8,
+       wxEVT_BUTTON, {"FF 09 53 00 08 00 00 64 FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
+      {"sobretensao 220", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 255), M::ID_WXBUTTON9, wxEVT_BUTTON,
+       {"FF 09 53 00 10 FF 00 6B FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
+      {"sobretensao 220 de 270", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 270), M::ID_WXBUTTON9,
+       wxEVT_BUTTON, {"FF 09 53 00 10 0E 00 7A FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
+  };
+  for (const AcaoTabela& a : acoes) {
+    ASSERT_NO_FATAL_FAILURE(Executa(a));
+    // All four spinners show the device's four thresholds.
+    const auto guardados = dispositivo.Sim().Ajustes().limiares;
+    for (size_t i = 0; i < guardados.size(); ++i) {
+      EXPECT_EQ(janela->Valor(Janela::Limiares()[i]), guardados[i]) << a.nome << ", threshold " << i;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The setting actions' table: for each action, the frame it builds from the
+// value its control gave, the resends of its command and whether the pause
+// follows.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AcoesAjuste.h"
+
+namespace {
+
+using A = AcoesAjuste;
+using Bytes = std::vector<unsigned char>;
+
+// "FF 09 53" -> {0xFF, 0x09, 0x53}.
+Bytes Hex(const std::string& texto) {
+  Bytes b;
+  std::istringstream in(texto);
+  unsigned int v;
+  while (in >> std::hex >> v) b.push_back(static_cast<unsigned char>(v));
+  return b;
+}
+
+// A buffer larger than the table promises to need, filled with a marker, so a
+// row that writes past its frame shows in the bytes after the length.
+const unsigned char MARCA = 0xCC;
+const size_t BUFFER = A::TAM_MAXIMO + 8;
+
+struct Caso {
+  const char* nome;
+  A::Acao acao;
+  A::Valor valor;
+  const char* quadro;
+  int retries;
+  bool pausa;
+};
+
+const Caso kCasos[] = {
+    {"software ATIVAR", A::MODO_SOFTWARE, wxString("ATIVAR"), "FF 09 53 00 00 55 0B BC FE", 3, true},
+    {"software DESATIVAR", A::MODO_SOFTWARE, wxString("DESATIVAR"), "FF 09 53 00 00 AA 0B 11 FE", 3,
+     true},
+    {"OEM ATIVAR", A::MODO_OEM, wxString("ATIVAR"), "FF 09 53 00 00 55 01 B2 FE", 3, true},
+    {"OEM DESATIVAR", A::MODO_OEM, wxString("DESATIVAR"), "FF 09 53 00 00 AA 01 07 FE", 3, true},
+    {"rede 2", A::REDE_PREFERENCIAL, wxString("REDE 2"), "FF 09 53 00 00 55 0A BB FE", 3, true},
+    {"rede 1", A::REDE_PREFERENCIAL, wxString("REDE 1"), "FF 09 53 00 00 AA 0A 10 FE", 3, true},
+    {"reset", A::RESET, A::Valor(), "FF 09 53 00 00 00 0C 68 FE", 1, true},
+    {"subtensao 120", A::SUBTENSAO_120, 100, "FF 09 53 00 02 64 00 C2 FE", 3, true},
+    {"sobretensao 120 de 300", A::SOBRETENSAO_120, 300, "FF 09 53 00 04 2C 00 8C FE", 3, true},
+    {"subtensao 220 de 256", A::SUBTENSAO_220, 256, "FF 09 53 00 08 00 00 64 FE", 3, true},
+    {"sobretensao 220", A::SOBRETENSAO_220, 255, "FF 09 53 00 10 FF 00 6B FE", 3, true},
+    {"calibra 1", A::CALIBRA_ENTRADA_1, wxString("127.3"), "FF 0B 41 03 54 7F 03 00 00 25 FE", 3,
+     true},
+    {"grava 1", A::GRAVA_ENTRADA_1, wxString("127.3"), "FF 0B 41 03 47 7F 03 00 00 18 FE", 3, true},
+    {"reset 1", A::ZERA_ENTRADA_1, A::Valor(), "FF 0B 41 03 54 00 00 00 00 A3 FE", 3, false},
+    {"calibra 2", A::CALIBRA_ENTRADA_2, wxString("219.9"), "FF 0B 43 03 54 DB 09 00 00 89 FE", 3,
+     true},
+    {"grava 2", A::GRAVA_ENTRADA_2, wxString("127.3"), "FF 0B 43 03 47 7F 03 00 00 1A FE", 3, false},
+    {"reset 2", A::ZERA_ENTRADA_2, A::Valor(), "FF 0B 43 03 54 00 00 00 00 A5 FE", 3, false},
+    {"serie 20", A::NUMERO_SERIE, wxString("NS12.34.567890123456"),
+     "FF 16 4E 03 31 32 33 34 35 36 37 38 39 30 31 32 33 34 35 36 A9 FE", 3, false},
+    {"serie 14", A::NUMERO_SERIE, wxString("ABCDEFGHIJKLMN"),
+     "FF 16 4E 03 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 00 00 50 FE", 3, false},
+};
+
+TEST(TabelaAjustes, CadaAcaoMontaSeuQuadroComSeusReenvios) {
+  for (const Caso& c : kCasos) {
+    const A::Linha& linha = A::Da(c.acao);
+    Bytes buffer(BUFFER, MARCA);
+    const int n = linha.monta(buffer.data(), c.valor);
+    const Bytes esperado = Hex(c.quadro);
+    ASSERT_EQ(n, static_cast<int>(esperado.size())) << c.nome;
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + n), esperado) << c.nome;
+    EXPECT_EQ(Bytes(buffer.begin() + n, buffer.end()), Bytes(BUFFER - n, MARCA))
+        << c.nome << ": written past the frame";
+    EXPECT_EQ(linha.retries, c.retries) << c.nome;
+    EXPECT_EQ(linha.pausa, c.pausa) << c.nome;
+  }
+}
+
+// Every action of the table has a case above.
+TEST(TabelaAjustes, TodasAsAcoesCobertas) {
+  std::vector<bool> vista(A::TOTAL_ACOES, false);
+  for (const Caso& c : kCasos) vista[c.acao] = true;
+  for (int a = 0; a < A::TOTAL_ACOES; ++a) EXPECT_TRUE(vista[a]) << "action " << a;
+}
+
+// The resets read nothing: whatever value reaches them, the same frame.
+TEST(TabelaAjustes, ResetsIgnoramOValor) {
+  for (A::Acao acao : {A::RESET, A::ZERA_ENTRADA_1, A::ZERA_ENTRADA_2}) {
+    Bytes vazio(BUFFER), outro(BUFFER);
+    const int n = A::Da(acao).monta(vazio.data(), A::Valor());
+    EXPECT_EQ(A::Da(acao).monta(outro.data(), A::Valor(wxString("220.5"))), n);
+    EXPECT_EQ(vazio, outro) << "action " << acao;
+  }
+}
+
+// A serial entry of any other length makes no frame and writes nothing.
+TEST(TabelaAjustes, SerieDeOutroTamanhoNaoMontaNada) {
+  for (const char* entrada : {"", "ABCDEFGHIJKLM", "ABCDEFGHIJKLMNO", "NS12.34.56789012345",
+                              "NS12.34.5678901234567"}) {
+    Bytes buffer(BUFFER, MARCA);
+    EXPECT_EQ(A::Da(A::NUMERO_SERIE).monta(buffer.data(), wxString(entrada)), 0) << entrada;
+    EXPECT_EQ(buffer, Bytes(BUFFER, MARCA)) << entrada;
+  }
+}
+
+}  // namespace
