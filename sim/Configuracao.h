@@ -39,6 +39,11 @@ struct Configuracao {
   int atrasoXonMs = 30;
   // Start in the bootloader, as after "bootloader" (for "ATUALIZAR FIRMWARE").
   bool iniciaNoBootloader = false;
+  // The application firmware's baud rate. The device runs at 2400; a faster
+  // rate (up to 115200) lets a long run of commands, such as the soak test,
+  // finish in minutes instead of hours. The monitor must open the line at the
+  // same rate: at any other, bytes are garbled both ways.
+  int baudAplicacao = 2400;
   // Largest noise on each voltage reading, tenths of a volt; 0 for exact values.
   int ruido = 3;
   // Seed of the measurement noise and of noise bytes.

@@ -23,6 +23,7 @@ Dispositivo::Dispositivo(const Configuracao& cfg)
       atrasoCabecalho(cfg.atrasoCabecalhoMs),
       bootloaderApos(cfg.bootloaderAposMs),
       atrasoXon(cfg.atrasoXonMs),
+      baudAplicacao(cfg.baudAplicacao),
       estado(cfg.dispositivo),
       rede(cfg.semente),
       falhas(cfg.semente + 1),

@@ -3,10 +3,11 @@
 // and hands out the bytes it sends when they are due. Simulador drives it from
 // a pseudo-terminal; nothing here blocks or reads a clock of its own.
 //
-// Two modes, each with its own baud rate: the application (2400 baud; ZQX and
-// SEC frames, see Aplicacao) and the bootloader (19200 baud; a 70-byte header,
-// then S-records paced by XOFF and XON). Bytes that cross the line at a rate
-// other than the mode's are garbled both ways, as on a real line.
+// Two modes, each with its own baud rate: the application (2400 baud unless
+// Configuracao::baudAplicacao says otherwise; ZQX and SEC frames, see
+// Aplicacao) and the bootloader (19200 baud; a 70-byte header, then S-records
+// paced by XOFF and XON). Bytes that cross the line at a rate other than the
+// mode's are garbled both ways, as on a real line.
 //
 // Not thread-safe: Simulador serialises every call.
 #ifndef ZQX_SIM_DISPOSITIVO_H
@@ -36,7 +37,6 @@ namespace zqxsim {
 class Dispositivo {
  public:
   enum class Modo { APLICACAO, BOOTLOADER };
-  static constexpr int kBaudAplicacao = 2400;
   static constexpr int kBaudBootloader = 19200;
   // The bootloader drops a record that stops arriving for this long.
   static constexpr Milissegundos kSilencioRegistro{500};
@@ -94,7 +94,7 @@ class Dispositivo {
   void SalvaFlash();
 
  private:
-  int BaudModo() const { return modo == Modo::APLICACAO ? kBaudAplicacao : kBaudBootloader; }
+  int BaudModo() const { return modo == Modo::APLICACAO ? baudAplicacao : kBaudBootloader; }
   void RecebeAplicacao(const uint8_t* bytes, size_t n, Instante t);
   void RecebeBootloader(const uint8_t* bytes, size_t n, Instante t);
   // Answers and records the units the application receiver completed.
@@ -116,6 +116,7 @@ class Dispositivo {
   const Milissegundos atrasoCabecalho;
   const Milissegundos bootloaderApos;
   const Milissegundos atrasoXon;
+  const int baudAplicacao;
 
   EstadoDispositivo estado;
   RedeEletrica rede;
@@ -128,7 +129,7 @@ class Dispositivo {
 
   Modo modo = Modo::APLICACAO;
   // The line's baud rate and whether a monitor holds it, as last seen.
-  int baudLinha = kBaudAplicacao;
+  int baudLinha = baudAplicacao;
   bool monitorPresente = false;
   // When the bootloader was enabled (for bootloaderApos).
   std::optional<Instante> habilitadoEm;
