@@ -761,6 +761,118 @@ void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
 void MonitorFrm::WxChoice1Selected(wxCommandEvent&) {}
 void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}
 
+// ---------------------------------------------------------------- firmware update
+
+namespace {
+
+const wchar_t* const TEXTO_GRAVANDO = L"Gravando firmware...";
+const wchar_t* const TITULO_BOOTLOADER = L"Bootloader";
+// Resends of the bootloader enable request and of its pause.
+const int RETRIES_HABILITA = 3;
+
+// A new log line, when there is a log.
+void Registra(const wxString& texto) {
+  if (LogMaster != nullptr) *LogMaster << '\r' << texto;
+}
+
+}  // namespace
+
+bool MonitorFrm::AtualizandoFirmware() const {
+  return EstadoMonitor >= ESTADO_BOOTLOADER && EstadoMonitor <= ESTADO_CABECALHO;
+}
+
+bool MonitorFrm::CarregaPacote() {
+  Registra(wxT("Carregando Arquivo"));
+  if (WxOpenFileDialog1->ShowModal() != wxID_OK) return false;
+  const wxString caminho = WxOpenFileDialog1->GetPath();
+  // Loaded aside: a refused package must not replace the one an update may be
+  // sending.
+  std::unique_ptr<Bootloader> pacote(new Bootloader);
+  const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
+  if (resultado != AtualizacaoFirmware::PACOTE_OK) {
+    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho);
+    Registra(mensagem);
+    wxMessageBox(mensagem, TITULO_BOOTLOADER, wxOK);
+    return false;
+  }
+  delete ArquivoBootloader;
+  ArquivoBootloader = pacote.release();
+  WxGauge1->SetRange(AtualizacaoFirmware::FaixaGauge(*ArquivoBootloader));
+  // A failed update may have left the gauge part-way.
+  WxGauge1->SetValue(0);
+  LinhasEnviadas = 0;
+  if (LogMaster != nullptr) {
+    *LogMaster << '\r' << "Arquivo Carregado Modelo=" << ArquivoBootloader->getModelo()
+               << "Hardware=" << ArquivoBootloader->getHardware();
+  }
+  return true;
+}
+
+void MonitorFrm::IniciaTransferencia() {
+  if (!Enfileira(AtualizacaoFirmware::NovoGrupoInicio(), ESTADO_CABECALHO)) return;
+  Registra(wxT("Mudando Velocidade"));
+}
+
+void MonitorFrm::ConfirmaBootloader() {
+  const bool habilitado = AtualizacaoFirmware::BootloaderHabilitado(GrupoAtual->PegaResposta(0));
+  DescartaGrupo();
+  if (habilitado) {
+    // The timers keep ticking while the box is open; with no group pending and
+    // EstadoMonitor still 2 the measurement poll stays back.
+    wxMessageBox(wxT("Desligue o Nobreak"), TITULO_BOOTLOADER, wxOK);
+    IniciaTransferencia();
+    return;
+  }
+  Registra(wxString::FromUTF8("Falha na Comunicação"));
+  wxMessageBox(wxString::FromUTF8("Nobreak não habilitou Bootloader"), TITULO_BOOTLOADER, wxOK);
+  // The buttons stay disabled until the next measurement poll ends.
+  EstadoMonitor = ESTADO_REGISTRO;
+}
+
+void MonitorFrm::RecebeCabecalho() {
+  const RespostaUPS* cabecalho = GrupoAtual->PegaResposta(1);
+  Modelo = AtualizacaoFirmware::ModeloCabecalho(cabecalho);
+  VersaoHardware = AtualizacaoFirmware::HardwareCabecalho(cabecalho);
+  AtualizacaoFirmware::RegistraCabecalho(LogMaster, cabecalho);
+  // The first line does not count for the gauge.
+  EnviaLinha(false);
+}
+
+void MonitorFrm::EnviaLinha(bool conta) {
+  bool ultima = false;
+  GrupoComandoUPS* grupo = AtualizacaoFirmware::NovoGrupoLinha(*ArquivoBootloader, &ultima);
+  if (conta) {
+    const int valor = AtualizacaoFirmware::ContaLinha(&LinhasEnviadas, ultima, WxGauge1->GetRange());
+    if (valor >= 0) WxGauge1->SetValue(valor);
+  }
+  if (Enfileira(grupo, ultima ? ESTADO_ULTIMA_LINHA : ESTADO_LINHA)) {
+    WxStaticText5->SetLabel(TEXTO_GRAVANDO);
+  }
+}
+
+void MonitorFrm::WxButton13Click2(wxCommandEvent&) {
+  if (!CarregaPacote()) return;
+  // Only this entry checks: the device's model and hardware come from its
+  // last status record. The firmware version is not compared.
+  if (ArquivoBootloader->getModelo() != Modelo || ArquivoBootloader->getHardware() != VersaoHardware) {
+    if (LogMaster != nullptr) {
+      *LogMaster << '\r' << "Versao Incorreta Modelo=" << Modelo << "Hardware=" << VersaoHardware;
+    }
+    return;
+  }
+  Registra(wxT("Arquivo Correto"));
+  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
+  const int n = CatalogoZQX::PacoteSetaBootloader(pacote);
+  Submete(NovoGrupoRegistro(pacote, n, RETRIES_HABILITA, true), ESTADO_BOOTLOADER);
+}
+
+void MonitorFrm::WxButton14Click1(wxCommandEvent&) {
+  // For a device whose bootloader already runs: no check, no enable request,
+  // and the buttons stay as they are.
+  if (!CarregaPacote()) return;
+  IniciaTransferencia();
+}
+
 MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
                                                     const AcoesAjuste::Valor& valor) {
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
