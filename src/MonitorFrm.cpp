@@ -875,6 +875,10 @@ void MonitorFrm::WxButton14Click1(wxCommandEvent&) {
 
 MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
                                                     const AcoesAjuste::Valor& valor) {
+  if (AtualizandoFirmware()) {
+    Registra(wxString::FromUTF8("[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
+    return AJUSTE_EM_ATUALIZACAO;
+  }
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
   unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
   const int tamanho = linha.monta(pacote, valor);

@@ -373,11 +373,15 @@ class MonitorFrm : public wxFrame {
     AJUSTE_ENVIADO,      // queued as GrupoAtual; the window shows it busy
     AJUSTE_RECUSADO,     // the value makes no frame: nothing queued, nothing changed
     AJUSTE_SEM_CONEXAO,  // no executor: nothing queued, nothing changed; logged
+    AJUSTE_EM_ATUALIZACAO,  // a firmware update is running: nothing queued; logged
   };
   // The work of every setting action once its handler has read its control:
   // builds the frame of `acao` for `valor` and submits it, with the pause when
   // the action has one, as the new GrupoAtual (Submete, EstadoMonitor 0). A
-  // group still queued is replaced, never deleted while queued.
+  // group still queued is replaced, never deleted while queued. Refused while a
+  // firmware update runs: the serial box, and after "ATUALIZAR FIRMWARE" every
+  // setting button, stay enabled then, and replacing the update's group would
+  // leave the device half-flashed in its bootloader.
   ResultadoAjuste EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
 
   wxDECLARE_EVENT_TABLE();

@@ -146,7 +146,9 @@ class TesteAjustes : public ::testing::Test {
     }
     ASSERT_TRUE(j.EsperaPronto());
     EXPECT_EQ(Recebidos(dispositivo), std::vector<std::string>(a.quadros.begin(), a.quadros.end()));
-    if (a.mede) ASSERT_TRUE(j.Mede());
+    if (a.mede) {
+      ASSERT_TRUE(j.Mede());
+    }
     EXPECT_EQ(Mostrado(j, a.mostrado), a.esperado);
     EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
   }

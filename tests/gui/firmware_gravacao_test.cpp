@@ -17,6 +17,7 @@
 
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/textctrl.h>
 
 #include "Bootloader.h"
 #include "CarregadorBoot.h"
@@ -274,6 +275,37 @@ TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
   EXPECT_EQ(Conta(log, "Arquivo Correto"), 0);
   EXPECT_EQ(Conta(log, "Mudando Velocidade"), 1);
   EXPECT_EQ(Conta(log, kFalhaBootloader), 0);
+}
+
+// "ATUALIZAR FIRMWARE" leaves the setting buttons enabled, and the serial box
+// always is: a setting taken mid-transfer is refused, so it cannot replace the
+// update's group and leave the device half-flashed.
+TEST_F(Gravacao, AjusteDuranteAAtualizacaoERecusado) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+
+  bool atualizou = false;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON14);
+        ASSERT_TRUE(Acompanha(j, [&] { return !gauge_.empty(); })) << j.Log();
+        j.Clica(M::ID_WXBUTTON2);
+        wxTextCtrl* serial = j.Controle<wxTextCtrl>(M::ID_WXEDIT4);
+        serial->ChangeValue("ABCDEFGHIJKLMN");
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, M::ID_WXEDIT4);
+        enter.SetEventObject(serial);
+        serial->GetEventHandler()->ProcessEvent(enter);
+        atualizou = Atualizou(j);
+      },
+      ExpectArquivo(Caminho("firmware.zqx")));
+  ASSERT_TRUE(atualizou) << j.Log();
+
+  EsperaFlash(d);
+  EXPECT_EQ(Conta(j.Log(), "Atualização de firmware em andamento: nada enviado"), 2);
+  const std::vector<uint8_t> modoSoftware = {0xFF, 0x09, 0x53, 0x00, 0x00, 0xAA, 0x0B, 0x11, 0xFE};
+  EXPECT_EQ(Posicao(d.Quadros(), modoSoftware), -1);
 }
 
 // Empty lines before the end record are not sent: zero characters would wait
