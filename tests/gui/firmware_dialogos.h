@@ -63,7 +63,7 @@ class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
  protected:
   int OnInvoked(wxFileDialog* dialogo) const override {
     dialogo->SetPath(caminho_);
-    if (!PumpUntil([&] { return dialogo->GetPath() == caminho_; }, 10000)) {
+    if (!PumpUntil([&] { return dialogo->GetPath() == caminho_; }, 60000)) {
       // GTK selects only files that exist in an open dialog.
       ADD_FAILURE() << "the file dialog did not take " << caminho_.utf8_string();
     }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 
@@ -119,11 +120,46 @@ std::vector<int> GaugeEsperado(int linhas) {
   return valores;
 }
 
+// Records every value the window's gauge takes: it looks at the gauge at each
+// tick of the fast timer, before the window's own handler runs, so a value set
+// by one tick is seen at the next however busy the event loop is.
+class AmostraGauge : public wxEvtHandler {
+ public:
+  AmostraGauge(const Janela& j, std::vector<int>* valores)
+      : frame_(j.Frame()), gauge_(j.Controle<wxGauge>(M::ID_WXGAUGE1)), valores_(valores),
+        ultimo_(gauge_->GetValue()) {
+    frame_->Bind(wxEVT_TIMER, &AmostraGauge::Tique, this, M::ID_WXTIMER1);
+  }
+  ~AmostraGauge() override {
+    Amostra();
+    frame_->Unbind(wxEVT_TIMER, &AmostraGauge::Tique, this, M::ID_WXTIMER1);
+  }
+
+ private:
+  void Tique(wxTimerEvent& evento) {
+    Amostra();
+    evento.Skip();
+  }
+  void Amostra() {
+    if (gauge_->GetValue() == ultimo_) return;
+    ultimo_ = gauge_->GetValue();
+    valores_->push_back(ultimo_);
+  }
+
+  wxFrame* const frame_;
+  wxGauge* const gauge_;
+  std::vector<int>* const valores_;
+  int ultimo_;
+};
+
 class Gravacao : public ::testing::Test {
  protected:
   static zqxsim::Configuracao Config(bool noBootloader) {
     zqxsim::Configuracao cfg = Dispositivo::Padrao();
     cfg.atrasoCabecalhoMs = 100;
+    // XON well after XOFF: a tick that comes late (the machine is shared)
+    // must not read both in one step, which fails the line by design.
+    cfg.atrasoXonMs = 100;
     cfg.iniciaNoBootloader = noBootloader;
     return cfg;
   }
@@ -141,17 +177,8 @@ class Gravacao : public ::testing::Test {
 
   // Pumps until `pronto`, recording every value the gauge takes on the way.
   bool Acompanha(const Janela& j, const std::function<bool()>& pronto, int ms = kEsperaAtualizacao) {
-    wxGauge* gauge = j.Controle<wxGauge>(M::ID_WXGAUGE1);
-    int ultimo = gauge->GetValue();
-    return PumpUntil(
-        [&] {
-          if (gauge->GetValue() != ultimo) {
-            ultimo = gauge->GetValue();
-            gauge_.push_back(ultimo);
-          }
-          return pronto();
-        },
-        ms);
+    AmostraGauge amostra(j, &gauge_);
+    return PumpUntil(pronto, ms);
   }
   // Waits for the update to end (the status reads "Pronto" only once the
   // last group has passed or a group has failed); true when the window then
