@@ -46,6 +46,7 @@
 
 #include <wx/init.h>
 
+#include "AcoesAjuste.h"
 #include "BufferResposta.h"
 #include "CatalogoZQX.h"
 #include "ProtocoloUPS.h"
@@ -96,6 +97,9 @@ constexpr auto kEsperaPorta = std::chrono::seconds(30);
 // from the send before. Each byte can keep a command waiting one more step.
 constexpr int kRuidoBytes = 4;
 constexpr long kBytesPorEnvio = 2 * (60 + kRuidoBytes);
+// Resends of the window's configuration query and of its SEC requests.
+constexpr int kRetriesConsulta = 3;
+constexpr int kRetriesMedicao = 1;
 
 struct Opcoes {
   long comandos = 100000;
@@ -144,16 +148,21 @@ bool LeOpcoes(int argc, char** argv, Opcoes& o) {
 
 // ---------------------------------------------------------------- groups
 
-// The groups the window builds, with its parameters: every ZQX command
-// expects the status record (time-out 200, resends as its action says), and
-// the pause byte after it waits 20 quiet steps with the same resends.
-GrupoComandoUPS* NovoGrupoRegistro(const unsigned char* pacote, int tamanho, int retries) {
+// The group the window builds around a frame the device answers with its
+// status record (the configuration query, every setting): the frame's command
+// (time-out 200) and, when `pausa`, the pause byte waiting 20 quiet steps,
+// both with `retries` resends. MonitorFrm builds the same group in a private
+// member; this mirrors it.
+GrupoComandoUPS* NovoGrupoRegistro(const unsigned char* pacote, int tamanho, int retries,
+                                   bool pausa) {
   GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
   grupo->AddComando(pacote, tamanho, EST_ZQXRESP_OK, CatalogoZQX::TIMEOUT_COMANDO, retries,
                     wxEmptyString);
-  unsigned char pausa[CatalogoZQX::TAM_PAUSA];
-  const int n = CatalogoZQX::PacotePausa(pausa);
-  grupo->AddComando(pausa, n, EST_TIMEOUT, CatalogoZQX::TIMEOUT_PAUSA, retries, wxEmptyString);
+  if (pausa) {
+    unsigned char byte[CatalogoZQX::TAM_PAUSA];
+    const int n = CatalogoZQX::PacotePausa(byte);
+    grupo->AddComando(byte, n, EST_TIMEOUT, CatalogoZQX::TIMEOUT_PAUSA, retries, wxEmptyString);
+  }
   return grupo;
 }
 
@@ -163,7 +172,8 @@ GrupoComandoUPS* NovoGrupoMedicao() {
   for (const char* nome : registros) {
     unsigned char pacote[9];
     const int n = ProtocoloUPS::PacoteGetSEC(pacote, reinterpret_cast<const unsigned char*>(nome));
-    grupo->AddComando(pacote, n, EST_SECDATA_OK, CatalogoZQX::TIMEOUT_COMANDO, 1, wxEmptyString);
+    grupo->AddComando(pacote, n, EST_SECDATA_OK, CatalogoZQX::TIMEOUT_COMANDO, kRetriesMedicao,
+                      wxEmptyString);
   }
   return grupo;
 }
@@ -175,47 +185,49 @@ GrupoComandoUPS* NovoGrupoReconexao() {
   return grupo;
 }
 
-// One of the window's settings, with a value the device accepts, so that its
-// record must show it.
+// One of the window's settings, built by the window's own action table with a
+// value the device accepts, so that its record must show it.
 Pedido NovoAjuste(std::mt19937& sorteio) {
   struct Limiar {
-    int (*pacote)(unsigned char*, int);
+    AcoesAjuste::Acao acao;
     int minimo, maximo, posicao;
   };
   static const Limiar limiares[] = {
-      {CatalogoZQX::PacoteSubtensao120, 80, 115, 8},
-      {CatalogoZQX::PacoteSobretensao120, 125, 150, 9},
-      {CatalogoZQX::PacoteSubtensao220, 160, 210, 10},
-      {CatalogoZQX::PacoteSobretensao220, 230, 255, 11},
+      {AcoesAjuste::SUBTENSAO_120, 80, 115, 8},
+      {AcoesAjuste::SOBRETENSAO_120, 125, 150, 9},
+      {AcoesAjuste::SUBTENSAO_220, 160, 210, 10},
+      {AcoesAjuste::SOBRETENSAO_220, 230, 255, 11},
   };
   Pedido p{Tipo::AJUSTE, nullptr};
-  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
+  AcoesAjuste::Acao acao;
+  AcoesAjuste::Valor valor;
   const int qual = std::uniform_int_distribution<int>(0, 6)(sorteio);
   const bool liga = (sorteio() & 1) != 0;
-  int retries = 3;
+  p.posicao = 6;  // the flags, unless a threshold
   if (qual < 4) {
     const Limiar& l = limiares[qual];
-    p.valor = std::uniform_int_distribution<int>(l.minimo, l.maximo)(sorteio);
+    acao = l.acao;
+    p.valor = valor.numero = std::uniform_int_distribution<int>(l.minimo, l.maximo)(sorteio);
     p.posicao = l.posicao;
-    l.pacote(pacote, p.valor);
   } else if (qual == 4) {
-    CatalogoZQX::PacoteModoSoftware(pacote, liga ? wxT("ATIVAR") : wxT("DESATIVAR"));
-    p.posicao = 6;
+    acao = AcoesAjuste::MODO_SOFTWARE;
+    valor.texto = liga ? wxT("ATIVAR") : wxT("DESATIVAR");
     p.mascara = RegistroStatus::FLAG_MODO_SOFTWARE;
     p.valor = liga ? p.mascara : 0;
   } else if (qual == 5) {
-    CatalogoZQX::PacoteRedePreferencial(pacote, liga ? wxT("REDE 2") : wxT("REDE 1"));
-    p.posicao = 6;
+    acao = AcoesAjuste::REDE_PREFERENCIAL;
+    valor.texto = liga ? wxT("REDE 2") : wxT("REDE 1");
     p.mascara = RegistroStatus::FLAG_REDE_2;
     p.valor = liga ? p.mascara : 0;
   } else {
-    // "RESET" has a single resend; only its record carries the reset flag.
-    CatalogoZQX::PacoteReset(pacote);
-    p.posicao = 6;
+    // Only the reset's record carries the reset flag.
+    acao = AcoesAjuste::RESET;
     p.mascara = p.valor = RegistroStatus::FLAG_RESET;
-    retries = 1;
   }
-  p.grupo.reset(NovoGrupoRegistro(pacote, CatalogoZQX::TAM_AJUSTE, retries));
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
+  unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
+  const int n = linha.monta(pacote, valor);
+  p.grupo.reset(NovoGrupoRegistro(pacote, n, linha.retries, linha.pausa));
   return p;
 }
 
@@ -226,7 +238,8 @@ Pedido NovoPedido(std::mt19937& sorteio) {
   if (r < 8) return NovoAjuste(sorteio);
   unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
   const int n = CatalogoZQX::PacoteConsulta(pacote);
-  Pedido p{Tipo::CONSULTA, std::unique_ptr<GrupoComandoUPS>(NovoGrupoRegistro(pacote, n, 3))};
+  Pedido p{Tipo::CONSULTA,
+           std::unique_ptr<GrupoComandoUPS>(NovoGrupoRegistro(pacote, n, kRetriesConsulta, true))};
   // A query's record never carries the reset flag.
   p.posicao = 6;
   p.mascara = RegistroStatus::FLAG_RESET;
