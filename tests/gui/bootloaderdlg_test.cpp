@@ -110,7 +110,7 @@ class Construtor : public ::testing::Test {
     return dialogo_ && dialogo_->IsShown();
   }
 
-  zqxtest::DialogosInesperados inesperados_;
+  zqxtest::ContaDialogos inesperados_;
   wxFrame* pai_ = nullptr;
   wxWeakRef<D> dialogo_;
 };
@@ -262,7 +262,7 @@ TEST_F(Construtor, LayoutSemTextoCortado) {
 // From the main window: "Criar" opens the dialog modally over it; a saved
 // package closes it and leaves the main window alone on screen.
 TEST(MenuCriar, AbreOConstrutorSobreAJanela) {
-  zqxtest::DialogosInesperados inesperados;
+  zqxtest::ContaDialogos inesperados;
   std::remove("pacote.zqx");
   EscreveImagem("imagem.srec", kImagem);
   zqxtest::Janela j;

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
@@ -75,25 +74,6 @@ class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
   wxString caminho_;
   int id_;
   std::function<void()> depois_;
-};
-
-// Registered before the test's wxTEST_DIALOG hooks, so it only sees the
-// dialogs they did not expect: it counts and cancels them.
-class DialogosInesperados : public wxModalDialogHook {
- public:
-  DialogosInesperados() { Register(); }
-  ~DialogosInesperados() override { Unregister(); }
-  int Quantos() const { return quantos_; }
-
- protected:
-  int Enter(wxDialog*) override {
-    ++quantos_;
-    return wxID_CANCEL;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  int quantos_ = 0;
 };
 
 }  // namespace zqxtest

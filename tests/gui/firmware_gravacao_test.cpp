@@ -193,7 +193,7 @@ class Gravacao : public ::testing::Test {
     EXPECT_EQ(inicio, 0u);
   }
 
-  zqxtest::DialogosInesperados inesperados_;
+  zqxtest::ContaDialogos inesperados_;
   std::vector<uint8_t> binario_;
   std::vector<std::string> srec_;
   std::vector<int> gauge_;
