@@ -10,7 +10,9 @@
 // and the executor is stepped once a millisecond instead of every 5 ms: at
 // line speed 100 000 commands would take hours. Time-outs still count steps,
 // so a command waits 200 steps (at least 200 ms) before it resends, and the
-// faults that hold a reply back are sized in steps too.
+// faults that hold a reply back are sized in steps too. The engine's thread
+// runs at a lower priority than the simulator's (see main), so that a busy
+// machine slows the engine, never the device.
 //
 // It checks, and exits with 1 when any check fails:
 //   - every group ends passed or failed within its worst-case step count;
@@ -28,6 +30,7 @@
 // makes the link "soak-porta" to the simulator's port.
 //
 // Usage: soak_motor [--comandos N] [--passo-us US] [--aquecimento N] [--semente N]
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -88,6 +91,8 @@ using zqxbench::BalancoSoak;
 using zqxbench::Falha;
 
 constexpr int kBaud = 115200;
+// Nice value of the engine's thread (see main).
+constexpr int kGentilezaMotor = 10;
 // How long each hang-up keeps the port away.
 constexpr int kDesligamentoMs = 1000;
 // Waits for the simulator to act on a hang-up: generous, the machine is shared.
@@ -545,6 +550,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The device is hardware of its own that never waits for the PC. Its
+  // stand-in is a thread of this program: on a busy machine the scheduler
+  // could hold it back for hundreds of milliseconds while the engine goes on
+  // counting steps, and the commands would time out for a reason no real line
+  // has. So the engine's thread yields to it (the simulator's thread, started
+  // above, keeps the normal priority); a slower engine only makes the steps
+  // longer, and time-outs count steps.
+  setpriority(PRIO_PROCESS, gettid(), kGentilezaMotor);
   std::printf("Soak of the command engine: %ld commands at %d baud, one step every %d us, seed %u\n",
               opcoes.comandos, kBaud, opcoes.passoUs, opcoes.semente);
   std::fflush(stdout);
