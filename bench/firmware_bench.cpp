@@ -28,66 +28,35 @@
 
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
-#include "CatalogoZQX.h"
-#include "ProtocoloUPS.h"
+#include "GruposMonitor.h"
 #include "Simulador.h"
 #include "UpsMaster.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
 #include "log.h"
+#include "srecord_texto.h"
 
 namespace {
 
 using Relogio = std::chrono::steady_clock;
+using zqxtest::SRecord;
 
 constexpr int kPeriodoMs = 5;  // the window's fast timer
 constexpr int kBytesPorRegistro = 32;
 constexpr int kBitsPorByte = 10;  // start, 8 data bits, stop
-
-// One Motorola S-record: type, count, address of `tamEndereco` bytes, data,
-// checksum (ones' complement of the sum of count, address and data).
-std::string SRecord(char tipo, int tamEndereco, uint32_t endereco, const uint8_t* dados, int n) {
-  std::vector<uint8_t> corpo;
-  for (int i = tamEndereco - 1; i >= 0; --i) corpo.push_back(static_cast<uint8_t>(endereco >> (8 * i)));
-  corpo.insert(corpo.end(), dados, dados + n);
-  unsigned soma = static_cast<unsigned>(corpo.size() + 1);
-  for (uint8_t b : corpo) soma += b;
-  corpo.push_back(static_cast<uint8_t>(~soma));
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "S%c%02X", tipo, static_cast<unsigned>(corpo.size()));
-  std::string linha = texto;
-  for (uint8_t b : corpo) {
-    std::snprintf(texto, sizeof texto, "%02X", b);
-    linha += texto;
-  }
-  return linha;
-}
 
 // An image of `bytes` pseudo-random data bytes: S0, S3 records, S7.
 std::vector<std::string> Imagem(size_t bytes) {
   std::mt19937 gerador(7);
   std::vector<uint8_t> dados(bytes);
   for (uint8_t& b : dados) b = static_cast<uint8_t>(gerador());
-  const uint8_t nome[] = {'b', 'e', 'n', 'c', 'h'};
-  std::vector<std::string> linhas = {SRecord('0', 2, 0, nome, sizeof nome)};
+  std::vector<std::string> linhas = {SRecord('0', 2, 0, {'b', 'e', 'n', 'c', 'h'})};
   for (size_t i = 0; i < bytes; i += kBytesPorRegistro) {
-    const int n = static_cast<int>(std::min<size_t>(kBytesPorRegistro, bytes - i));
-    linhas.push_back(SRecord('3', 4, static_cast<uint32_t>(i), dados.data() + i, n));
+    const size_t fim = std::min(bytes, i + kBytesPorRegistro);
+    linhas.push_back(SRecord('3', 4, static_cast<uint32_t>(i), {dados.begin() + i, dados.begin() + fim}));
   }
-  linhas.push_back(SRecord('7', 4, 0, nullptr, 0));
+  linhas.push_back(SRecord('7', 4, 0, {}));
   return linhas;
-}
-
-// The window's final query: the configuration query and its pause.
-GrupoComandoUPS* NovoGrupoConsulta() {
-  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
-  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
-  grupo->AddComando(pacote, CatalogoZQX::PacoteConsulta(pacote), EST_ZQXRESP_OK,
-                    CatalogoZQX::TIMEOUT_COMANDO, 3, wxEmptyString);
-  unsigned char pausa[CatalogoZQX::TAM_PAUSA];
-  grupo->AddComando(pausa, CatalogoZQX::PacotePausa(pausa), EST_TIMEOUT,
-                    CatalogoZQX::TIMEOUT_PAUSA, 3, wxEmptyString);
-  return grupo;
 }
 
 struct Resultado {
@@ -160,7 +129,7 @@ Resultado Atualiza(int atrasoXonMs) {
     } else if (estado == LINHA) {
       proximaLinha(true);
     } else if (estado == ULTIMA) {
-      grupo.reset(NovoGrupoConsulta());
+      grupo.reset(GruposMonitor::Consulta());
       estado = CONSULTA;
       master.Add(grupo.get());
     } else {

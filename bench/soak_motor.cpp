@@ -52,6 +52,7 @@
 #include "AcoesAjuste.h"
 #include "BufferResposta.h"
 #include "CatalogoZQX.h"
+#include "GruposMonitor.h"
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
 #include "Simulador.h"
@@ -102,9 +103,6 @@ constexpr auto kEsperaPorta = std::chrono::seconds(30);
 // from the send before. Each byte can keep a command waiting one more step.
 constexpr int kRuidoBytes = 4;
 constexpr long kBytesPorEnvio = 2 * (60 + kRuidoBytes);
-// Resends of the window's configuration query and of its SEC requests.
-constexpr int kRetriesConsulta = 3;
-constexpr int kRetriesMedicao = 1;
 
 struct Opcoes {
   long comandos = 100000;
@@ -152,36 +150,6 @@ bool LeOpcoes(int argc, char** argv, Opcoes& o) {
 }
 
 // ---------------------------------------------------------------- groups
-
-// The group the window builds around a frame the device answers with its
-// status record (the configuration query, every setting): the frame's command
-// (time-out 200) and, when `pausa`, the pause byte waiting 20 quiet steps,
-// both with `retries` resends. MonitorFrm builds the same group in a private
-// member; this mirrors it.
-GrupoComandoUPS* NovoGrupoRegistro(const unsigned char* pacote, int tamanho, int retries,
-                                   bool pausa) {
-  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
-  grupo->AddComando(pacote, tamanho, EST_ZQXRESP_OK, CatalogoZQX::TIMEOUT_COMANDO, retries,
-                    wxEmptyString);
-  if (pausa) {
-    unsigned char byte[CatalogoZQX::TAM_PAUSA];
-    const int n = CatalogoZQX::PacotePausa(byte);
-    grupo->AddComando(byte, n, EST_TIMEOUT, CatalogoZQX::TIMEOUT_PAUSA, retries, wxEmptyString);
-  }
-  return grupo;
-}
-
-GrupoComandoUPS* NovoGrupoMedicao() {
-  static const char* const registros[] = {"ST2", "ST3", "ST5"};
-  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
-  for (const char* nome : registros) {
-    unsigned char pacote[9];
-    const int n = ProtocoloUPS::PacoteGetSEC(pacote, reinterpret_cast<const unsigned char*>(nome));
-    grupo->AddComando(pacote, n, EST_SECDATA_OK, CatalogoZQX::TIMEOUT_COMANDO, kRetriesMedicao,
-                      wxEmptyString);
-  }
-  return grupo;
-}
 
 // A reconnect command: Serial::Reconecta on the port's own name (the link).
 GrupoComandoUPS* NovoGrupoReconexao() {
@@ -232,19 +200,18 @@ Pedido NovoAjuste(std::mt19937& sorteio) {
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
   unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
   const int n = linha.monta(pacote, valor);
-  p.grupo.reset(NovoGrupoRegistro(pacote, n, linha.retries, linha.pausa));
+  p.grupo.reset(GruposMonitor::Registro(pacote, n, linha.retries, linha.pausa));
   return p;
 }
 
 // The window's mix: mostly polls, then queries and settings.
 Pedido NovoPedido(std::mt19937& sorteio) {
   const int r = std::uniform_int_distribution<int>(0, 9)(sorteio);
-  if (r < 6) return Pedido{Tipo::MEDICAO, std::unique_ptr<GrupoComandoUPS>(NovoGrupoMedicao())};
+  if (r < 6) {
+    return Pedido{Tipo::MEDICAO, std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Medicao())};
+  }
   if (r < 8) return NovoAjuste(sorteio);
-  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
-  const int n = CatalogoZQX::PacoteConsulta(pacote);
-  Pedido p{Tipo::CONSULTA,
-           std::unique_ptr<GrupoComandoUPS>(NovoGrupoRegistro(pacote, n, kRetriesConsulta, true))};
+  Pedido p{Tipo::CONSULTA, std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Consulta())};
   // A query's record never carries the reset flag.
   p.posicao = 6;
   p.mascara = RegistroStatus::FLAG_RESET;

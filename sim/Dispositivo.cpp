@@ -204,6 +204,17 @@ bool Dispositivo::ProximoEnvio(Instante t, std::vector<uint8_t>& bytes) {
 
 void Dispositivo::EntraBootloader() {
   modo = Modo::BOOTLOADER;
+  EsqueceConversa();
+  Avisa("bootloader: started, waiting for the line at 19200 baud");
+}
+
+void Dispositivo::Reinicia() {
+  modo = Modo::APLICACAO;
+  aplicacao.Reinicia();
+  EsqueceConversa();
+}
+
+void Dispositivo::EsqueceConversa() {
   receptor.Reinicia();
   transmissor.Esvazia();
   carregador.Abandona();
@@ -212,19 +223,6 @@ void Dispositivo::EntraBootloader() {
   cabecalhoEnviado = false;
   reiniciaEm.reset();
   ocupadoAte = Instante{};
-  Avisa("bootloader: started, waiting for the line at 19200 baud");
-}
-
-void Dispositivo::Reinicia() {
-  modo = Modo::APLICACAO;
-  aplicacao.Reinicia();
-  receptor.Reinicia();
-  transmissor.Esvazia();
-  carregador.Abandona();
-  habilitadoEm.reset();
-  cabecalhoEm.reset();
-  cabecalhoEnviado = false;
-  reiniciaEm.reset();
 }
 
 void Dispositivo::Registra(Quadro quadro) {

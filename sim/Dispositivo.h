@@ -108,6 +108,10 @@ class Dispositivo {
   void ConfirmaRegistro(Instante t);
   void EnviaCabecalho(Instante t);
   void ConcluiAtualizacao();
+  // What a restart loses in either mode: half-received and pending bytes, a
+  // transfer under way, the pending enable, header and restart, the flash
+  // write in progress.
+  void EsqueceConversa();
   void Avisa(std::string texto) { avisos.push_back(std::move(texto)); }
 
   const std::string arquivoEstado;

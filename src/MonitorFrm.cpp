@@ -26,6 +26,7 @@
 #include "Bootloader.h"
 #include "BufferResposta.h"
 #include "CatalogoZQX.h"
+#include "GruposMonitor.h"
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
@@ -41,9 +42,6 @@ namespace {
 // Timer periods: every command time-out counts ticks of the fast timer.
 const int PERIODO_EXECUTOR_MS = 5;
 const int PERIODO_MEDICAO_MS = 5000;
-// Resends of the configuration query and its pause, and of each SEC request.
-const int RETRIES_CONSULTA = 3;
-const int RETRIES_MEDICAO = 1;
 const int LIMIAR_MAXIMO = 1000;
 const int ESCALA_GAUGE = 100;
 
@@ -498,37 +496,6 @@ bool MonitorFrm::Submete(GrupoComandoUPS* grupo, int estado) {
   return true;
 }
 
-GrupoComandoUPS* MonitorFrm::NovoGrupoRegistro(const unsigned char* pacote, int tamanho,
-                                               int retries, bool pausa) {
-  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
-  grupo->AddComando(pacote, tamanho, EST_ZQXRESP_OK, CatalogoZQX::TIMEOUT_COMANDO, retries,
-                    wxEmptyString);
-  if (pausa) {
-    unsigned char pausa_[CatalogoZQX::TAM_PAUSA];
-    const int n = CatalogoZQX::PacotePausa(pausa_);
-    grupo->AddComando(pausa_, n, EST_TIMEOUT, CatalogoZQX::TIMEOUT_PAUSA, retries, wxEmptyString);
-  }
-  return grupo;
-}
-
-GrupoComandoUPS* MonitorFrm::NovoGrupoConsulta() {
-  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
-  const int n = CatalogoZQX::PacoteConsulta(pacote);
-  return NovoGrupoRegistro(pacote, n, RETRIES_CONSULTA, true);
-}
-
-GrupoComandoUPS* MonitorFrm::NovoGrupoMedicao() {
-  static const char* const registros[] = {"ST2", "ST3", "ST5"};
-  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
-  for (const char* nome : registros) {
-    unsigned char pacote[9];  // 8 bytes and the builder's NUL
-    const int n = ProtocoloUPS::PacoteGetSEC(pacote, reinterpret_cast<const unsigned char*>(nome));
-    grupo->AddComando(pacote, n, EST_SECDATA_OK, CatalogoZQX::TIMEOUT_COMANDO, RETRIES_MEDICAO,
-                      wxEmptyString);
-  }
-  return grupo;
-}
-
 void MonitorFrm::Conecta() {
   delete Master;
   // No port selected gives an executor for an empty name: its port fails to
@@ -538,7 +505,7 @@ void MonitorFrm::Conecta() {
   WxButton1->SetLabel(TEXTO_DESCONECTA);
   WxChoice1->Disable();
   HabilitaControles();
-  Enfileira(NovoGrupoConsulta(), ESTADO_REGISTRO);
+  Enfileira(GruposMonitor::Consulta(), ESTADO_REGISTRO);
 }
 
 void MonitorFrm::Desconecta() {
@@ -644,7 +611,7 @@ void MonitorFrm::AvancaFirmware() {
       break;
     case ESTADO_ULTIMA_LINHA:
       // The port is back at 2400 baud: the query shows the new firmware.
-      Enfileira(NovoGrupoConsulta(), ESTADO_REGISTRO);
+      Enfileira(GruposMonitor::Consulta(), ESTADO_REGISTRO);
       break;
     default:
       break;
@@ -672,7 +639,7 @@ void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
   // One group at a time: a poll waits for the window to be idle and connected,
   // and for a firmware update to end.
   if (GrupoAtual != nullptr || Master == nullptr || AtualizandoFirmware()) return;
-  Submete(NovoGrupoMedicao(), ESTADO_MEDICAO);
+  Submete(GruposMonitor::Medicao(), ESTADO_MEDICAO);
 }
 
 void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
@@ -863,7 +830,7 @@ void MonitorFrm::WxButton13Click2(wxCommandEvent&) {
   Registra(wxT("Arquivo Correto"));
   unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
   const int n = CatalogoZQX::PacoteSetaBootloader(pacote);
-  Submete(NovoGrupoRegistro(pacote, n, RETRIES_HABILITA, true), ESTADO_BOOTLOADER);
+  Submete(GruposMonitor::Registro(pacote, n, RETRIES_HABILITA, true), ESTADO_BOOTLOADER);
 }
 
 void MonitorFrm::WxButton14Click1(wxCommandEvent&) {
@@ -883,7 +850,8 @@ MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
   unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
   const int tamanho = linha.monta(pacote, valor);
   if (tamanho == 0) return AJUSTE_RECUSADO;
-  if (!Submete(NovoGrupoRegistro(pacote, tamanho, linha.retries, linha.pausa), ESTADO_REGISTRO)) {
+  GrupoComandoUPS* grupo = GruposMonitor::Registro(pacote, tamanho, linha.retries, linha.pausa);
+  if (!Submete(grupo, ESTADO_REGISTRO)) {
     // Only the serial box (always enabled) gets here in normal use.
     if (LogMaster != nullptr) {
       *LogMaster << '\r' << "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado";

@@ -197,15 +197,6 @@ class MonitorFrm : public wxFrame {
   // Enfileira, then disables the enable list: the common steps of every
   // action that sends something to the device.
   bool Submete(GrupoComandoUPS* grupo, int estado);
-  // A new group (owned by the caller) of one ZQX frame answered by the device
-  // status record, with `retries` resends, followed by the pause when `pausa`.
-  static GrupoComandoUPS* NovoGrupoRegistro(const unsigned char* pacote, int tamanho, int retries,
-                                            bool pausa);
-  // The configuration query and its pause.
-  static GrupoComandoUPS* NovoGrupoConsulta();
-  // The three SEC status requests of the measurement poll.
-  static GrupoComandoUPS* NovoGrupoMedicao();
-
   void Conecta();
   void Desconecta();
   // WxTimer1's handling of a passed or failed GrupoAtual.

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,20 +19,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "hex_bytes.h"
 #include "monitor_janela.h"
 
 namespace zqxtest {
 
 using Bytes = std::vector<uint8_t>;
-
-// "FF 09 53" -> {0xFF, 0x09, 0x53}.
-inline Bytes Hex(const std::string& texto) {
-  Bytes b;
-  std::istringstream in(texto);
-  unsigned int v;
-  while (in >> std::hex >> v) b.push_back(static_cast<uint8_t>(v));
-  return b;
-}
 
 inline std::string TextoHex(const Bytes& b) {
   std::string s;

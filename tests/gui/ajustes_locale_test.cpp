@@ -3,9 +3,6 @@
 // device. Run in the C locale and again in pt_BR.UTF-8: a calibration voltage
 // is always read with a decimal point, and the window shows what the device
 // took, not what was typed.
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include <wx/tglbtn.h>
 
 #include "ajustes_janela.h"
+#include "locale_ambiente.h"
 
 namespace {
 
@@ -25,26 +23,6 @@ using zqxtest::Nada;
 using M = MonitorFrm;
 
 const char* const kPausa = "5E";
-
-// The toolkit leaves the C library in the "C" locale; a PC set to Portuguese
-// may well not. Put the environment's locale in force before any window.
-class LocaleDoAmbiente : public ::testing::Environment {
- public:
-  void SetUp() override { std::setlocale(LC_ALL, ""); }
-};
-const ::testing::Environment* const kLocale =
-    ::testing::AddGlobalTestEnvironment(new LocaleDoAmbiente);
-
-// The run under pt_BR must really have a decimal comma in force, or it proves
-// nothing.
-TEST(Locale, EmVigorComoOAmbientePede) {
-  const char* pedido = std::getenv("LC_ALL");
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%g", 0.5);
-  const bool portugues = pedido != nullptr && std::string(pedido).rfind("pt_BR", 0) == 0;
-  EXPECT_STREQ(texto, portugues ? "0,5" : "0.5")
-      << "the process runs in " << std::setlocale(LC_NUMERIC, nullptr);
-}
 
 // A toggle button pressed or released, then its voltage typed.
 std::function<void(const Janela&)> Calibra(int toggle, bool pressionado, int caixa,

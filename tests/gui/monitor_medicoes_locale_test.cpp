@@ -2,14 +2,12 @@
 // shows its numbers, the supply diagram and the protection state. Run in the
 // C locale and again in pt_BR.UTF-8, whose decimal comma must not reach the
 // display.
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "locale_ambiente.h"
 #include "monitor_janela.h"
 
 namespace {
@@ -37,29 +35,6 @@ class Medicao : public ::testing::Test {
   Dispositivo dispositivo;
   zqxtest::ContaDialogos dialogos;
 };
-
-// The toolkit leaves the C library in the "C" locale; a program on a PC set to
-// Portuguese may well not. Put the environment's locale in force for the
-// whole run, before any window exists.
-class LocaleDoAmbiente : public ::testing::Environment {
- public:
-  void SetUp() override { std::setlocale(LC_ALL, ""); }
-};
-const ::testing::Environment* const kLocale =
-    ::testing::AddGlobalTestEnvironment(new LocaleDoAmbiente);
-
-// The run under pt_BR must really have a decimal comma in force, or it proves
-// nothing.
-TEST(Locale, EmVigorComoOAmbientePede) {
-  const char* pedido = std::getenv("LC_ALL");
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%g", 0.5);
-  if (pedido != nullptr && std::string(pedido).rfind("pt_BR", 0) == 0) {
-    EXPECT_STREQ(texto, "0,5") << "the process runs in " << std::setlocale(LC_NUMERIC, nullptr);
-  } else {
-    EXPECT_STREQ(texto, "0.5");
-  }
-}
 
 TEST_F(Medicao, TextosEDiagramaComARede1) {
   Janela j(zqxtest::Portas(dispositivo.Porta()));

@@ -3,8 +3,7 @@
 // must not answer, and the SEC status records.
 #include <gtest/gtest.h>
 
-#include "LinhaTeste.h"
-#include "Simulador.h"
+#include "SimuladorNaLinha.h"
 
 namespace {
 
@@ -17,22 +16,13 @@ using zqxtest::RegistroEsperado;
 
 const std::string kSerie = "ZQX0000000000001";
 
-class Aplicacao : public ::testing::Test {
+class Aplicacao : public zqxtest::SimuladorNaLinha {
  protected:
   void SetUp() override {
     zqxsim::Configuracao cfg;
-    cfg.ruido = 0;
     cfg.dispositivo.limiares = {90, 135, 190, 245};
-    sim = std::make_unique<zqxsim::Simulador>(cfg);
-    ASSERT_EQ(sim->Inicia(), zqxsim::Simulador::kOk);
-    linha = std::make_unique<LinhaTeste>(sim->Porta(), B2400);
-    ASSERT_TRUE(linha->Aberta());
+    Inicia(cfg);
   }
-  // Runs a scenario command that must succeed.
-  void Cenario(const std::string& comando) { ASSERT_EQ(sim->Comando(comando), 0) << comando; }
-
-  std::unique_ptr<zqxsim::Simulador> sim;
-  std::unique_ptr<LinhaTeste> linha;
 };
 
 // The catalogue, in one conversation: each frame and the record the device

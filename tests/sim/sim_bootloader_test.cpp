@@ -3,12 +3,11 @@
 // paced by XOFF and XON, restart at 2400 with the new firmware version.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
-#include "LinhaTeste.h"
-#include "Simulador.h"
+#include "SimuladorNaLinha.h"
+#include "srecord_texto.h"
 
 namespace {
 
@@ -16,40 +15,18 @@ using zqxtest::Bytes;
 using zqxtest::kConsulta;
 using zqxtest::LinhaTeste;
 using zqxtest::RegistroEsperado;
+using zqxtest::SRecord;
 
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
 const Bytes kHabilita = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x55, 0x04, 0xB5, 0xFE};
 
-// An S-record of `tipo` ('0' to '9') with an address of `tamEndereco` bytes,
-// its count and checksum computed here.
-std::string SRecord(char tipo, int tamEndereco, uint32_t endereco, const Bytes& dados) {
-  Bytes corpo;
-  for (int i = tamEndereco - 1; i >= 0; --i) corpo.push_back(static_cast<uint8_t>(endereco >> (8 * i)));
-  corpo.insert(corpo.end(), dados.begin(), dados.end());
-  unsigned soma = static_cast<unsigned>(corpo.size() + 1);
-  for (uint8_t b : corpo) soma += b;
-  corpo.push_back(static_cast<uint8_t>(~soma));
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "S%c%02X", tipo, static_cast<unsigned>(corpo.size()));
-  std::string linha = texto;
-  for (uint8_t b : corpo) {
-    std::snprintf(texto, sizeof texto, "%02X", b);
-    linha += texto;
-  }
-  return linha;
-}
-
-class Bootloader : public ::testing::Test {
+class Bootloader : public zqxtest::SimuladorNaLinha {
  protected:
-  void Inicia(const zqxsim::Configuracao& base) {
-    cfg = base;
-    cfg.ruido = 0;
-    cfg.atrasoCabecalhoMs = 50;
-    sim = std::make_unique<zqxsim::Simulador>(cfg);
-    ASSERT_EQ(sim->Inicia(), zqxsim::Simulador::kOk);
-    linha = std::make_unique<LinhaTeste>(sim->Porta(), B2400);
-    ASSERT_TRUE(linha->Aberta());
+  // Starts the simulator with its header 50 ms after the line is held at 19200.
+  void Inicia(zqxsim::Configuracao base) {
+    base.atrasoCabecalhoMs = 50;
+    SimuladorNaLinha::Inicia(base);
   }
   // Enables the bootloader at 2400 baud, then reopens the line at 19200 as
   // the monitor does, and returns the header (or what came of it).
@@ -79,10 +56,6 @@ class Bootloader : public ::testing::Test {
     }
     return resposta;
   }
-
-  zqxsim::Configuracao cfg;
-  std::unique_ptr<zqxsim::Simulador> sim;
-  std::unique_ptr<LinhaTeste> linha;
 };
 
 TEST_F(Bootloader, HeaderCarriesModelAndHardwareOnceTheLineIsAt19200) {

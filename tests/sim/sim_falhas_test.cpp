@@ -1,8 +1,7 @@
 // The faults a test or technician can inject, seen from the wire.
 #include <gtest/gtest.h>
 
-#include "LinhaTeste.h"
-#include "Simulador.h"
+#include "SimuladorNaLinha.h"
 #include "Texto.h"
 
 namespace {
@@ -12,22 +11,11 @@ using zqxtest::kConsulta;
 using zqxtest::LinhaTeste;
 using zqxtest::RegistroEsperado;
 
-const Bytes kRegistro = RegistroEsperado(5, 2, 14, 0, {100, 135, 190, 245}, "ZQX0000000000001");
+const Bytes& kRegistro = zqxtest::kRegistroPadrao;
 
-class Falhas : public ::testing::Test {
+class Falhas : public zqxtest::SimuladorNaLinha {
  protected:
-  void SetUp() override {
-    zqxsim::Configuracao cfg;
-    cfg.ruido = 0;
-    sim = std::make_unique<zqxsim::Simulador>(cfg);
-    ASSERT_EQ(sim->Inicia(), zqxsim::Simulador::kOk);
-    linha = std::make_unique<LinhaTeste>(sim->Porta(), B2400);
-    ASSERT_TRUE(linha->Aberta());
-  }
-  void Cenario(const std::string& comando) { ASSERT_EQ(sim->Comando(comando), 0) << comando; }
-
-  std::unique_ptr<zqxsim::Simulador> sim;
-  std::unique_ptr<LinhaTeste> linha;
+  void SetUp() override { Inicia(zqxsim::Configuracao()); }
 };
 
 TEST_F(Falhas, DropNextLosesOneAnswerOnly) {

@@ -14,17 +14,15 @@
 #include <mutex>
 #include <thread>
 
-#include "LinhaTeste.h"
-#include "Simulador.h"
+#include "SimuladorNaLinha.h"
 
 namespace {
 
 using zqxtest::Bytes;
 using zqxtest::kConsulta;
 using zqxtest::LinhaTeste;
-using zqxtest::RegistroEsperado;
 
-const Bytes kRegistro = RegistroEsperado(5, 2, 14, 0, {100, 135, 190, 245}, "ZQX0000000000001");
+const Bytes& kRegistro = zqxtest::kRegistroPadrao;
 
 // Waits until `condicao` holds, for up to five seconds.
 template <typename F>

@@ -1,27 +1,19 @@
 // The setting actions' table: for each action, the frame it builds from the
 // value its control gave, the resends of its command and whether the pause
 // follows.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AcoesAjuste.h"
+#include "hex_bytes.h"
 
 namespace {
 
 using A = AcoesAjuste;
 using Bytes = std::vector<unsigned char>;
-
-// "FF 09 53" -> {0xFF, 0x09, 0x53}.
-Bytes Hex(const std::string& texto) {
-  Bytes b;
-  std::istringstream in(texto);
-  unsigned int v;
-  while (in >> std::hex >> v) b.push_back(static_cast<unsigned char>(v));
-  return b;
-}
+using zqxtest::Hex;
 
 // A buffer larger than the table promises to need, filled with a marker, so a
 // row that writes past its frame shows in the bytes after the length.

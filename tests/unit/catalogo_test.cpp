@@ -2,27 +2,19 @@
 #include <clocale>
 #include <cstring>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CatalogoZQX.h"
+#include "hex_bytes.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using zqxtest::Hex;
 using Construtor = std::function<int(unsigned char*)>;
-
-// "FF 09 53" -> {0xFF, 0x09, 0x53}.
-Bytes Hex(const std::string& texto) {
-  Bytes b;
-  std::istringstream in(texto);
-  unsigned int v;
-  while (in >> std::hex >> v) b.push_back(static_cast<unsigned char>(v));
-  return b;
-}
 
 // Builds into a buffer larger than any frame, filled with a marker, so a
 // builder that writes past its frame (or writes anything when it should not)

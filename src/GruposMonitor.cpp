@@ -1,0 +1,37 @@
+#include "GruposMonitor.h"
+
+#include "CatalogoZQX.h"
+#include "ProtocoloUPS.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
+
+GrupoComandoUPS* GruposMonitor::Registro(const unsigned char* pacote, int tamanho, int retries,
+                                         bool pausa) {
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
+  grupo->AddComando(pacote, tamanho, EST_ZQXRESP_OK, CatalogoZQX::TIMEOUT_COMANDO, retries,
+                    wxEmptyString);
+  if (pausa) {
+    unsigned char byte[CatalogoZQX::TAM_PAUSA];
+    const int n = CatalogoZQX::PacotePausa(byte);
+    grupo->AddComando(byte, n, EST_TIMEOUT, CatalogoZQX::TIMEOUT_PAUSA, retries, wxEmptyString);
+  }
+  return grupo;
+}
+
+GrupoComandoUPS* GruposMonitor::Consulta() {
+  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
+  const int n = CatalogoZQX::PacoteConsulta(pacote);
+  return Registro(pacote, n, RETRIES_CONSULTA, true);
+}
+
+GrupoComandoUPS* GruposMonitor::Medicao() {
+  static const char* const registros[] = {"ST2", "ST3", "ST5"};
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
+  for (const char* nome : registros) {
+    unsigned char pacote[9];  // 8 bytes and the builder's NUL
+    const int n = ProtocoloUPS::PacoteGetSEC(pacote, reinterpret_cast<const unsigned char*>(nome));
+    grupo->AddComando(pacote, n, EST_SECDATA_OK, CatalogoZQX::TIMEOUT_COMANDO, RETRIES_MEDICAO,
+                      wxEmptyString);
+  }
+  return grupo;
+}

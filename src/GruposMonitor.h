@@ -1,0 +1,33 @@
+// The command groups the main window builds around the device's ZQX frames and
+// SEC requests: the configuration query, each setting, the bootloader enable
+// request and the measurement poll. MonitorFrm queues them; the soak and
+// firmware benchmarks run the same groups without a window, so what they
+// measure is what the window sends.
+//
+// Every builder returns a new group that the caller owns and must delete
+// (directly, or by handing it to something that takes ownership). Time-outs
+// count executor steps (the window's 5 ms timer ticks).
+#ifndef ZQX_GRUPOSMONITOR_H
+#define ZQX_GRUPOSMONITOR_H
+
+class GrupoComandoUPS;
+
+class GruposMonitor {
+ public:
+  // Resends of the configuration query and its pause.
+  static constexpr int RETRIES_CONSULTA = 3;
+  // Resends of each SEC request of the measurement poll.
+  static constexpr int RETRIES_MEDICAO = 1;
+
+  // One ZQX frame of `tamanho` bytes (copied from `pacote`) answered by the
+  // device status record, with `retries` resends, followed by the pause (20
+  // quiet steps, the same resends) when `pausa`.
+  static GrupoComandoUPS* Registro(const unsigned char* pacote, int tamanho, int retries,
+                                   bool pausa);
+  // The configuration query and its pause.
+  static GrupoComandoUPS* Consulta();
+  // The three SEC status requests of the measurement poll: "ST2", "ST3", "ST5".
+  static GrupoComandoUPS* Medicao();
+};
+
+#endif  // ZQX_GRUPOSMONITOR_H
