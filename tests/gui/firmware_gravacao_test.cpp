@@ -187,6 +187,18 @@ class Gravacao : public ::testing::Test {
     return Acompanha(j, [&] { return j.Status() == "Pronto"; }) &&
            j.Texto(M::ID_WXEDIT1) == "VERSÃO: 2.15";
   }
+  // "ATUALIZAR FIRMWARE" with `arquivo` chosen in the file dialog, then
+  // Atualizou.
+  bool AtualizaFirmware(const Janela& j, const char* arquivo) {
+    bool atualizou = false;
+    wxTEST_DIALOG(
+        {
+          j.Clica(M::ID_WXBUTTON14);
+          atualizou = Atualizou(j);
+        },
+        ExpectArquivo(Caminho(arquivo)));
+    return atualizou;
+  }
   void EsperaFlash(Dispositivo& d) const {
     uint32_t inicio = 1;
     EXPECT_EQ(d.Sim().Flash(&inicio), binario_);
@@ -285,14 +297,7 @@ TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
   j.Clica(M::ID_WXBUTTON1);
   ASSERT_EQ(j.Status(), "Comunicando...");
 
-  bool atualizou = false;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON14);
-        atualizou = Atualizou(j);
-      },
-      ExpectArquivo(Caminho("firmware.zqx")));
-  ASSERT_TRUE(atualizou) << j.Log();
+  ASSERT_TRUE(AtualizaFirmware(j, "firmware.zqx")) << j.Log();
 
   EsperaFlash(d);
   EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
@@ -347,14 +352,7 @@ TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   Janela j(zqxtest::Portas(d.Porta()));
   j.Clica(M::ID_WXBUTTON1);
 
-  bool atualizou = false;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON14);
-        atualizou = Atualizou(j);
-      },
-      ExpectArquivo(Caminho("vazias.zqx")));
-  ASSERT_TRUE(atualizou) << j.Log();
+  ASSERT_TRUE(AtualizaFirmware(j, "vazias.zqx")) << j.Log();
   EsperaFlash(d);
   EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
   EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 0);
