@@ -67,6 +67,9 @@ class Bootloader {
   int getModelo() const;
   int getHardware() const;
   int getLinhas() const;
+  // The firmware version the package was built for. The update never reads
+  // it; it is shown in a package's summary.
+  int getFirmware() const;
   // The "Conteudo" of the line under the read cursor (empty when the element
   // has none), then the cursor moves on; after the last line the next call
   // returns the first again. Empty when there is no package or it has no lines.

@@ -147,6 +147,8 @@ int Bootloader::getHardware() const { return Atributo("Hardware"); }
 
 int Bootloader::getLinhas() const { return Atributo("Linhas"); }
 
+int Bootloader::getFirmware() const { return Atributo("Firmware"); }
+
 wxString Bootloader::getLine() {
   if (RaizXML == nullptr) return wxString();
   if (LineXML == nullptr) LineXML = RaizXML->GetChildren();
