@@ -1,0 +1,126 @@
+#include "ResumoPacote.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "AtualizacaoFirmware.h"
+#include "Bootloader.h"
+
+namespace {
+
+// Address bytes of each record type, S0 to S9; 0 for the reserved S4.
+const int BYTES_ENDERECO[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
+
+bool EhDados(char tipo) { return tipo >= '1' && tipo <= '3'; }
+
+int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The bytes written in hex after "Sn"; false on an odd count or a non-hex
+// digit.
+bool Bytes(const std::string& hex, std::vector<uint8_t>* bytes) {
+  if (hex.size() % 2 != 0) return false;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int alto = Hex(hex[i]), baixo = Hex(hex[i + 1]);
+    if (alto < 0 || baixo < 0) return false;
+    bytes->push_back(static_cast<uint8_t>(alto * 16 + baixo));
+  }
+  return true;
+}
+
+std::string Linha(const char* rotulo, const std::string& valor) {
+  return std::string(rotulo) + ": " + valor + "\n";
+}
+
+std::string Endereco(uint32_t endereco) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "0x%08X", static_cast<unsigned>(endereco));
+  return texto;
+}
+
+}  // namespace
+
+ResumoPacote::ResumoPacote(Bootloader& pacote)
+    : modelo(pacote.getModelo()),
+      hardware(pacote.getHardware()),
+      firmware(pacote.getFirmware()),
+      linhas(std::max(pacote.getLinhas(), 0)) {
+  pacote.Reset();
+  for (int i = 1; i <= linhas; ++i) Adiciona(std::string(pacote.getLine().utf8_str()), i);
+  pacote.Reset();
+}
+
+int ResumoPacote::Registros(char tipo) const {
+  return tipo >= '0' && tipo <= '9' ? registros[tipo - '0'] : 0;
+}
+
+void ResumoPacote::Adiciona(const std::string& linha, int numero) {
+  if (linha.empty()) return;
+  if (linhaFim != 0) {
+    ++depoisDoFim;
+    return;
+  }
+  char tipo = 0;
+  uint32_t inicio = 0, fim = 0;
+  if (!LeRegistro(linha, &tipo, &inicio, &fim)) {
+    if (++invalidas == 1) primeiraInvalida = numero;
+  } else {
+    ++registros[tipo - '0'];
+    if (EhDados(tipo)) {
+      menor = std::min(menor, inicio);
+      maior = std::max(maior, fim);
+    }
+  }
+  // The update's own test of its last line, valid record or not.
+  if (AtualizacaoFirmware::EhUltimaLinha(wxString::FromUTF8(linha.c_str()))) linhaFim = numero;
+}
+
+bool ResumoPacote::LeRegistro(const std::string& linha, char* tipo, uint32_t* inicio,
+                              uint32_t* fim) const {
+  if (linha.size() < 4 || linha[0] != 'S' || linha[1] < '0' || linha[1] > '9') return false;
+  *tipo = linha[1];
+  const int bytesEndereco = BYTES_ENDERECO[*tipo - '0'];
+  std::vector<uint8_t> bytes;
+  if (bytesEndereco == 0 || !Bytes(linha.substr(2), &bytes)) return false;
+  // Count, address, data, checksum: the count covers all but itself.
+  if (bytes[0] + 1u != bytes.size() || bytes.size() < bytesEndereco + 2u) return false;
+  unsigned soma = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) soma += bytes[i];
+  if (static_cast<uint8_t>(~soma) != bytes.back()) return false;
+  uint32_t endereco = 0;
+  for (int i = 1; i <= bytesEndereco; ++i) endereco = (endereco << 8) | bytes[i];
+  const uint32_t dados = static_cast<uint32_t>(bytes.size()) - bytesEndereco - 2;
+  *inicio = endereco;
+  *fim = endereco + (dados > 0 ? dados - 1 : 0);
+  return true;
+}
+
+std::string ResumoPacote::Texto() const {
+  std::string texto = Linha("MODELO", std::to_string(modelo));
+  texto += Linha("HARDWARE", std::to_string(hardware));
+  texto += Linha("FIRMWARE", std::to_string(firmware));
+  texto += Linha("LINHAS", std::to_string(linhas));
+  std::string tipos;
+  for (char t = '0'; t <= '9'; ++t) {
+    if (Registros(t) == 0) continue;
+    if (!tipos.empty()) tipos += ", ";
+    tipos += std::string("S") + t + " " + std::to_string(Registros(t));
+  }
+  texto += Linha("S-RECORDS", tipos.empty() ? "nenhum" : tipos);
+  texto += Linha("ENDEREÇOS", TemDados() ? Endereco(menor) + " a " + Endereco(maior) : "nenhum dado");
+  texto += Linha("TERMINA COM S7", linhaFim != 0 ? "sim (linha " + std::to_string(linhaFim) + ")"
+                                                 : "não: o pacote não pode ser gravado");
+  if (depoisDoFim > 0) {
+    texto += Linha("LINHAS DEPOIS DO S7", std::to_string(depoisDoFim) + " (não são enviadas)");
+  }
+  if (invalidas > 0) {
+    texto += Linha("LINHAS INVÁLIDAS", std::to_string(invalidas) + " (a primeira é a linha " +
+                                           std::to_string(primeiraInvalida) + ")");
+  }
+  return texto;
+}
