@@ -76,6 +76,11 @@ class Bootloader {
   wxString getLine();
   // The next getLine starts at the first line.
   void Reset();
+  // True when the next getLine returns the first line: nothing read since the
+  // package came or since Reset, or the last line has just been read. A walk
+  // of the lines that stops here reads each real line once, whatever
+  // "Linhas" claims.
+  bool NoInicio() const { return LineXML == nullptr; }
   // True when a package is loaded or built.
   bool Carregado() const { return RaizXML != nullptr; }
 

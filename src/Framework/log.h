@@ -75,4 +75,18 @@ class Log {
 // is not null.
 extern Log* LogMaster;
 
+// Writes `partes` to `log` in order, each as Log::operator<< writes it, when
+// `log` is not null; a piece '\r' or '\n' starts a new line. The one place that
+// skips a message when there is no log.
+template <typename... Partes>
+void Registra(Log* log, const Partes&... partes) {
+  if (log != nullptr) (*log << ... << partes);
+}
+
+// A new line on LogMaster made of `partes`, when there is a log.
+template <typename... Partes>
+void RegistraLinha(const Partes&... partes) {
+  Registra(LogMaster, '\r', partes...);
+}
+
 #endif
