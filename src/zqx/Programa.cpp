@@ -4,6 +4,7 @@
 
 #include "CodigoSaida.h"
 #include "ComandoAjuste.h"
+#include "ComandoFlash.h"
 #include "ComandoPacote.h"
 #include "ComandoPortas.h"
 #include "ComandoScript.h"
@@ -35,8 +36,10 @@ class LogDaExecucao {
   Log log;
 };
 
-int ComandoDoDispositivo(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+int ComandoDoDispositivo(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                         bool terminal) {
   switch (pedido.comando) {
+    case Pedido::FLASH: return ComandoFlash::Executa(pedido, saida, erro, terminal);
     case Pedido::STATUS: return ComandoStatus::Executa(pedido, saida, erro);
     case Pedido::SET: return ComandoAjuste::Executa(pedido, saida, erro);
     case Pedido::RUN: return ComandoScript::Executa(pedido, saida, erro);
@@ -47,7 +50,8 @@ int ComandoDoDispositivo(const Pedido& pedido, std::ostream& saida, std::ostream
 
 }  // namespace
 
-int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, std::ostream& erro) {
+int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, std::ostream& erro,
+                      bool terminal) {
   Pedido pedido;
   std::string problema;
   if (!LinhaComando::Le(argc, argv, &pedido, &problema)) {
@@ -71,5 +75,5 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   }
   Interrupcao::Instala();
   LogDaExecucao log(pedido, argc, argv);
-  return ComandoDoDispositivo(pedido, saida, erro);
+  return ComandoDoDispositivo(pedido, saida, erro, terminal);
 }

@@ -8,9 +8,11 @@
 class Programa {
  public:
   // Runs zqx with `argv`; what it prints goes to `saida`, errors and
-  // progress to `erro`. Returns the exit code (CodigoSaida). The toolkit must
-  // be initialised (wxInitializer) by the caller.
-  static int Executa(int argc, const char* const* argv, std::ostream& saida, std::ostream& erro);
+  // progress to `erro`, which is a terminal when `terminal` (the firmware
+  // transfer then draws a progress bar). Returns the exit code (CodigoSaida).
+  // The toolkit must be initialised (wxInitializer) by the caller.
+  static int Executa(int argc, const char* const* argv, std::ostream& saida, std::ostream& erro,
+                     bool terminal);
 };
 
 #endif

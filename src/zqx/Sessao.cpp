@@ -31,7 +31,7 @@ int Sessao::Conclusao(int resultado, const std::string& oQue, std::ostream& erro
   return SAIDA_DISPOSITIVO;
 }
 
-int Sessao::Executa(GrupoComandoUPS& grupo) {
+int Sessao::Executa(GrupoComandoUPS& grupo, bool interrompivel) {
   master.Add(&grupo);
   for (;;) {
     Passo();
@@ -40,7 +40,7 @@ int Sessao::Executa(GrupoComandoUPS& grupo) {
     // A group with no commands leaves the queue at its first step without
     // ever finishing: it ran nothing, which is no pass.
     if (!master.Contem(&grupo)) return CMDUPS_FALHOU;
-    if (Interrupcao::Pedida()) {
+    if (interrompivel && Interrupcao::Pedida()) {
       master.Retira(&grupo);
       return INTERROMPIDO;
     }

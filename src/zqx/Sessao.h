@@ -46,9 +46,11 @@ class Sessao {
   // Queues `grupo` (not owned; the caller keeps it and must keep it alive for
   // the call) and steps until it has passed or failed. Returns CMDUPS_PASSOU,
   // CMDUPS_FALHOU (also for a group with no commands, which the executor drops
-  // unrun), or INTERROMPIDO when Ctrl-C came first: the group is then out of
-  // the queue, unfinished, and may be deleted.
-  int Executa(GrupoComandoUPS& grupo);
+  // unrun), or, when `interrompivel`, INTERROMPIDO as soon as Ctrl-C has been
+  // pressed: the group is then out of the queue, unfinished, and may be
+  // deleted. A group that must not be cut (a firmware line) is run with
+  // `interrompivel` false and always runs to its end.
+  int Executa(GrupoComandoUPS& grupo, bool interrompivel = true);
   // Waits for the next step of the schedule, then makes one executor step.
   // A step that comes late is not made up for: like a timer, the schedule
   // restarts from now.

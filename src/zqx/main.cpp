@@ -1,4 +1,5 @@
 // zqx: the device from the command line. Everything is in Programa.
+#include <cstdio>
 #include <iostream>
 
 #include <wx/init.h>
@@ -7,8 +8,24 @@
 #include "Programa.h"
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
+
+namespace {
+
+// Whether standard error is a terminal, where a progress bar may redraw itself.
+bool ErroNoTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -22,5 +39,5 @@ int main(int argc, char** argv) {
     std::cerr << "zqx: wxWidgets não pôde ser iniciado\n";
     return SAIDA_DISPOSITIVO;
   }
-  return Programa::Executa(argc, argv, std::cout, std::cerr);
+  return Programa::Executa(argc, argv, std::cout, std::cerr, ErroNoTerminal());
 }
