@@ -13,15 +13,11 @@
 
 wxIMPLEMENT_APP_NO_MAIN(MonitorFrmApp);
 
-// The command line is read before the toolkit starts, so that a mistyped
-// option is refused without needing a display.
+// The command line is answered before the toolkit starts, which needs a
+// display.
 int main(int argc, char** argv) {
-  OpcoesMonitor opcoes;
-  std::string erro;
-  if (LinhaComando::Le(std::vector<std::string>(argv, argv + argc), opcoes, erro) != LinhaComando::LINHA_OK) {
-    std::cerr << "zqx-monitor: " << erro << std::endl;
-    return 2;
-  }
+  const int saida = LinhaComando::Responde(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+  if (saida != LinhaComando::INICIA_JANELA) return saida;
   return wxEntry(argc, argv);
 }
 
