@@ -28,7 +28,7 @@ const Opcao* Procura(const std::string& nome) {
   return nullptr;
 }
 
-#ifdef __WINDOWS__
+#ifdef _WIN32
 const char* const PASTA_USUARIO = "%LOCALAPPDATA%\\zqx-monitor";
 #else
 const char* const PASTA_USUARIO = "$XDG_DATA_HOME/zqx-monitor (~/.local/share/zqx-monitor by default)";
