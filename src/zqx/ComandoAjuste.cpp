@@ -5,7 +5,7 @@
 #include "BufferResposta.h"
 #include "CodigoSaida.h"
 #include "GruposMonitor.h"
-#include "LinhaComando.h"
+#include "LinhaComandoZqx.h"
 #include "Medicoes.h"
 #include "PedidoAjuste.h"
 #include "RegistroStatus.h"

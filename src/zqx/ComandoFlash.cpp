@@ -9,7 +9,7 @@
 #include "CodigoSaida.h"
 #include "GruposMonitor.h"
 #include "Interrupcao.h"
-#include "LinhaComando.h"
+#include "LinhaComandoZqx.h"
 #include "Progresso.h"
 #include "RegistroStatus.h"
 #include "SequenciaAtualizacao.h"

@@ -2,7 +2,7 @@
 
 #include "Bootloader.h"
 #include "CodigoSaida.h"
-#include "LinhaComando.h"
+#include "LinhaComandoZqx.h"
 #include "ResumoPacote.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ArquivoXML.h"
 #include "CodigoSaida.h"
-#include "LinhaComando.h"
+#include "LinhaComandoZqx.h"
 #include "Sessao.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"

@@ -10,7 +10,7 @@
 #include "ComandoScript.h"
 #include "ComandoStatus.h"
 #include "Interrupcao.h"
-#include "LinhaComando.h"
+#include "LinhaComandoZqx.h"
 #include "Versao.h"
 #include "log.h"
 
@@ -54,7 +54,7 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
                       bool terminal) {
   Pedido pedido;
   std::string problema;
-  if (!LinhaComando::Le(argc, argv, &pedido, &problema)) {
+  if (!LinhaComandoZqx::Le(argc, argv, &pedido, &problema)) {
     erro << "zqx: " << problema << "\n"
          << "Use \"zqx --help\" ou \"zqx COMANDO --help\" para ver o uso.\n";
     return SAIDA_USO;
@@ -64,7 +64,7 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
     return SAIDA_OK;
   }
   if (pedido.ajuda) {
-    saida << LinhaComando::Ajuda(pedido.comando);
+    saida << LinhaComandoZqx::Ajuda(pedido.comando);
     return SAIDA_OK;
   }
   switch (pedido.comando) {

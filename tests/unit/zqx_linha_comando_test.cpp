@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "LinhaComando.h"
+#include "LinhaComandoZqx.h"
 
 namespace {
 
 // Reads `args` (without the program's name); `erro` receives the error.
 bool Le(std::vector<const char*> args, Pedido* pedido, std::string* erro) {
   args.insert(args.begin(), "zqx");
-  return LinhaComando::Le(static_cast<int>(args.size()), args.data(), pedido, erro);
+  return LinhaComandoZqx::Le(static_cast<int>(args.size()), args.data(), pedido, erro);
 }
 
-TEST(LinhaComando, CadaComandoComSeusArgumentosEOpcoes) {
+TEST(LinhaComandoZqx, CadaComandoComSeusArgumentosEOpcoes) {
   const struct {
     std::vector<const char*> args;
     Pedido::Comando comando;
@@ -44,7 +44,7 @@ TEST(LinhaComando, CadaComandoComSeusArgumentosEOpcoes) {
   }
 }
 
-TEST(LinhaComando, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
+TEST(LinhaComandoZqx, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
   Pedido p;
   std::string erro;
   ASSERT_TRUE(Le({"--log=bancada.txt", "status", "--json", "p", "--medicoes"}, &p, &erro)) << erro;
@@ -71,7 +71,7 @@ TEST(LinhaComando, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
   EXPECT_EQ(outros.log, "ZQXLog.txt") << "the window's log file by default";
 }
 
-TEST(LinhaComando, AjudaEVersaoNaoContamArgumentos) {
+TEST(LinhaComandoZqx, AjudaEVersaoNaoContamArgumentos) {
   const struct {
     std::vector<const char*> args;
     bool ajuda, versao;
@@ -94,7 +94,7 @@ TEST(LinhaComando, AjudaEVersaoNaoContamArgumentos) {
   }
 }
 
-TEST(LinhaComando, LinhasErradasDizemOQueEsta) {
+TEST(LinhaComandoZqx, LinhasErradasDizemOQueEsta) {
   const struct {
     std::vector<const char*> args;
     const char* noErro;
@@ -134,7 +134,7 @@ TEST(LinhaComando, LinhasErradasDizemOQueEsta) {
 
 // Each command's help names its usage and exactly the options it takes; the
 // program's lists every command and the exit codes.
-TEST(LinhaComando, AjudaDeCadaComando) {
+TEST(LinhaComandoZqx, AjudaDeCadaComando) {
   const struct {
     Pedido::Comando comando;
     const char* uso;
@@ -151,7 +151,7 @@ TEST(LinhaComando, AjudaDeCadaComando) {
        {"lê também as medições"}},
   };
   for (const auto& c : casos) {
-    const std::string ajuda = LinhaComando::Ajuda(c.comando);
+    const std::string ajuda = LinhaComandoZqx::Ajuda(c.comando);
     EXPECT_EQ(ajuda.rfind(c.uso, 0), 0u) << ajuda;
     for (const char* o : c.opcoes) EXPECT_NE(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
     for (const char* o : c.ausentes) EXPECT_EQ(ajuda.find(o), std::string::npos) << c.uso << ": " << o;

@@ -1,4 +1,4 @@
-#include "LinhaComando.h"
+#include "LinhaComandoZqx.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,6 +151,11 @@ std::string TextoOpcao(const Opcao& o) {
   return "  " + Preenche(nome, 26) + o.descricao + "\n";
 }
 
+// "status", "pacote criar".
+std::string NomeComando(const Definicao& d) {
+  return *d.sub ? std::string(d.nome) + " " + d.sub : std::string(d.nome);
+}
+
 const Definicao* ProcuraComando(const std::string& nome, const std::string& sub) {
   for (const Definicao& d : COMANDOS) {
     if (nome == d.nome && sub == d.sub) return &d;
@@ -194,7 +199,7 @@ bool Confere(const Pedido& p, std::string* erro) {
 
 }  // namespace
 
-bool LinhaComando::Le(int argc, const char* const* argv, Pedido* pedido, std::string* erro) {
+bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std::string* erro) {
   std::vector<std::string> palavras;
   unsigned usadas = 0;
   bool fimOpcoes = false;
@@ -256,15 +261,14 @@ bool LinhaComando::Le(int argc, const char* const* argv, Pedido* pedido, std::st
   if (pedido->ajuda) return true;
   for (const Opcao& o : OPCOES) {
     if ((usadas & o.bit) != 0 && (def->opcoes & o.bit) == 0) {
-      *erro = "o comando " + std::string(def->uso).substr(0, std::string(def->uso).find(' ')) +
-              " não aceita a opção " + o.longo;
+      *erro = "o comando " + NomeComando(*def) + " não aceita a opção " + o.longo;
       return false;
     }
   }
   return Confere(*pedido, erro);
 }
 
-std::string LinhaComando::Ajuda(Pedido::Comando comando) {
+std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
   for (const Definicao& d : COMANDOS) {
     if (d.comando != comando) continue;
     std::string texto = std::string("Uso: zqx ") + d.uso + "\n\n" + d.descricao + "\n\nOpções:\n";

@@ -5,8 +5,8 @@
 // Options follow the usual conventions: long options ("--json"), a few short
 // ones ("-o FILE"), a value after a blank or an "=" ("--log=FILE"), options
 // before or after the positional arguments, and "--" to end the options.
-#ifndef ZQX_CLI_LINHACOMANDO_H
-#define ZQX_CLI_LINHACOMANDO_H
+#ifndef ZQX_CLI_LINHACOMANDOZQX_H
+#define ZQX_CLI_LINHACOMANDOZQX_H
 
 #include <string>
 #include <vector>
@@ -34,7 +34,7 @@ struct Pedido {
   std::string saida;
 };
 
-class LinhaComando {
+class LinhaComandoZqx {
  public:
   // Reads `argv` (argv[0], the program, is skipped) into `*pedido` (never
   // null). Returns true, or false with `*erro` (never null) saying what is
