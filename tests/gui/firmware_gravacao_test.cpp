@@ -209,6 +209,19 @@ class Gravacao : public ::testing::Test {
   // fresh device, checked from the wire to the window.
   void Habilita(void (*inicia)(const Janela& j));
 
+  // Clicks the firmware button `botao`, chooses "firmware.zqx" and pumps
+  // until the update has ended with a message box; returns what it showed.
+  static std::vector<Mensagem> AteAMensagem(const Janela& j, int botao) {
+    std::vector<Mensagem> caixas;
+    wxTEST_DIALOG(
+        {
+          j.Clica(botao);
+          PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
+        },
+        ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+    return caixas;
+  }
+
   zqxtest::ContaDialogos inesperados_;
   std::vector<uint8_t> binario_;
   std::vector<std::string> srec_;
@@ -510,13 +523,7 @@ TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   ASSERT_TRUE(d.Comando("bootloader"));
   // The first line fails, so no status record comes after the header.
   ASSERT_TRUE(d.Comando("burst next"));
-  std::vector<Mensagem> caixas;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON14);
-        PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
-      },
-      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
 
   // The package is for the status record's model 5, hardware 2.
@@ -537,13 +544,7 @@ TEST_F(Gravacao, PedidoDeHabilitacaoSemRespostaValida) {
   ASSERT_TRUE(j.Conecta());
   ASSERT_TRUE(d.Comando("corrupt on"));
   const int antes = static_cast<int>(d.Quadros().size());
-  std::vector<Mensagem> caixas;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON13);
-        PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
-      },
-      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON13);
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
   const std::string esperada =
       "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
@@ -680,13 +681,7 @@ TEST_F(Gravacao, XoffEXonJuntosFalhamALinha) {
   ASSERT_TRUE(d.Comando("burst next"));
   Janela j(zqxtest::Portas(d.Porta()));
   j.Clica(M::ID_WXBUTTON1);
-  std::vector<Mensagem> caixas;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON14);
-        PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
-      },
-      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
   EXPECT_EQ(caixas[0].texto,
             "Falha na atualização do firmware: o Bootloader não ficou pronto (XON) depois da "
