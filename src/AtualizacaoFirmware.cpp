@@ -102,8 +102,7 @@ int AtualizacaoFirmware::HardwareCabecalho(const RespostaUPS* cabecalho) {
 }
 
 void AtualizacaoFirmware::RegistraCabecalho(Log* log, const RespostaUPS* cabecalho) {
-  if (log == nullptr) return;
   const BufferResposta bytes(cabecalho);
-  *log << '\r';
-  for (int i = 0; i < BYTES_CABECALHO_LOG; ++i) *log << ' ' << static_cast<int>(bytes[i]);
+  Registra(log, '\r');
+  for (int i = 0; i < BYTES_CABECALHO_LOG; ++i) Registra(log, ' ', static_cast<int>(bytes[i]));
 }

@@ -37,8 +37,8 @@ class Log {
   Log& operator<<(const char* m);
   // Signed decimal.
   Log& operator<<(int i);
-  // Default stream rendering: general notation, six significant digits, always
-  // with a decimal point whatever the locale.
+  // As "%g" prints it in the C locale (TextoNumerico::FormataG): six
+  // significant digits, always with a decimal point whatever the locale.
   Log& operator<<(double f);
   // '\r': line break, seconds since the origin with three decimals, " - ".
   // '\n': resets the origin, then line break, calendar stamp, " - ".

@@ -357,4 +357,72 @@ TEST(Sequencia, CadaFalhaDizAEtapa) {
   }
 }
 
+// Interrompe stops the update at the next line boundary: the line under way
+// is finished, nothing more is sent, and the message says where it stopped.
+TEST(Sequencia, InterrompeDepoisDaLinhaEmAndamento) {
+  Bancada b;
+  S::Passo passo = b.seq.Inicia(&b.pacote, S::ENTRADA_CABECALHO, 0, 0);
+  for (int grupos = 0; passo.acao == S::ACAO_ENFILEIRA; ++grupos) {
+    std::unique_ptr<GrupoComandoUPS> grupo = std::move(passo.grupo);
+    b.master->Add(grupo.get());
+    b.Toca(*grupo, passo.etapa);
+    // The header and two lines have passed; the third has just finished.
+    if (grupos == 3) b.seq.Interrompe();
+    passo = b.seq.Avanca(*grupo);
+  }
+  EXPECT_EQ(passo.acao, S::ACAO_INTERROMPIDA);
+  EXPECT_EQ(passo.etapa, S::ETAPA_LINHA);
+  const std::string esperada =
+      "Atualização de firmware interrompida depois de: linha 4 do pacote (3 de 42 linhas "
+      "gravadas).";
+  EXPECT_EQ(passo.mensagem.utf8_string(), esperada);
+  EXPECT_EQ(b.NoLog(esperada), 1);
+  EXPECT_EQ(b.recebidas.size(), 3u);
+  EXPECT_EQ(b.seq.LinhasConfirmadas(), 3);
+  EXPECT_FALSE(b.seq.EmAndamento());
+  EXPECT_TRUE(b.peer.Recebe(0, 50).empty()) << "nothing after the interrupted line";
+}
+
+// The connection closed under the update: it is forgotten, with a log line.
+TEST(Sequencia, AbandonaRegistraOndeParou) {
+  Bancada b;
+  S::Passo passo = b.seq.Inicia(&b.pacote, S::ENTRADA_HABILITA, kModelo, kHardware);
+  ASSERT_EQ(passo.acao, S::ACAO_ENFILEIRA);
+  b.seq.Abandona();
+  EXPECT_FALSE(b.seq.EmAndamento());
+  EXPECT_EQ(b.NoLog("Atualização de firmware abandonada em: pedido de habilitação do Bootloader "
+                    "(0 de 42 linhas gravadas)."),
+            1);
+  b.seq.Abandona();  // nothing under way: nothing logged
+  EXPECT_EQ(b.NoLog("abandonada"), 1);
+  // A group fed afterwards leads nowhere.
+  const S::Passo depois = b.seq.Avanca(*passo.grupo);
+  EXPECT_EQ(depois.acao, S::ACAO_FALHOU);
+  EXPECT_EQ(depois.etapa, S::ETAPA_NENHUMA);
+  EXPECT_TRUE(depois.mensagem.empty());
+}
+
+// A package that never ends (unchecked, or no package at all) is refused
+// before anything is sent: its lines would be sent round and round.
+TEST(Sequencia, PacoteSemLinhaFinalRecusado) {
+  zqxtest::LogCapturado log("sem_fim_log.txt");
+  std::ofstream("sem-fim.srec") << "S00600004844521B\nS1050000AABB95\n";
+  Bootloader semFim;
+  ASSERT_TRUE(semFim.Criar("sem-fim.srec", kModelo, kHardware, 15));
+  Bootloader vazio;
+  for (Bootloader* pacote : {&semFim, &vazio, static_cast<Bootloader*>(nullptr)}) {
+    for (S::Entrada entrada : {S::ENTRADA_HABILITA, S::ENTRADA_CABECALHO}) {
+      S seq;
+      const S::Passo passo = seq.Inicia(pacote, entrada, kModelo, kHardware);
+      EXPECT_EQ(passo.acao, S::ACAO_FALHOU);
+      EXPECT_EQ(passo.etapa, S::ETAPA_PACOTE);
+      EXPECT_EQ(passo.grupo, nullptr);
+      EXPECT_EQ(passo.mensagem.utf8_string(), "O pacote de firmware não tem a linha final (S7).");
+      EXPECT_FALSE(seq.EmAndamento());
+    }
+  }
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Correto"), 0);
+}
+
 }  // namespace
