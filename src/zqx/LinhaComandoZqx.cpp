@@ -1,8 +1,5 @@
 #include "LinhaComandoZqx.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "PedidoAjuste.h"
 
 namespace {
@@ -21,16 +18,6 @@ enum : unsigned {
   OPCAO_SAIDA = 1u << 7,
 };
 const unsigned OPCOES_PACOTE = OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA;
-
-// A device code or version: a whole number of one byte.
-bool LeByte(const std::string& texto, int* valor) {
-  if (texto.empty() || texto.size() > 3 ||
-      !std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isdigit(c); })) {
-    return false;
-  }
-  *valor = std::stoi(texto);
-  return *valor <= 255;
-}
 
 std::string Preenche(std::string texto, size_t largura) {
   if (texto.size() < largura) texto.resize(largura, ' ');
@@ -84,13 +71,13 @@ const Opcao OPCOES[] = {
      [](Pedido& p, const std::string&) { return p.continua = true; },
      "segue para o próximo grupo quando um grupo falha"},
     {"--modelo", "-m", OPCAO_MODELO, "M",
-     [](Pedido& p, const std::string& v) { return LeByte(v, &p.modelo); },
+     [](Pedido& p, const std::string& v) { return PedidoAjuste::LeByte(v, &p.modelo); },
      "código do modelo (0 a 255)"},
     {"--hardware", nullptr, OPCAO_HARDWARE, "H",
-     [](Pedido& p, const std::string& v) { return LeByte(v, &p.hardware); },
+     [](Pedido& p, const std::string& v) { return PedidoAjuste::LeByte(v, &p.hardware); },
      "versão de hardware (0 a 255)"},
     {"--firmware", nullptr, OPCAO_FIRMWARE, "F",
-     [](Pedido& p, const std::string& v) { return LeByte(v, &p.firmware); },
+     [](Pedido& p, const std::string& v) { return PedidoAjuste::LeByte(v, &p.firmware); },
      "versão do firmware da imagem (0 a 255)"},
     {"--saida", "-o", OPCAO_SAIDA, "ARQUIVO",
      [](Pedido& p, const std::string& v) {

@@ -54,13 +54,6 @@ bool SoDigitos(const std::string& texto) {
          std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// Whole volts, one to three digits, at most 255. False for anything else.
-bool LeLimiar(const std::string& texto, int* volts) {
-  if (!SoDigitos(texto) || texto.size() > 3) return false;
-  *volts = std::stoi(texto);
-  return *volts <= 255;
-}
-
 // "127" or "127.3" into tenths of a volt (1270, 1273), at most 255.9 V.
 bool LeTensao(const std::string& texto, int* decimos) {
   const std::string::size_type ponto = texto.find('.');
@@ -159,7 +152,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       pedido = valor.texto;
       break;
     case LIMIAR:
-      valido = LeLimiar(texto, &esperado);
+      valido = LeByte(texto, &esperado);
       valor = AcoesAjuste::Valor(esperado);
       pedido = wxString::Format(L"%d", esperado);
       break;
@@ -219,6 +212,12 @@ bool PedidoAjuste::Confere(const Medicoes& medicoes, wxString* lido) const {
   const double decimos = linha->parametro == 1 ? medicoes.V1() : medicoes.V2();
   *lido = TextoNumerico::FormataG(decimos / 10) + L" V";
   return std::fabs(decimos - esperado) <= TOLERANCIA_CALIBRACAO * 10;
+}
+
+bool PedidoAjuste::LeByte(const std::string& texto, int* valor) {
+  if (!SoDigitos(texto) || texto.size() > 3) return false;
+  *valor = std::stoi(texto);
+  return *valor <= 255;
 }
 
 std::string PedidoAjuste::Lista() {

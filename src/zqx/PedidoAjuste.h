@@ -66,6 +66,10 @@ class PedidoAjuste {
 
   // Every setting with the value it takes, one a line, for the help text.
   static std::string Lista();
+  // A whole number of one byte typed in digits only ("0" to "255"), as the
+  // thresholds, model codes and versions are: true with it in `*valor`, false
+  // for anything else (a sign, a blank, a fraction, more than three digits).
+  static bool LeByte(const std::string& texto, int* valor);
 
   // One row of the table of settings (in the .cpp).
   struct Linha;
