@@ -1,5 +1,7 @@
 #include "LinhaComandoZqx.h"
 
+#include <algorithm>
+
 #include "PedidoAjuste.h"
 
 namespace {
@@ -18,6 +20,42 @@ enum : unsigned {
   OPCAO_SAIDA = 1u << 7,
 };
 const unsigned OPCOES_PACOTE = OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA;
+
+// Columns of a help line.
+const size_t LARGURA_AJUDA = 79;
+// Where an option's description starts.
+const size_t COLUNA_DESCRICAO = 28;
+
+// Characters of UTF-8 `texto`: its bytes less the continuation bytes.
+size_t Colunas(const std::string& texto) {
+  size_t n = 0;
+  for (const char c : texto) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// `texto` broken at blanks into lines of at most LARGURA_AJUDA columns: the
+// first line after `inicio`, the others after `recuo` blanks; each ends in
+// '\n'. A word longer than a line stands alone on its line.
+std::string Paragrafo(const std::string& inicio, const std::string& texto, size_t recuo) {
+  std::string saida = inicio, linha;
+  size_t coluna = Colunas(inicio);
+  size_t i = 0;
+  while (i < texto.size()) {
+    const size_t fim = std::min(texto.find(' ', i), texto.size());
+    const std::string palavra = texto.substr(i, fim - i);
+    i = fim + 1;
+    if (linha.empty()) {
+      linha = palavra;
+    } else if (coluna + Colunas(linha) + 1 + Colunas(palavra) <= LARGURA_AJUDA) {
+      linha += ' ' + palavra;
+    } else {
+      saida += linha + '\n' + std::string(recuo, ' ');
+      coluna = recuo;
+      linha = palavra;
+    }
+  }
+  return saida + linha + '\n';
+}
 
 std::string Preenche(std::string texto, size_t largura) {
   if (texto.size() < largura) texto.resize(largura, ' ');
@@ -135,7 +173,7 @@ const char* const CODIGOS_SAIDA =
 std::string TextoOpcao(const Opcao& o) {
   std::string nome = o.curto ? std::string(o.curto) + ", " + o.longo : std::string("    ") + o.longo;
   if (o.valor) nome += std::string(" ") + o.valor;
-  return "  " + Preenche(nome, 26) + o.descricao + "\n";
+  return Paragrafo(Preenche("  " + nome, COLUNA_DESCRICAO), o.descricao, COLUNA_DESCRICAO);
 }
 
 // "status", "pacote criar".
@@ -258,17 +296,20 @@ bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std:
 std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
   for (const Definicao& d : COMANDOS) {
     if (d.comando != comando) continue;
-    std::string texto = std::string("Uso: zqx ") + d.uso + "\n\n" + d.descricao + "\n\nOpções:\n";
+    std::string texto =
+        std::string("Uso: zqx ") + d.uso + "\n\n" + Paragrafo("", d.descricao, 0) + "\nOpções:\n";
     for (const Opcao& o : OPCOES) {
       if (o.bit == OPCAO_GERAL || (d.opcoes & o.bit) != 0) texto += TextoOpcao(o);
     }
     return d.mais ? texto + d.mais() : texto;
   }
-  std::string texto =
-      "Uso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]\n\n"
-      "O Monitor ZQX na linha de comando, para bancadas de serviço e linhas de produção: as "
-      "mesmas consultas, ajustes e gravações de firmware da janela, com códigos de saída.\n\n"
-      "Comandos:\n";
+  std::string texto = "Uso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]\n\n" +
+                      Paragrafo("",
+                                "O Monitor ZQX na linha de comando, para bancadas de serviço e "
+                                "linhas de produção: as mesmas consultas, ajustes e gravações de "
+                                "firmware da janela, com códigos de saída.",
+                                0) +
+                      "\nComandos:\n";
   for (const Definicao& d : COMANDOS) texto += "  zqx " + std::string(d.uso) + "\n";
   texto += "\nUse \"zqx COMANDO --help\" para a ajuda de um comando.\n\nOpções gerais:\n";
   for (const Opcao& o : OPCOES) {

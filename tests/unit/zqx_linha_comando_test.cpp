@@ -1,9 +1,12 @@
 // The zqx command line read into a request: each command's arguments and
 // options, the usual forms of options, and every way a line can be wrong.
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <wx/string.h>
 
 #include "LinhaComandoZqx.h"
 
@@ -155,6 +158,12 @@ TEST(LinhaComandoZqx, AjudaDeCadaComando) {
     EXPECT_EQ(ajuda.rfind(c.uso, 0), 0u) << ajuda;
     for (const char* o : c.opcoes) EXPECT_NE(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
     for (const char* o : c.ausentes) EXPECT_EQ(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
+    // Fits a terminal: no line past 79 characters (UTF-8 counted as such).
+    std::istringstream linhas(ajuda);
+    for (std::string linha; std::getline(linhas, linha);) {
+      const wxString texto = wxString::FromUTF8(linha.c_str());
+      EXPECT_LE(texto.length(), 79u) << c.uso << ": " << linha;
+    }
   }
 }
 
