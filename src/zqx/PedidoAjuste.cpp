@@ -31,7 +31,7 @@ const char* DescricaoTipo(Tipo tipo) {
     case CHAVE: return "ativar ou desativar";
     case REDE: return "1 ou 2 (REDE 1 ou REDE 2)";
     case LIMIAR: return "volts, um número inteiro de 0 a 255";
-    case TENSAO: return "volts de 0 a 255.9, com ponto decimal e no máximo uma casa";
+    case TENSAO: return "volts de 0 a 255.9 (ponto decimal, no máximo uma casa)";
     case SERIE: return "14 ou 20 caracteres, como NS12.34.567890123456";
     case NENHUM: break;
   }
