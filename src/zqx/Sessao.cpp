@@ -48,12 +48,9 @@ int Sessao::Executa(GrupoComandoUPS& grupo, bool interrompivel) {
 }
 
 void Sessao::Passo() {
-  proximo += std::chrono::milliseconds(PERIODO_MS);
-  const Relogio::time_point agora = Relogio::now();
-  if (proximo < agora) {
-    proximo = agora;
-  } else {
-    std::this_thread::sleep_until(proximo);
-  }
+  std::this_thread::sleep_until(proximo);
+  // As the window's timer: the next step is due one period after this one
+  // starts, however late this one came (no burst of steps to catch up).
+  proximo = Relogio::now() + std::chrono::milliseconds(PERIODO_MS);
   master.Exec();
 }

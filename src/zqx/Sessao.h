@@ -51,9 +51,8 @@ class Sessao {
   // deleted. A group that must not be cut (a firmware line) is run with
   // `interrompivel` false and always runs to its end.
   int Executa(GrupoComandoUPS& grupo, bool interrompivel = true);
-  // Waits for the next step of the schedule, then makes one executor step.
-  // A step that comes late is not made up for: like a timer, the schedule
-  // restarts from now.
+  // Waits until PERIODO_MS after the previous step started, then makes one
+  // executor step. A step that comes late is not made up for.
   void Passo();
   // The executor, for groups queued step by step (the firmware update).
   UpsMaster& Master() { return master; }
