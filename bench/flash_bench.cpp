@@ -21,6 +21,9 @@
 // Exits 1 when an update fails, or when zqx took longer than the window by
 // more than kFolga in the sum of the runs.
 #include <unistd.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/modalhook.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,10 +31,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <wx/filedlg.h>
-#include <wx/filefn.h>
-#include <wx/modalhook.h>
 
 #include "MonitorFrm.h"
 #include "Simulador.h"

@@ -14,36 +14,35 @@
 
 namespace {
 
-std::string Utf8(const wxString& texto) { return std::string(texto.utf8_str()); }
-
 // Reads the calibrated input once more and compares it with the voltage asked.
 int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& saida,
                    std::ostream& erro) {
   const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
-  const int codigo = sessao.Conclusao(sessao.Executa(*medicao), "a leitura das medições", erro);
+  const int codigo = sessao.Conclusao(sessao.Executa(*medicao), "à leitura das medições", erro);
   if (codigo != SAIDA_OK) return codigo;
   const Medicoes medicoes = Medicoes::DasRespostas(
       medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2));
   wxString lido;
   if (!ajuste.Confere(medicoes, &lido)) {
-    erro << "zqx: o dispositivo não aceitou " << Utf8(ajuste.Rotulo()) << " = "
-         << Utf8(ajuste.TextoPedido()) << ": a entrada lê " << Utf8(lido) << "\n";
+    erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
+         << ajuste.TextoPedido().utf8_string() << ": a entrada lê " << lido.utf8_string() << "\n";
     return SAIDA_DISPOSITIVO;
   }
-  saida << Utf8(ajuste.Rotulo()) << ": " << Utf8(ajuste.TextoPedido()) << " (a entrada lê "
-        << Utf8(lido) << ")\n";
+  saida << ajuste.Rotulo().utf8_string() << ": " << ajuste.TextoPedido().utf8_string()
+        << " (a entrada lê " << lido.utf8_string() << ")\n";
   return SAIDA_OK;
 }
 
-int ConfereRegistro(const RegistroStatus& registro, const PedidoAjuste& ajuste,
-                    std::ostream& saida, std::ostream& erro) {
+int ConfereRegistro(const RegistroStatus& registro, const PedidoAjuste& ajuste, std::ostream& saida,
+                    std::ostream& erro) {
   wxString mantido;
   if (!ajuste.Confere(registro, &mantido)) {
-    erro << "zqx: o dispositivo não aceitou " << Utf8(ajuste.Rotulo()) << " = "
-         << Utf8(ajuste.TextoPedido()) << ": mantém " << Utf8(mantido) << "\n";
+    erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
+         << ajuste.TextoPedido().utf8_string() << ": mantém " << mantido.utf8_string() << "\n";
     return SAIDA_DISPOSITIVO;
   }
-  saida << Utf8(ajuste.Rotulo()) << ": " << Utf8(mantido) << " (confirmado pelo dispositivo)\n";
+  saida << ajuste.Rotulo().utf8_string() << ": " << mantido.utf8_string()
+        << " (confirmado pelo dispositivo)\n";
   return SAIDA_OK;
 }
 
@@ -59,19 +58,18 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   }
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
-  const std::unique_ptr<GrupoComandoUPS> grupo(GruposMonitor::Ajuste(ajuste.Acao(), ajuste.Valor()));
-  const int codigo =
-      sessao->Conclusao(sessao->Executa(*grupo), "o ajuste " + Utf8(ajuste.Rotulo()), erro);
+  const std::unique_ptr<GrupoComandoUPS> grupo(
+      GruposMonitor::Ajuste(ajuste.Acao(), ajuste.Valor()));
+  const int codigo = sessao->Conclusao(sessao->Executa(*grupo),
+                                       "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
   if (codigo != SAIDA_OK) return codigo;
   switch (ajuste.Como()) {
     case PedidoAjuste::PELO_REGISTRO:
       return ConfereRegistro(RegistroStatus(BufferResposta(grupo->PegaResposta(0))), ajuste, saida,
                              erro);
-    case PedidoAjuste::PELA_MEDICAO:
-      return ConfereMedicao(*sessao, ajuste, saida, erro);
-    case PedidoAjuste::SEM_CONFERENCIA:
-      break;
+    case PedidoAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro);
+    case PedidoAjuste::SEM_CONFERENCIA: break;
   }
-  saida << Utf8(ajuste.Rotulo()) << ": enviado; o dispositivo respondeu com seu registro\n";
+  saida << ajuste.Rotulo().utf8_string() << ": enviado; o dispositivo respondeu com seu registro\n";
   return SAIDA_OK;
 }

@@ -22,11 +22,10 @@ namespace {
 using S = SequenciaAtualizacao;
 using Relogio = std::chrono::steady_clock;
 
-std::string Utf8(const wxString& texto) { return std::string(texto.utf8_str()); }
-
 // How to start again once the device waits in its bootloader.
 std::string Retomada(const Pedido& pedido) {
-  return "O dispositivo espera no bootloader. Para gravar de novo (desde a primeira linha): zqx flash " +
+  return "O dispositivo espera no bootloader. Para gravar de novo (desde a primeira linha): zqx "
+         "flash " +
          pedido.argumentos[0] + " " + pedido.argumentos[1] + " --sem-habilitar\n";
 }
 
@@ -36,7 +35,7 @@ std::string Retomada(const Pedido& pedido) {
 bool IdentificaDispositivo(Sessao& sessao, int* modelo, int* hardware, int* codigo,
                            std::ostream& erro) {
   const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Consulta());
-  *codigo = sessao.Conclusao(sessao.Executa(*consulta), "a consulta", erro);
+  *codigo = sessao.Conclusao(sessao.Executa(*consulta), "à consulta", erro);
   if (*codigo != SAIDA_OK) return false;
   const RegistroStatus registro{BufferResposta(consulta->PegaResposta(0))};
   *modelo = registro.Modelo();
@@ -52,7 +51,7 @@ int CarregaPacote(const std::string& arquivo, Bootloader* pacote, std::ostream& 
   if (carga == AtualizacaoFirmware::PACOTE_OK) return SAIDA_OK;
   const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(carga, caminho);
   RegistraLinha(mensagem);
-  erro << "zqx: " << Utf8(mensagem) << " Nada foi enviado.\n";
+  erro << "zqx: " << mensagem.utf8_string() << " Nada foi enviado.\n";
   return SAIDA_ARQUIVO;
 }
 
@@ -62,16 +61,16 @@ int Conclui(const S::Passo& passo, const GrupoComandoUPS* grupo, const Pedido& p
   switch (passo.acao) {
     case S::ACAO_CONCLUIDA: {
       const RegistroStatus registro{BufferResposta(grupo->PegaResposta(0))};
-      saida << "Firmware gravado; o dispositivo respondeu: " << Utf8(registro.TextoVersao()) << "\n";
+      saida << "Firmware gravado; o dispositivo respondeu: " << registro.TextoVersao().utf8_string()
+            << "\n";
       return SAIDA_OK;
     }
     case S::ACAO_INTERROMPIDA:
-      erro << "zqx: " << Utf8(passo.mensagem) << "\n" << Retomada(pedido);
+      erro << "zqx: " << passo.mensagem.utf8_string() << "\n" << Retomada(pedido);
       return SAIDA_INTERROMPIDO;
-    default:
-      break;
+    default: break;
   }
-  erro << "zqx: " << Utf8(passo.mensagem) << "\n";
+  erro << "zqx: " << passo.mensagem.utf8_string() << "\n";
   // From the header on, the device is in its bootloader.
   if (passo.etapa >= S::ETAPA_LINHA) erro << Retomada(pedido);
   return SAIDA_DISPOSITIVO;
@@ -85,7 +84,7 @@ int Transfere(Sessao& sessao, S& sequencia, S::Passo passo, const Pedido& pedido
   Relogio::time_point inicio = Relogio::now();
   std::unique_ptr<GrupoComandoUPS> grupo;
   while (passo.acao == S::ACAO_ENFILEIRA) {
-    if (!passo.aviso.empty()) erro << Utf8(passo.aviso) << ".\n";
+    if (!passo.aviso.empty()) erro << passo.aviso.utf8_string() << ".\n";
     grupo = std::move(passo.grupo);
     // Waiting for the header, nothing has reached the bootloader yet: Ctrl-C
     // need not wait up to a minute. Any other group runs to its end.
@@ -127,8 +126,7 @@ int ComandoFlash::Executa(const Pedido& pedido, std::ostream& saida, std::ostrea
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
   int modelo = 0, hardware = 0;
-  if (!pedido.semHabilitar &&
-      !IdentificaDispositivo(*sessao, &modelo, &hardware, &codigo, erro)) {
+  if (!pedido.semHabilitar && !IdentificaDispositivo(*sessao, &modelo, &hardware, &codigo, erro)) {
     return codigo;
   }
   S sequencia;

@@ -1,10 +1,10 @@
 #include "ComandoScript.h"
 
+#include <wx/xml/xml.h>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
 #include "CodigoSaida.h"
@@ -17,12 +17,11 @@ namespace {
 
 using Grupos = std::vector<std::unique_ptr<GrupoComandoUPS>>;
 
-std::string Utf8(const wxString& texto) { return std::string(texto.utf8_str()); }
-
 // The groups of the script, owned; empty when it gives none.
 Grupos Carrega(const std::string& caminho) {
   Grupos grupos;
-  std::unique_ptr<GrupoComandoUPSList> lista(GrupoComandoUPS::Load(wxString::FromUTF8(caminho.c_str())));
+  std::unique_ptr<GrupoComandoUPSList> lista(
+      GrupoComandoUPS::Load(wxString::FromUTF8(caminho.c_str())));
   for (GrupoComandoUPS* grupo : *lista) grupos.emplace_back(grupo);
   return grupos;
 }
@@ -54,9 +53,10 @@ std::string ComandoScript::DescreveFalha(const GrupoComandoUPS& grupo) {
   const ComandoUPS* comando = grupo.PegaRaiz();
   for (int i = 0; i < posicao && comando != nullptr; ++i) comando = comando->PegaProximo();
   if (comando == nullptr) return "nenhum comando executado";
-  std::string texto = "comando " + std::to_string(posicao + 1) + " de " +
-                      std::to_string(grupo.TotalEtapas(0));
-  if (!comando->PegaComentario().empty()) texto += " (" + Utf8(comando->PegaComentario()) + ")";
+  std::string texto =
+      "comando " + std::to_string(posicao + 1) + " de " + std::to_string(grupo.TotalEtapas(0));
+  if (!comando->PegaComentario().empty())
+    texto += " (" + comando->PegaComentario().utf8_string() + ")";
   if (comando->PegaTamanho() > 0) {
     texto += ", quadro " + Hex(comando->PegaPacote(), comando->PegaTamanho());
   }
@@ -83,8 +83,8 @@ int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   size_t passaram = 0;
   for (size_t i = 0; i < total; ++i) {
     GrupoComandoUPS& grupo = *grupos[i];
-    saida << "Grupo " << i + 1 << "/" << total << ": " << Utf8(grupo.PegaComentario()) << ": "
-          << std::flush;
+    saida << "Grupo " << i + 1 << "/" << total << ": " << grupo.PegaComentario().utf8_string()
+          << ": " << std::flush;
     const int resultado = sessao->Executa(grupo);
     if (resultado == Sessao::INTERROMPIDO) {
       saida << "interrompido\n";

@@ -16,13 +16,13 @@ int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
   const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Consulta());
-  int codigo = sessao->Conclusao(sessao->Executa(*consulta), "a consulta", erro);
+  int codigo = sessao->Conclusao(sessao->Executa(*consulta), "à consulta", erro);
   if (codigo != SAIDA_OK) return codigo;
   const RegistroStatus registro{BufferResposta(consulta->PegaResposta(0))};
   RelatorioStatus relatorio(registro, registro.TextoModelo());
   if (pedido.medicoes) {
     const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
-    codigo = sessao->Conclusao(sessao->Executa(*medicao), "a leitura das medições", erro);
+    codigo = sessao->Conclusao(sessao->Executa(*medicao), "à leitura das medições", erro);
     if (codigo != SAIDA_OK) return codigo;
     relatorio.AdicionaMedicoes(Medicoes::DasRespostas(
         medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2)));

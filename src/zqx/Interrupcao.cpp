@@ -8,7 +8,8 @@ namespace {
 // Lock-free, so the handler may set it (a plain flag written from a signal
 // handler is only safe as volatile sig_atomic_t).
 std::atomic<bool> pedida(false);
-static_assert(std::atomic<bool>::is_always_lock_free, "the Ctrl-C flag is set from a signal handler");
+static_assert(std::atomic<bool>::is_always_lock_free,
+              "the Ctrl-C flag is set from a signal handler");
 
 extern "C" void AoInterromper(int) {
   pedida.store(true);

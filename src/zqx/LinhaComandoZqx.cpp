@@ -86,7 +86,8 @@ struct Definicao {
 };
 
 const Opcao OPCOES[] = {
-    {"--help", "-h", OPCAO_GERAL, nullptr, [](Pedido& p, const std::string&) { return p.ajuda = true; },
+    {"--help", "-h", OPCAO_GERAL, nullptr,
+     [](Pedido& p, const std::string&) { return p.ajuda = true; },
      "mostra esta ajuda (ou a do comando)"},
     {"--version", "-V", OPCAO_GERAL, nullptr,
      [](Pedido& p, const std::string&) { return p.versao = true; }, "mostra a versão"},
@@ -99,7 +100,8 @@ const Opcao OPCOES[] = {
     {"--medicoes", nullptr, OPCAO_MEDICOES, nullptr,
      [](Pedido& p, const std::string&) { return p.medicoes = true; },
      "lê também as medições (uma leitura das três, como a janela faz a cada 5 s)"},
-    {"--json", nullptr, OPCAO_JSON, nullptr, [](Pedido& p, const std::string&) { return p.json = true; },
+    {"--json", nullptr, OPCAO_JSON, nullptr,
+     [](Pedido& p, const std::string&) { return p.json = true; },
      "escreve um objeto JSON em vez do texto"},
     {"--sem-habilitar", nullptr, OPCAO_SEM_HABILITAR, nullptr,
      [](Pedido& p, const std::string&) { return p.semHabilitar = true; },
@@ -171,7 +173,8 @@ const char* const CODIGOS_SAIDA =
     "  130  interrompido por Ctrl-C\n";
 
 std::string TextoOpcao(const Opcao& o) {
-  std::string nome = o.curto ? std::string(o.curto) + ", " + o.longo : std::string("    ") + o.longo;
+  std::string nome =
+      o.curto ? std::string(o.curto) + ", " + o.longo : std::string("    ") + o.longo;
   if (o.valor) nome += std::string(" ") + o.valor;
   return Paragrafo(Preenche("  " + nome, COLUNA_DESCRICAO), o.descricao, COLUNA_DESCRICAO);
 }

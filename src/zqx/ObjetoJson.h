@@ -3,9 +3,9 @@
 #ifndef ZQX_CLI_OBJETOJSON_H
 #define ZQX_CLI_OBJETOJSON_H
 
-#include <string>
-
 #include <wx/string.h>
+
+#include <string>
 
 class ObjetoJson {
  public:

@@ -146,7 +146,8 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       pedido = valor.texto;
       break;
     case REDE:
-      valido = minusculo == "1" || minusculo == "2" || minusculo == "rede 1" || minusculo == "rede 2";
+      valido =
+          minusculo == "1" || minusculo == "2" || minusculo == "rede 1" || minusculo == "rede 2";
       esperado = minusculo.back() == '2';
       valor = AcoesAjuste::Valor(wxString(esperado ? L"REDE 2" : L"REDE 1"));
       pedido = valor.texto;
@@ -172,8 +173,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       pedido = Latin1(serie);
       break;
     }
-    case NENHUM:
-      break;
+    case NENHUM: break;
   }
   if (!valido) *erro = "valor inválido para " + nome + ": \"" + texto + "\" (" + aceito + ")";
   return valido;
@@ -200,11 +200,8 @@ bool PedidoAjuste::Confere(const RegistroStatus& registro, wxString* mantido) co
     case LIMIAR:
       *mantido = wxString::Format(L"%d", registro.Limiar(linha->parametro));
       return registro.Limiar(linha->parametro) == esperado;
-    case SERIE:
-      *mantido = Latin1(registro.NumeroSerie());
-      return serie == registro.NumeroSerie();
-    default:
-      return false;
+    case SERIE: *mantido = Latin1(registro.NumeroSerie()); return serie == registro.NumeroSerie();
+    default: return false;
   }
 }
 

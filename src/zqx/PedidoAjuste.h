@@ -11,9 +11,9 @@
 #ifndef ZQX_CLI_PEDIDOAJUSTE_H
 #define ZQX_CLI_PEDIDOAJUSTE_H
 
-#include <string>
-
 #include <wx/string.h>
+
+#include <string>
 
 #include "AcoesAjuste.h"
 

@@ -16,10 +16,8 @@ const struct {
     {L"SOBRETENSÃO EM 220V", "sobretensao220"},
 };
 
-std::string Utf8(const wxString& texto) { return std::string(texto.utf8_str()); }
-
 std::string Linha(const wxString& rotulo, const wxString& valor) {
-  return Utf8(rotulo + L": " + valor) + '\n';
+  return (rotulo + L": " + valor).utf8_string() + '\n';
 }
 
 bool Ligado(int flags, int bit) { return (flags & bit) != 0; }
@@ -55,18 +53,17 @@ void RelatorioStatus::AdicionaMedicoes(const Medicoes& m) { medicoes = m; }
 
 std::string RelatorioStatus::Texto() const {
   const wxString codigo = wxString::Format(L"código %d", registro.Modelo());
-  std::string texto = Linha(L"MODELO", textoModelo.empty()
-                                           ? codigo + L", não listado na tabela de modelos"
+  std::string texto =
+      Linha(L"MODELO", textoModelo.empty() ? codigo + L", não listado na tabela de modelos"
                                            : textoModelo + L" (" + codigo + L")");
   // The window's own "VERSÃO: h.f" and "SERIAL: ..." texts.
-  texto += Utf8(registro.TextoVersao()) + '\n';
-  texto += Utf8(registro.TextoSerial()) + '\n';
+  texto += registro.TextoVersao().utf8_string() + '\n';
+  texto += registro.TextoSerial().utf8_string() + '\n';
   texto += Linha(L"MODO SOFTWARE", registro.TextoModoSoftware());
   texto += Linha(L"MODO OEM", registro.TextoModoOEM());
   texto += Linha(L"REDE PREFERENCIAL", registro.TextoRedePreferencial());
   texto += Linha(L"RESET", registro.TextoReset());
-  texto += Linha(L"BOOTLOADER",
-                 registro.BootloaderHabilitado() ? L"HABILITADO" : L"DESABILITADO");
+  texto += Linha(L"BOOTLOADER", registro.BootloaderHabilitado() ? L"HABILITADO" : L"DESABILITADO");
   texto += Linha(L"FLAGS", wxString::Format(L"0x%02X", registro.Flags()));
   for (int i = 0; i < 4; ++i) {
     texto += Linha(LIMIARES[i].rotulo, wxString::Format(L"%d", registro.Limiar(i)));

@@ -5,10 +5,10 @@
 #ifndef ZQX_CLI_RELATORIOSTATUS_H
 #define ZQX_CLI_RELATORIOSTATUS_H
 
+#include <wx/string.h>
+
 #include <optional>
 #include <string>
-
-#include <wx/string.h>
 
 #include "Medicoes.h"
 #include "ObjetoJson.h"

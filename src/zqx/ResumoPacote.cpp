@@ -112,7 +112,8 @@ std::string ResumoPacote::Texto() const {
     tipos += std::string("S") + t + " " + std::to_string(Registros(t));
   }
   texto += Linha("S-RECORDS", tipos.empty() ? "nenhum" : tipos);
-  texto += Linha("ENDEREÇOS", TemDados() ? Endereco(menor) + " a " + Endereco(maior) : "nenhum dado");
+  texto +=
+      Linha("ENDEREÇOS", TemDados() ? Endereco(menor) + " a " + Endereco(maior) : "nenhum dado");
   texto += Linha("TERMINA COM S7", linhaFim != 0 ? "sim (linha " + std::to_string(linhaFim) + ")"
                                                  : "não: o pacote não pode ser gravado");
   if (depoisDoFim > 0) {

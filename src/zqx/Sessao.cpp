@@ -26,7 +26,7 @@ int Sessao::Conclusao(int resultado, const std::string& oQue, std::ostream& erro
     erro << "zqx: interrompido (Ctrl-C)\n";
     return SAIDA_INTERROMPIDO;
   }
-  erro << "zqx: o dispositivo na porta " << porta << " não respondeu a " << oQue
+  erro << "zqx: o dispositivo na porta " << porta << " não respondeu " << oQue
        << " (os detalhes estão no registro)\n";
   return SAIDA_DISPOSITIVO;
 }

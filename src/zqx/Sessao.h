@@ -4,12 +4,12 @@
 #ifndef ZQX_CLI_SESSAO_H
 #define ZQX_CLI_SESSAO_H
 
+#include <wx/string.h>
+
 #include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
-
-#include <wx/string.h>
 
 #include "UpsMaster.h"
 
@@ -35,7 +35,7 @@ class Sessao {
   // to `erro`, when the port could not be opened.
   static std::unique_ptr<Sessao> Abre(const std::string& porta, std::ostream& erro);
   // The exit code for what Executa returned on the group that `oQue` names
-  // ("a consulta"): SAIDA_OK when it passed; otherwise the failure or the
+  // with its preposition ("à consulta"): SAIDA_OK when it passed; otherwise the failure or the
   // interruption is written to `erro` and SAIDA_DISPOSITIVO or
   // SAIDA_INTERROMPIDO returned.
   int Conclusao(int resultado, const std::string& oQue, std::ostream& erro) const;

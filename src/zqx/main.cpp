@@ -1,8 +1,8 @@
 // zqx: the device from the command line. Everything is in Programa.
+#include <wx/init.h>
+
 #include <cstdio>
 #include <iostream>
-
-#include <wx/init.h>
 
 #include "CodigoSaida.h"
 #include "Programa.h"

@@ -3,15 +3,14 @@
 // it refuses), a command script that passes and one that fails in its second
 // group, and the failures a bench meets with their exit codes.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "DispositivoSimulado.h"
 #include "file_util.h"
@@ -81,8 +80,10 @@ TEST_F(Zqx_, StatusEmJsonComMedicoes) {
   EXPECT_EQ(j["modoSoftware"], true);
   EXPECT_EQ(j["reset"], false);
   EXPECT_EQ(j["bootloader"], false);
-  EXPECT_EQ(j["limiares"], json({{"subtensao120", 95}, {"sobretensao120", 130},
-                                 {"subtensao220", 180}, {"sobretensao220", 240}}));
+  EXPECT_EQ(j["limiares"], json({{"subtensao120", 95},
+                                 {"sobretensao120", 130},
+                                 {"subtensao220", 180},
+                                 {"sobretensao220", 240}}));
   const json& m = j["medicoes"];
   EXPECT_EQ(m["rede1"], json({{"tensao", 220.1}, {"frequencia", 60.0}}));
   EXPECT_EQ(m["rede2"], json({{"tensao", 219.0}, {"frequencia", 60.0}}));
@@ -118,10 +119,13 @@ TEST_F(Zqx_, CadaAjusteConfirmadoPeloDispositivo) {
       {{"calibra-entrada-1", "218.5"}, "TENSÃO DE ENTRADA 1: 218.5 V (a entrada lê 218.5 V)\n"},
       {{"grava-entrada-2", "221.3"},
        "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2: 221.3 V (a entrada lê 221.3 V)\n"},
-      {{"grava-entrada-1", "219"}, "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1: 219.0 V (a entrada lê 219 V)\n"},
+      {{"grava-entrada-1", "219"},
+       "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1: 219.0 V (a entrada lê 219 V)\n"},
       {{"calibra-entrada-2", "215"}, "TENSÃO DE ENTRADA 2: 215.0 V (a entrada lê 215 V)\n"},
-      {{"reset-entrada-2"}, "RESET DA TENSÃO DE ENTRADA 2: enviado; o dispositivo respondeu com seu registro\n"},
-      {{"reset-entrada-1"}, "RESET DA TENSÃO DE ENTRADA 1: enviado; o dispositivo respondeu com seu registro\n"},
+      {{"reset-entrada-2"},
+       "RESET DA TENSÃO DE ENTRADA 2: enviado; o dispositivo respondeu com seu registro\n"},
+      {{"reset-entrada-1"},
+       "RESET DA TENSÃO DE ENTRADA 1: enviado; o dispositivo respondeu com seu registro\n"},
       {{"modo-software", "desativar"}, "MODO SOFTWARE: DESATIVAD0 (confirmado pelo dispositivo)\n"},
       {{"reset"}, "RESET: enviado; o dispositivo respondeu com seu registro\n"},
   };
@@ -167,7 +171,7 @@ TEST_F(Zqx_, DispositivoMudoSai1) {
   EXPECT_EQ(r.codigo, 1);
   EXPECT_EQ(r.saida, "");
   EXPECT_EQ(r.erro, "zqx: o dispositivo na porta " + Porta() +
-                        " não respondeu a a consulta (os detalhes estão no registro)\n");
+                        " não respondeu à consulta (os detalhes estão no registro)\n");
   EXPECT_EQ(Conta(TipoQuadro::ZQX), 4) << "the query and its three resends";
 }
 
@@ -196,15 +200,18 @@ void Script(const std::string& arquivo, int limiar) {
       "Timeout=\"200\" Retries=\"1\" Comentario=\"Consulta\"/>\n";
   std::ofstream(arquivo)
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teste>\n"
-      << " <Grupo TestSlot=\"2\" Comentario=\"Identificação\">\n" << consulta
-      << "  <Comando Pacote=\"94\" Tamanho=\"1\" RespostaEsperada=\"32\" Timeout=\"20\" Retries=\"1\"/>\n"
+      << " <Grupo TestSlot=\"2\" Comentario=\"Identificação\">\n"
+      << consulta
+      << "  <Comando Pacote=\"94\" Tamanho=\"1\" RespostaEsperada=\"32\" Timeout=\"20\" "
+         "Retries=\"1\"/>\n"
       << " </Grupo>\n"
       << " <Grupo TestSlot=\"2\" Comentario=\"Limiar 120 V\">\n"
       << "  <Comando Pacote=\"255 9 83 0 2 90 0 184 254\" Tamanho=\"9\" RespostaEsperada=\"129\" "
          "Timeout=\"40\" Retries=\"1\" Comentario=\"Subtensão 90\">\n"
       << "   <Condicao TipoPacote=\"129\" Posicao=\"8\" ValorZQX=\"" << limiar << "\"/>\n"
       << "  </Comando>\n </Grupo>\n"
-      << " <Grupo TestSlot=\"2\" Comentario=\"Conferência\">\n" << consulta << " </Grupo>\n"
+      << " <Grupo TestSlot=\"2\" Comentario=\"Conferência\">\n"
+      << consulta << " </Grupo>\n"
       << "</Teste>\n";
 }
 

@@ -3,13 +3,13 @@
 // flash` and compared byte for byte with what the device wrote to its flash
 // file; the entry for a device already in its bootloader; Ctrl-C in the
 // middle and the resume it suggests; and the refusals, with their exit codes.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "DispositivoSimulado.h"
 #include "file_util.h"
@@ -50,7 +50,7 @@ class Flash : public zqxtest::DispositivoSimulado {
     zqxsim::Configuracao cfg;
     cfg.arquivoFlash = kFlash;
     cfg.atrasoCabecalhoMs = 100;
-    cfg.atrasoXonMs = 40;
+    cfg.atrasoXonMs = 100;
     cfg.iniciaNoBootloader = noBootloader;
     return cfg;
   }
@@ -141,9 +141,10 @@ TEST_F(Flash, PacoteSemS7Recusado) {
 
   // The same lines in a package made by hand.
   std::ofstream pacote("sem-s7.zqx");
-  pacote << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BootloaderZQX Modelo=\"5\" Hardware=\"2\" "
-            "Firmware=\"15\" Linhas=\"2\">\n <LinhaFirmware Conteudo=\"S00600004844521B\"/>\n"
-            " <LinhaFirmware Conteudo=\"S5030001FB\"/>\n</BootloaderZQX>\n";
+  pacote
+      << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BootloaderZQX Modelo=\"5\" Hardware=\"2\" "
+         "Firmware=\"15\" Linhas=\"2\">\n <LinhaFirmware Conteudo=\"S00600004844521B\"/>\n"
+         " <LinhaFirmware Conteudo=\"S5030001FB\"/>\n</BootloaderZQX>\n";
   pacote.close();
   Inicia(Dispositivo());
   const Execucao r = Zqx({"flash", Porta(), "sem-s7.zqx"});

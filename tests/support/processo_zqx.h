@@ -92,7 +92,8 @@ class ProcessoZqx {
       // Its pipes close a moment before the process is gone.
       int estado = 0;
       pid_t terminou = 0;
-      while ((terminou = waitpid(pid_, &estado, WNOHANG)) == 0 && std::chrono::steady_clock::now() < fim) {
+      while ((terminou = waitpid(pid_, &estado, WNOHANG)) == 0 &&
+             std::chrono::steady_clock::now() < fim) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       if (terminou == 0) {

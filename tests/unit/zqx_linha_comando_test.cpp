@@ -1,12 +1,11 @@
 // The zqx command line read into a request: each command's arguments and
 // options, the usual forms of options, and every way a line can be wrong.
+#include <gtest/gtest.h>
+#include <wx/string.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include <wx/string.h>
 
 #include "LinhaComandoZqx.h"
 
@@ -33,9 +32,11 @@ TEST(LinhaComandoZqx, CadaComandoComSeusArgumentosEOpcoes) {
       {{"pacote", "info", "fw.zqx"}, Pedido::PACOTE_INFO, {"fw.zqx"}},
       {{"pacote", "criar", "fw.s19", "--modelo", "5", "--hardware", "2", "--firmware", "15", "-o",
         "fw.zqx"},
-       Pedido::PACOTE_CRIAR, {"fw.s19"}},
+       Pedido::PACOTE_CRIAR,
+       {"fw.s19"}},
       // "--" ends the options: a value that starts with a dash stays an argument.
-      {{"set", "p", "numero-serie", "--", "-BCDEFGHIJKLMN"}, Pedido::SET,
+      {{"set", "p", "numero-serie", "--", "-BCDEFGHIJKLMN"},
+       Pedido::SET,
        {"p", "numero-serie", "-BCDEFGHIJKLMN"}},
   };
   for (const auto& c : casos) {
@@ -57,9 +58,9 @@ TEST(LinhaComandoZqx, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
   EXPECT_EQ(p.argumentos, std::vector<std::string>{"p"});
 
   Pedido criar;
-  ASSERT_TRUE(Le({"pacote", "criar", "-m", "7", "--hardware=0", "img", "--firmware", "255",
-                  "--saida=out.zqx"},
-                 &criar, &erro))
+  ASSERT_TRUE(Le(
+      {"pacote", "criar", "-m", "7", "--hardware=0", "img", "--firmware", "255", "--saida=out.zqx"},
+      &criar, &erro))
       << erro;
   EXPECT_EQ(criar.modelo, 7);
   EXPECT_EQ(criar.hardware, 0);
@@ -145,19 +146,28 @@ TEST(LinhaComandoZqx, AjudaDeCadaComando) {
     std::vector<const char*> ausentes;
   } casos[] = {
       {Pedido::STATUS, "Uso: zqx status PORTA", {"--medicoes", "--json", "--log"}, {"--continua"}},
-      {Pedido::SET, "Uso: zqx set PORTA AJUSTE [VALOR]", {"subtensao-120", "numero-serie"}, {"--json"}},
+      {Pedido::SET,
+       "Uso: zqx set PORTA AJUSTE [VALOR]",
+       {"subtensao-120", "numero-serie"},
+       {"--json"}},
       {Pedido::FLASH, "Uso: zqx flash PORTA PACOTE", {"--sem-habilitar"}, {"--json"}},
       {Pedido::RUN, "Uso: zqx run PORTA SCRIPT", {"--continua"}, {"--sem-habilitar"}},
-      {Pedido::PACOTE_CRIAR, "Uso: zqx pacote criar IMAGEM", {"--modelo", "--hardware", "-o, --saida"},
+      {Pedido::PACOTE_CRIAR,
+       "Uso: zqx pacote criar IMAGEM",
+       {"--modelo", "--hardware", "-o, --saida"},
        {"--json"}},
-      {Pedido::NENHUM, "Uso: zqx [OPÇÕES] COMANDO", {"zqx pacote info PACOTE", "130", "--version"},
+      {Pedido::NENHUM,
+       "Uso: zqx [OPÇÕES] COMANDO",
+       {"zqx pacote info PACOTE", "130", "--version"},
        {"lê também as medições"}},
   };
   for (const auto& c : casos) {
     const std::string ajuda = LinhaComandoZqx::Ajuda(c.comando);
     EXPECT_EQ(ajuda.rfind(c.uso, 0), 0u) << ajuda;
-    for (const char* o : c.opcoes) EXPECT_NE(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
-    for (const char* o : c.ausentes) EXPECT_EQ(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
+    for (const char* o : c.opcoes)
+      EXPECT_NE(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
+    for (const char* o : c.ausentes)
+      EXPECT_EQ(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
     // Fits a terminal: no line past 79 characters (UTF-8 counted as such).
     std::istringstream linhas(ajuda);
     for (std::string linha; std::getline(linhas, linha);) {

@@ -1,10 +1,10 @@
 // A setting asked for on the command line: names and values read into the
 // window's actions (or refused before anything is sent), and the device's
 // answer compared with what was asked.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "BufferResposta.h"
 #include "Medicoes.h"

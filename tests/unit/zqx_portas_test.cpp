@@ -1,11 +1,11 @@
 // The list of serial ports with their stable names, found from a folder of
 // links like /dev/serial/by-id.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "PortasSeriais.h"
 

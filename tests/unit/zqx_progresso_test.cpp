@@ -1,8 +1,8 @@
 // The firmware transfer's progress: the bar redrawn on a terminal, the plain
 // lines otherwise, and the time left.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "Progresso.h"
 
@@ -12,8 +12,8 @@ TEST(Progresso, Tempo) {
   const struct {
     double segundos;
     const char* texto;
-  } casos[] = {{0, "0:00"}, {0.2, "0:01"}, {59, "0:59"}, {61, "1:01"}, {3599.5, "1:00:00"},
-               {3725, "1:02:05"}, {-4, "0:00"}};
+  } casos[] = {{0, "0:00"},         {0.2, "0:01"},     {59, "0:59"}, {61, "1:01"},
+               {3599.5, "1:00:00"}, {3725, "1:02:05"}, {-4, "0:00"}};
   for (const auto& c : casos) EXPECT_EQ(Progresso::Tempo(c.segundos), c.texto) << c.segundos;
 }
 

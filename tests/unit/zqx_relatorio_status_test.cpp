@@ -1,13 +1,13 @@
 // What `zqx status` prints: the record and the measurements as the window
 // shows them, and the same as one JSON object that a program can read back
 // field by field; and the JSON writer's escaping.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "BufferResposta.h"
 #include "Medicoes.h"
@@ -64,8 +64,9 @@ TEST(RelatorioStatus, TextoComoAJanela) {
 }
 
 TEST(RelatorioStatus, ModeloForaDaTabela) {
-  EXPECT_EQ(RelatorioStatus(Registro(), "").Texto().substr(0, 60),
-            std::string("MODELO: código 7, não listado na tabela de modelos\nVERSÃO").substr(0, 60));
+  EXPECT_EQ(
+      RelatorioStatus(Registro(), "").Texto().substr(0, 60),
+      std::string("MODELO: código 7, não listado na tabela de modelos\nVERSÃO").substr(0, 60));
 }
 
 TEST(RelatorioStatus, JsonLidoCampoACampo) {
@@ -89,8 +90,10 @@ TEST(RelatorioStatus, JsonLidoCampoACampo) {
   EXPECT_EQ(j["modoSoftware"], false);
   EXPECT_EQ(j["reset"], false);
   EXPECT_EQ(j["bootloader"], true);
-  EXPECT_EQ(j["limiares"], json({{"subtensao120", 95}, {"sobretensao120", 130},
-                                 {"subtensao220", 180}, {"sobretensao220", 240}}));
+  EXPECT_EQ(j["limiares"], json({{"subtensao120", 95},
+                                 {"sobretensao120", 130},
+                                 {"subtensao220", 180},
+                                 {"sobretensao220", 240}}));
   const json& m = j["medicoes"];
   EXPECT_EQ(m.size(), 5u);
   EXPECT_EQ(m["rede1"], json({{"tensao", 220.1}, {"frequencia", 60.0}}));

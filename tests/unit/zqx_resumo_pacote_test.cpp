@@ -1,11 +1,11 @@
 // The summary of a firmware package: its root's numbers and what its lines
 // hold as S-records, the end record the update stops at, and the lines that
 // are no valid record.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Bootloader.h"
 #include "ResumoPacote.h"
@@ -75,7 +75,8 @@ TEST(ResumoPacote, LinhasInvalidasEDepoisDoFim) {
   EXPECT_EQ(r.DepoisDoFim(), 2);
   const std::string texto = r.Texto();
   EXPECT_NE(texto.find("LINHAS DEPOIS DO S7: 2 (não são enviadas)\n"), std::string::npos) << texto;
-  EXPECT_NE(texto.find("LINHAS INVÁLIDAS: 5 (a primeira é a linha 2)\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("LINHAS INVÁLIDAS: 5 (a primeira é a linha 2)\n"), std::string::npos)
+      << texto;
 }
 
 TEST(ResumoPacote, SemS7NemDados) {
