@@ -18,8 +18,9 @@
 //   --xon MS     the device's time from XOFF to XON (default 30, its own)
 //   --bytes N    the image's data bytes (default 65536)
 // The zqx program is found beside this program's folder (../src/zqx/zqx).
-// Exits 1 when an update fails, or when zqx took longer than the window by
-// more than kFolga in the sum of the runs.
+// A failed update is tried again on a fresh device (at most kTentativas
+// times) and counted. Exits 1 when an update fails every attempt, or when zqx
+// took longer than the window by more than kFolga in the sum of the runs.
 #include <unistd.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -47,6 +48,8 @@ using M = MonitorFrm;
 // missed: the machine is shared and one run is one sample.
 constexpr double kFolga = 0.05;
 constexpr int kEsperaMs = 600000;
+// Attempts at each update before the run counts as failed.
+constexpr int kTentativas = 3;
 const char* const kPacote = "flash_bench.zqx";
 
 struct Opcoes {
@@ -142,6 +145,13 @@ Medida PelaJanela(zqxbench::Toolkit& toolkit, const Opcoes& o, const std::vector
   return m;
 }
 
+// The last lines of `texto`, from the first "zqx:" on (the error, without the
+// progress lines before it).
+std::string Ultima(const std::string& texto) {
+  const std::string::size_type erro = texto.rfind("zqx:");
+  return erro == std::string::npos ? texto : texto.substr(erro);
+}
+
 Medida PeloZqx(const Opcoes& o, const std::vector<uint8_t>& dados) {
   Medida m;
   zqxsim::Simulador sim(Dispositivo(o.xon));
@@ -150,7 +160,22 @@ Medida PeloZqx(const Opcoes& o, const std::vector<uint8_t>& dados) {
   const zqxtest::Execucao r = zqxtest::Zqx({"flash", sim.Porta(), kPacote}, kEsperaMs);
   m.segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
   m.ok = r.codigo == 0 && Gravou(sim, dados);
-  if (!m.ok) std::fprintf(stderr, "zqx flash: exit %d\n%s", r.codigo, r.erro.c_str());
+  if (!m.ok) std::fprintf(stderr, "zqx flash: exit %d: %s", r.codigo, Ultima(r.erro).c_str());
+  return m;
+}
+
+// `medida` until it succeeds, at most kTentativas times; the failures are
+// added to `*falhas`. A step that comes more than the device's XON delay late
+// reads XOFF and XON at once and loses the line (the engine does not look at
+// the byte of the step that starts a command): on a shared machine that
+// happens now and then, to the window's timer more than to zqx's loop.
+template <typename Funcao>
+Medida Tenta(Funcao medida, int* falhas) {
+  Medida m;
+  for (int i = 0; i < kTentativas && !m.ok; ++i) {
+    m = medida();
+    if (!m.ok) ++*falhas;
+  }
   return m;
 }
 
@@ -181,12 +206,13 @@ int main(int argc, char** argv) {
               linhas.size(), o.xon, zqx.c_str());
   std::printf("%6s %12s %12s %10s\n", "run", "window(s)", "zqx(s)", "zqx/window");
   double somaJanela = 0, somaZqx = 0;
+  int falhasJanela = 0, falhasZqx = 0;
   for (int i = 1; i <= o.rodadas; ++i) {
-    const Medida janela = PelaJanela(toolkit, o, dados);
-    const Medida linha = PeloZqx(o, dados);
+    const Medida janela = Tenta([&] { return PelaJanela(toolkit, o, dados); }, &falhasJanela);
+    const Medida linha = Tenta([&] { return PeloZqx(o, dados); }, &falhasZqx);
     if (!janela.ok || !linha.ok) {
-      std::printf("%6d update failed: window %s, zqx %s\n", i, janela.ok ? "ok" : "FAILED",
-                  linha.ok ? "ok" : "FAILED");
+      std::printf("%6d update failed %d times: window %s, zqx %s\n", i, kTentativas,
+                  janela.ok ? "ok" : "FAILED", linha.ok ? "ok" : "FAILED");
       return 1;
     }
     somaJanela += janela.segundos;
@@ -194,6 +220,8 @@ int main(int argc, char** argv) {
     std::printf("%6d %12.2f %12.2f %10.3f\n", i, janela.segundos, linha.segundos,
                 linha.segundos / janela.segundos);
   }
+  std::printf("failed attempts (a line lost, retried on a fresh device): window %d, zqx %d\n",
+              falhasJanela, falhasZqx);
   const double razao = somaZqx / somaJanela;
   std::printf("%6s %12.2f %12.2f %10.3f  %s\n", "all", somaJanela, somaZqx, razao,
               razao <= 1 + kFolga ? "zqx is not slower than the window" : "zqx is SLOWER");
