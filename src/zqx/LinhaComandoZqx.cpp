@@ -203,8 +203,7 @@ bool Confere(const Pedido& p, std::string* erro) {
   for (const Definicao& d : COMANDOS) {
     if (d.comando != p.comando) continue;
     if (p.argumentos.size() < d.minimo || p.argumentos.size() > d.maximo) {
-      *erro = std::string(p.argumentos.size() < d.minimo ? "faltam" : "sobram") +
-              " argumentos; uso: zqx " + d.uso;
+      *erro = p.argumentos.size() < d.minimo ? "faltam argumentos" : "sobram argumentos";
       return false;
     }
   }
@@ -296,17 +295,23 @@ bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std:
   return Confere(*pedido, erro);
 }
 
+std::string LinhaComandoZqx::Uso(Pedido::Comando comando) {
+  for (const Definicao& d : COMANDOS) {
+    if (d.comando == comando) return std::string("Uso: zqx ") + d.uso;
+  }
+  return "Uso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]";
+}
+
 std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
   for (const Definicao& d : COMANDOS) {
     if (d.comando != comando) continue;
-    std::string texto =
-        std::string("Uso: zqx ") + d.uso + "\n\n" + Paragrafo("", d.descricao, 0) + "\nOpções:\n";
+    std::string texto = Uso(comando) + "\n\n" + Paragrafo("", d.descricao, 0) + "\nOpções:\n";
     for (const Opcao& o : OPCOES) {
       if (o.bit == OPCAO_GERAL || (d.opcoes & o.bit) != 0) texto += TextoOpcao(o);
     }
     return d.mais ? texto + d.mais() : texto;
   }
-  std::string texto = "Uso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]\n\n" +
+  std::string texto = Uso(Pedido::NENHUM) + "\n\n" +
                       Paragrafo("",
                                 "O Monitor ZQX na linha de comando, para bancadas de serviço e "
                                 "linhas de produção: as mesmas consultas, ajustes e gravações de "

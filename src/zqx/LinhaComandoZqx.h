@@ -46,6 +46,9 @@ class LinhaComandoZqx {
   // The help of `comando` (the program's for NENHUM): usage, what it does,
   // its options, and for the program the commands and the exit codes.
   static std::string Ajuda(Pedido::Comando comando);
+  // The usage line of `comando` (the program's for NENHUM), as the help
+  // starts: "Uso: zqx status PORTA [--medicoes] [--json]". No line end.
+  static std::string Uso(Pedido::Comando comando);
 };
 
 #endif

@@ -56,7 +56,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   std::string problema;
   if (!LinhaComandoZqx::Le(argc, argv, &pedido, &problema)) {
     erro << "zqx: " << problema << "\n"
-         << "Use \"zqx --help\" ou \"zqx COMANDO --help\" para ver o uso.\n";
+         << LinhaComandoZqx::Uso(pedido.comando) << "\n"
+         << "Use \"zqx --help\" ou \"zqx COMANDO --help\" para ver a ajuda.\n";
     return SAIDA_USO;
   }
   if (pedido.versao) {

@@ -189,6 +189,30 @@ TEST_F(Zqx_, PortaEmUsoSai3) {
   EXPECT_EQ(Zqx({"status", "/dev/nao-existe"}).codigo, 3);
 }
 
+// A line that does not read: exit 2, nothing on standard output, the error
+// and the command's usage on standard error; nothing reaches the device.
+TEST_F(Zqx_, LinhaErradaSai2ComOUso) {
+  Inicia();
+  const struct {
+    std::vector<std::string> args;
+    std::string erro;
+  } casos[] = {
+      {{"--no-such-option"},
+       "zqx: opção desconhecida --no-such-option\nUso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]\n"},
+      {{"status", Porta(), "--continua"},
+       "zqx: o comando status não aceita a opção --continua\n"
+       "Uso: zqx status PORTA [--medicoes] [--json]\n"},
+      {{"set", Porta()}, "zqx: faltam argumentos\nUso: zqx set PORTA AJUSTE [VALOR]\n"},
+  };
+  for (const auto& c : casos) {
+    const Execucao r = Zqx(c.args);
+    EXPECT_EQ(r.codigo, 2) << c.args[0];
+    EXPECT_EQ(r.saida, "") << c.args[0];
+    EXPECT_EQ(r.erro.substr(0, c.erro.size()), c.erro) << c.args[0];
+  }
+  EXPECT_TRUE(sim->Quadros().empty());
+}
+
 // ---------------------------------------------------------------- scripts
 
 // A script of three groups: the configuration query with its pause; the

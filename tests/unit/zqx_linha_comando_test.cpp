@@ -107,7 +107,7 @@ TEST(LinhaComandoZqx, LinhasErradasDizemOQueEsta) {
       {{"stats", "p"}, "comando desconhecido \"stats\""},
       {{"pacote"}, "criar ou info"},
       {{"pacote", "apaga", "x"}, "pacote apaga"},
-      {{"status"}, "faltam argumentos; uso: zqx status PORTA"},
+      {{"status"}, "faltam argumentos"},
       {{"status", "p", "q"}, "sobram argumentos"},
       {{"set", "p"}, "faltam argumentos"},
       {{"set", "p", "a", "b", "c"}, "sobram argumentos"},
