@@ -757,7 +757,7 @@ bool MonitorFrm::CarregaPacote() {
   std::unique_ptr<Bootloader> pacote(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
   if (resultado != AtualizacaoFirmware::PACOTE_OK) {
-    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho);
+    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho, *pacote);
     Registra(mensagem);
     wxMessageBox(mensagem, TITULO_BOOTLOADER, wxOK);
     return false;
