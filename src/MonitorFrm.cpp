@@ -691,18 +691,24 @@ void MonitorFrm::WxButton9Click(wxCommandEvent&) {
 }
 // A toggle sends on every click, pressing or releasing; its state means nothing.
 void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton15Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1, {}); }
 void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
 }
 void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2, {}); }
 void MonitorFrm::WxButton20Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
+}
+void MonitorFrm::EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto) {
+  if (EnviaAjuste(acao, texto) == AJUSTE_RECUSADO && LogMaster != nullptr) {
+    *LogMaster << '\r' << wxString::FromUTF8("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ")
+               << texto << "; nada enviado";
+  }
 }
 // Enter takes the entry: the box is emptied whether it is sent or refused.
 void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
