@@ -433,7 +433,9 @@ void MonitorFrm::CreateGUIControls() {
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
-  SetSize(8, 8, 780, 700);
+  // The panel is the client area: a window manager's title bar and borders
+  // come on top of it, never out of it.
+  SetClientSize(WxPanel1->GetSize());
   Center();
 }
 
