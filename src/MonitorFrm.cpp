@@ -522,16 +522,23 @@ void MonitorFrm::Desconecta() {
 
 void MonitorFrm::GrupoPassou() {
   WxStaticText5->SetLabel(TEXTO_PRONTO);
+  // The update's own status query (EstadoMonitor 0) goes to the update too.
   if (AtualizandoFirmware()) {
     AvancaFirmware();
     return;
   }
-  if (EstadoMonitor == ESTADO_MEDICAO) {
-    MostraMedicoes();
-  } else {
-    MostraRegistro();
+  switch (EstadoMonitor) {
+    case ESTADO_REGISTRO:
+      MostraRegistro();
+      Finaliza();
+      break;
+    case ESTADO_MEDICAO:
+      MostraMedicoes();
+      Finaliza();
+      break;
+    default:
+      break;
   }
-  Finaliza();
 }
 
 void MonitorFrm::GrupoFalhou() {
