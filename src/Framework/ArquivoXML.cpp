@@ -207,3 +207,7 @@ wxString LeTexto(const wxXmlNode* elemento, const char* nome) {
   }
   return elemento->GetAttribute(nome, wxEmptyString);
 }
+
+bool EhElemento(const wxXmlNode* no, const char* nome) {
+  return no->GetType() == wxXML_ELEMENT_NODE && no->GetName() == nome;
+}

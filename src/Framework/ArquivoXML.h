@@ -51,4 +51,8 @@ void EscreveTexto(wxXmlNode* elemento, const char* nome, const wxString& texto);
 // absent). A '\' that starts no sequence above is kept as it is.
 wxString LeTexto(const wxXmlNode* elemento, const char* nome);
 
+// True when `no` (not owned, never null) is an element named `nome`; text,
+// comments and other nodes never are.
+bool EhElemento(const wxXmlNode* no, const char* nome);
+
 #endif

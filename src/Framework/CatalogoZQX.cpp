@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ProtocoloUPS.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -56,10 +57,6 @@ bool ByteBaixo16(double v, unsigned char* byte) {
   if (!(inteiro >= MINIMO_16_BITS && inteiro <= MAXIMO_16_BITS)) return false;
   *byte = static_cast<unsigned char>(static_cast<int>(inteiro) & 0xFF);
   return true;
-}
-
-bool EspacoEmBranco(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 }  // namespace
@@ -201,7 +198,7 @@ double CatalogoZQX::LeTensao(const wxString& texto) {
   const wxScopedCharBuffer bytes = texto.ToUTF8();
   const char* p = bytes.data();
   const char* const fim = p + bytes.length();
-  while (p < fim && EspacoEmBranco(*p)) ++p;
+  while (p < fim && TextoNumerico::EhBranco(static_cast<unsigned char>(*p))) ++p;
   // from_chars takes a minus sign but not a plus; "+-5" is no number.
   if (p < fim && *p == '+') {
     ++p;
