@@ -380,6 +380,9 @@ class MonitorFrm : public wxFrame {
   // setting button, stay enabled then, and replacing the update's group would
   // leave the device half-flashed in its bootloader.
   ResultadoAjuste EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
+  // A calibration action for the voltage typed as `texto`; a voltage the
+  // frame cannot carry is logged and nothing is sent.
+  void EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto);
 
   wxDECLARE_EVENT_TABLE();
 };
