@@ -56,10 +56,17 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
     erro << "zqx: " << problema << "\n";
     return SAIDA_USO;
   }
-  std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
-  if (!sessao) return SAIDA_PORTA;
+  // The frame is built before the port opens: a value its builder refuses
+  // sends nothing.
   const std::unique_ptr<GrupoComandoUPS> grupo(
       GruposMonitor::Ajuste(ajuste.Acao(), ajuste.Valor()));
+  if (!grupo) {
+    erro << "zqx: o valor \"" << valor << "\" não forma um quadro para " << pedido.argumentos[1]
+         << "\n";
+    return SAIDA_USO;
+  }
+  std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
+  if (!sessao) return SAIDA_PORTA;
   const int codigo = sessao->Conclusao(sessao->Executa(*grupo),
                                        "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
   if (codigo != SAIDA_OK) return codigo;
