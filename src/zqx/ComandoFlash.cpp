@@ -49,7 +49,7 @@ int CarregaPacote(const std::string& arquivo, Bootloader* pacote, std::ostream& 
   S::AnunciaCarga();
   const int carga = AtualizacaoFirmware::Carrega(*pacote, caminho);
   if (carga == AtualizacaoFirmware::PACOTE_OK) return SAIDA_OK;
-  const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(carga, caminho);
+  const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(carga, caminho, *pacote);
   RegistraLinha(mensagem);
   erro << "zqx: " << mensagem.utf8_string() << " Nada foi enviado.\n";
   return SAIDA_ARQUIVO;

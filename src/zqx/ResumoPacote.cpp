@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
 
 namespace {
@@ -49,35 +48,33 @@ ResumoPacote::ResumoPacote(Bootloader& pacote)
     : modelo(pacote.getModelo()),
       hardware(pacote.getHardware()),
       firmware(pacote.getFirmware()),
-      linhas(std::max(pacote.getLinhas(), 0)) {
+      declaradas(pacote.getLinhas()),
+      fim(pacote.ProcuraFim()) {
+  if (!pacote.Carregado()) return;
   pacote.Reset();
-  for (int i = 1; i <= linhas; ++i) Adiciona(std::string(pacote.getLine().utf8_str()), i);
-  pacote.Reset();
+  do {
+    Adiciona(pacote.getLine(), ++linhas);
+  } while (!pacote.NoInicio());
 }
 
 int ResumoPacote::Registros(char tipo) const {
   return tipo >= '0' && tipo <= '9' ? registros[tipo - '0'] : 0;
 }
 
-void ResumoPacote::Adiciona(const std::string& linha, int numero) {
-  if (linha.empty()) return;
-  if (linhaFim != 0) {
-    ++depoisDoFim;
+void ResumoPacote::Adiciona(const wxString& texto, int numero) {
+  // Past the end record nothing is sent.
+  if (texto.empty() || (fim.linhaFinal != 0 && numero > fim.linhaFinal)) return;
+  char tipo = 0;
+  uint32_t inicio = 0, final = 0;
+  if (!LeRegistro(std::string(texto.utf8_str()), &tipo, &inicio, &final)) {
+    if (++invalidas == 1) primeiraInvalida = numero;
     return;
   }
-  char tipo = 0;
-  uint32_t inicio = 0, fim = 0;
-  if (!LeRegistro(linha, &tipo, &inicio, &fim)) {
-    if (++invalidas == 1) primeiraInvalida = numero;
-  } else {
-    ++registros[tipo - '0'];
-    if (EhDados(tipo)) {
-      menor = std::min(menor, inicio);
-      maior = std::max(maior, fim);
-    }
+  ++registros[tipo - '0'];
+  if (EhDados(tipo)) {
+    menor = std::min(menor, inicio);
+    maior = std::max(maior, final);
   }
-  // The update's own test of its last line, valid record or not.
-  if (AtualizacaoFirmware::EhUltimaLinha(wxString::FromUTF8(linha.c_str()))) linhaFim = numero;
 }
 
 bool ResumoPacote::LeRegistro(const std::string& linha, char* tipo, uint32_t* inicio,
@@ -104,7 +101,9 @@ std::string ResumoPacote::Texto() const {
   std::string texto = Linha("MODELO", std::to_string(modelo));
   texto += Linha("HARDWARE", std::to_string(hardware));
   texto += Linha("FIRMWARE", std::to_string(firmware));
-  texto += Linha("LINHAS", std::to_string(linhas));
+  texto += Linha("LINHAS", linhas == declaradas ? std::to_string(linhas)
+                                               : std::to_string(linhas) + " (o pacote diz " +
+                                                     std::to_string(declaradas) + ")");
   std::string tipos;
   for (char t = '0'; t <= '9'; ++t) {
     if (Registros(t) == 0) continue;
@@ -114,10 +113,12 @@ std::string ResumoPacote::Texto() const {
   texto += Linha("S-RECORDS", tipos.empty() ? "nenhum" : tipos);
   texto +=
       Linha("ENDEREÇOS", TemDados() ? Endereco(menor) + " a " + Endereco(maior) : "nenhum dado");
-  texto += Linha("TERMINA COM S7", linhaFim != 0 ? "sim (linha " + std::to_string(linhaFim) + ")"
-                                                 : "não: o pacote não pode ser gravado");
-  if (depoisDoFim > 0) {
-    texto += Linha("LINHAS DEPOIS DO S7", std::to_string(depoisDoFim) + " (não são enviadas)");
+  texto += Linha("TERMINA COM S7", fim.linhaFinal != 0
+                                       ? "sim (linha " + std::to_string(fim.linhaFinal) + ")"
+                                       : "não: o pacote não pode ser gravado");
+  if (fim.dadosDepois != 0) {
+    texto += Linha("DADOS DEPOIS DO S7", "linha " + std::to_string(fim.dadosDepois) +
+                                             ": o pacote não pode ser gravado");
   }
   if (invalidas > 0) {
     texto += Linha("LINHAS INVÁLIDAS", std::to_string(invalidas) + " (a primeira é a linha " +

@@ -9,28 +9,35 @@
 #include <cstdint>
 #include <string>
 
-class Bootloader;
+#include <wx/string.h>
+
+#include "Bootloader.h"
 
 class ResumoPacote {
  public:
-  // Reads the first getLinhas() lines of `pacote` (the most the update may
-  // send); its read cursor is back at the first line afterwards.
+  // Reads every line `pacote` holds, once (whatever its "Linhas" says); its
+  // read cursor is back at the first line afterwards.
   explicit ResumoPacote(Bootloader& pacote);
 
   int Modelo() const { return modelo; }
   int Hardware() const { return hardware; }
   int Firmware() const { return firmware; }
+  // The line elements the package holds, and what its "Linhas" says.
   int Linhas() const { return linhas; }
-  // Records of type `tipo` ('0' to '9'); 0 for any other character.
+  int LinhasDeclaradas() const { return declaradas; }
+  // Records of type `tipo` ('0' to '9') up to the end record; 0 for any
+  // other character.
   int Registros(char tipo) const;
   // The line (from 1) of the first S7 record, where the update stops; 0 when
   // there is none and the package cannot be sent.
-  int LinhaFim() const { return linhaFim; }
-  // Non-empty lines after the S7 record: the update never sends them.
-  int DepoisDoFim() const { return depoisDoFim; }
+  int LinhaFim() const { return fim.linhaFinal; }
+  // The line of the first data record after it (never sent, so the update
+  // refuses the package); 0 for none.
+  int DadosDepoisDoFim() const { return fim.dadosDepois; }
   // Non-empty lines that are no valid S-record (not "S" and a type, odd or
   // non-hex digits, a count that disagrees with the length, a wrong
-  // checksum, the reserved type S4), and the first of them (0 for none).
+  // checksum, the reserved type S4) up to the end record, and the first of
+  // them (0 for none).
   int Invalidas() const { return invalidas; }
   int PrimeiraInvalida() const { return primeiraInvalida; }
   // True when a data record (S1, S2, S3) was read; then the lowest and the
@@ -43,15 +50,15 @@ class ResumoPacote {
   std::string Texto() const;
 
  private:
-  void Adiciona(const std::string& linha, int numero);
+  void Adiciona(const wxString& linha, int numero);
   // Reads an S-record into its type and, for a data record, the addresses it
   // writes. False when the line is no valid record.
   bool LeRegistro(const std::string& linha, char* tipo, uint32_t* inicio, uint32_t* fim) const;
 
-  int modelo, hardware, firmware, linhas;
+  const int modelo, hardware, firmware, declaradas;
+  const Bootloader::Fim fim;
+  int linhas = 0;
   int registros[10] = {};
-  int linhaFim = 0;
-  int depoisDoFim = 0;
   int invalidas = 0;
   int primeiraInvalida = 0;
   uint32_t menor = UINT32_MAX;

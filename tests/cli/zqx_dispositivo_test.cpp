@@ -62,6 +62,14 @@ TEST_F(Zqx_, StatusComoAJanela) {
   EXPECT_NE(log.find("[Serial::Write]Enviando 9 bytes"), std::string::npos) << log;
 }
 
+TEST_F(Zqx_, LogEmOutroArquivo) {
+  Inicia();
+  std::remove("bancada.txt");
+  ASSERT_EQ(Zqx({"--log", "bancada.txt", "status", Porta()}).codigo, 0);
+  EXPECT_NE(LeArquivo("bancada.txt").find("[Serial::Write]Enviando 9 bytes"), std::string::npos);
+  EXPECT_FALSE(std::ifstream("ZQXLog.txt").good()) << "the window's log is left alone";
+}
+
 TEST_F(Zqx_, StatusEmJsonComMedicoes) {
   Inicia(Bancada());
   Cenario("set v1 2201");

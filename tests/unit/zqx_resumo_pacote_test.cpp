@@ -49,7 +49,7 @@ TEST(ResumoPacote, TiposFaixaEFim) {
   EXPECT_EQ(r.Menor(), 0x0800u);
   EXPECT_EQ(r.Maior(), 0x102Fu);
   EXPECT_EQ(r.LinhaFim(), 6);
-  EXPECT_EQ(r.DepoisDoFim(), 0);
+  EXPECT_EQ(r.DadosDepoisDoFim(), 0);
   EXPECT_EQ(r.Invalidas(), 0);
   EXPECT_EQ(r.Texto(),
             "MODELO: 5\nHARDWARE: 2\nFIRMWARE: 15\nLINHAS: 7\n"
@@ -59,23 +59,48 @@ TEST(ResumoPacote, TiposFaixaEFim) {
   EXPECT_EQ(pacote.getLine(), S0) << "the read cursor is back at the first line";
 }
 
-TEST(ResumoPacote, LinhasInvalidasEDepoisDoFim) {
+TEST(ResumoPacote, LinhasInvalidasEODepoisDoFim) {
   const std::string bom = SRecord('1', 2, 0x10, {7});
   std::string checksumErrado = bom;
   checksumErrado.back() = checksumErrado.back() == '0' ? '1' : '0';
   Bootloader pacote;
+  // After the end record only records that carry no data: the builder
+  // refuses an image with data there.
   Pacote({S0, checksumErrado, "S1030010", "S4030000FC", "XYZ", bom.substr(0, bom.size() - 1), "",
-          bom, S7, bom, bom},
+          bom, S7, "lixo", SRecord('9', 2, 0, {})},
          &pacote);
   const ResumoPacote r(pacote);
-  EXPECT_EQ(r.Invalidas(), 5);
+  EXPECT_EQ(r.Linhas(), 12);
+  EXPECT_EQ(r.Invalidas(), 5) << "the line after S7 is never sent and not looked at";
   EXPECT_EQ(r.PrimeiraInvalida(), 2);
-  EXPECT_EQ(r.Registros('1'), 1) << "only the valid record before S7";
+  EXPECT_EQ(r.Registros('1'), 1);
+  EXPECT_EQ(r.Registros('9'), 0) << "past the end record";
   EXPECT_EQ(r.LinhaFim(), 9);
-  EXPECT_EQ(r.DepoisDoFim(), 2);
+  EXPECT_EQ(r.DadosDepoisDoFim(), 0);
   const std::string texto = r.Texto();
-  EXPECT_NE(texto.find("LINHAS DEPOIS DO S7: 2 (não são enviadas)\n"), std::string::npos) << texto;
-  EXPECT_NE(texto.find("LINHAS INVÁLIDAS: 5 (a primeira é a linha 2)\n"), std::string::npos)
+  EXPECT_NE(texto.find("LINHAS INVÁLIDAS: 5 (a primeira é a linha 2)\n"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("DADOS DEPOIS DO S7"), std::string::npos) << texto;
+}
+
+// A package written by hand: its "Linhas" says 2, it holds four lines, and a
+// data record follows the end record.
+TEST(ResumoPacote, PacoteFeitoAMao) {
+  std::ofstream("mao.zqx") << "<?xml version=\"1.0\"?>\n<BootloaderZQX Modelo=\"5\" Hardware=\"2\" "
+                              "Firmware=\"15\" Linhas=\"2\">"
+                           << "<LinhaFirmware Conteudo=\"" << S0 << "\"/><LinhaFirmware Conteudo=\""
+                           << S7 << "\"/><LinhaFirmware Conteudo=\"\"/><LinhaFirmware Conteudo=\""
+                           << SRecord('2', 3, 0x100, {1}) << "\"/></BootloaderZQX>\n";
+  Bootloader pacote;
+  ASSERT_TRUE(pacote.Load("mao.zqx"));
+  const ResumoPacote r(pacote);
+  EXPECT_EQ(r.Linhas(), 4);
+  EXPECT_EQ(r.LinhasDeclaradas(), 2);
+  EXPECT_EQ(r.LinhaFim(), 2);
+  EXPECT_EQ(r.DadosDepoisDoFim(), 4);
+  const std::string texto = r.Texto();
+  EXPECT_NE(texto.find("LINHAS: 4 (o pacote diz 2)\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("DADOS DEPOIS DO S7: linha 4: o pacote não pode ser gravado\n"),
+            std::string::npos)
       << texto;
 }
 
