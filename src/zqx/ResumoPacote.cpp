@@ -49,12 +49,11 @@ ResumoPacote::ResumoPacote(Bootloader& pacote)
       hardware(pacote.getHardware()),
       firmware(pacote.getFirmware()),
       declaradas(pacote.getLinhas()),
-      fim(pacote.ProcuraFim()) {
-  if (!pacote.Carregado()) return;
+      fim(pacote.ProcuraFim()),
+      linhas(pacote.QuantasLinhas()) {
   pacote.Reset();
-  do {
-    Adiciona(pacote.getLine(), ++linhas);
-  } while (!pacote.NoInicio());
+  for (int i = 1; i <= linhas; ++i) Adiciona(pacote.getLine(), i);
+  pacote.Reset();
 }
 
 int ResumoPacote::Registros(char tipo) const {

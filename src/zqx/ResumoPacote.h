@@ -57,7 +57,7 @@ class ResumoPacote {
 
   const int modelo, hardware, firmware, declaradas;
   const Bootloader::Fim fim;
-  int linhas = 0;
+  const int linhas;
   int registros[10] = {};
   int invalidas = 0;
   int primeiraInvalida = 0;

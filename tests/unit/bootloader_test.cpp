@@ -129,6 +129,7 @@ TEST(Bootloader, RootNumbersReadTheirLeadingDigits) {
   EXPECT_EQ(b.getFirmware(), 9);
   EXPECT_EQ(b.getHardware(), 0) << "missing attribute";
   EXPECT_EQ(b.getLinhas(), -3);
+  EXPECT_EQ(b.QuantasLinhas(), 1) << "the elements held, not what Linhas says";
   EXPECT_EQ(b.getLine(), "") << "element without Conteudo";
 }
 
@@ -138,6 +139,7 @@ TEST(Bootloader, WithoutAPackageEverythingReadsEmpty) {
   EXPECT_EQ(b.getModelo(), 0);
   EXPECT_EQ(b.getHardware(), 0);
   EXPECT_EQ(b.getLinhas(), 0);
+  EXPECT_EQ(b.QuantasLinhas(), 0);
   EXPECT_EQ(b.getLine(), "");
   wxRemoveFile("vazio.zqx");
   EXPECT_FALSE(b.Save("vazio.zqx"));
