@@ -100,6 +100,25 @@ bool OrdemNatural(const std::string& a, const std::string& b) {
 
 bool Existe(const std::string& caminho) { return access(caminho.c_str(), F_OK) == 0; }
 
+// What the technician is told for an open that failed with `erro`. A ttyS node
+// whose UART slot is empty opens with EIO: there is no port there either.
+Serial::MotivoFalha MotivoDaAbertura(int erro) {
+  switch (erro) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+      return Serial::MOTIVO_INEXISTENTE;
+    case EBUSY:
+      return Serial::MOTIVO_EM_USO;
+    case EACCES:
+    case EPERM:
+      return Serial::MOTIVO_PERMISSAO;
+    default:
+      return Serial::MOTIVO_OUTRO;
+  }
+}
+
 // The tty whose class folder is `pasta` is a serial port when hardware stands
 // behind it (a "device" link: virtual consoles and the console alias have none)
 // and, for a UART driver that reports its chip in "type", the chip is not 0: the
@@ -152,11 +171,14 @@ int Serial::Conecta(const char* p, int veloc) {
   Desconecta();
   porta = p;
   erroLeituraLogado = false;
+  motivo = MOTIVO_NENHUM;
   Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
   if (!Abre()) {
     Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
     return -1;
   }
+  // Whatever fails from here on, the port exists and is ours.
+  motivo = MOTIVO_CONFIGURACAO;
   if (!AjustaLinha(veloc)) {
     Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
     return -3;
@@ -167,19 +189,24 @@ int Serial::Conecta(const char* p, int veloc) {
   }
   // Whatever the line held before we owned it is no reply to anything we send.
   if (tcflush(fd, TCIOFLUSH) != 0) return -6;
+  motivo = MOTIVO_NENHUM;
   return 0;
 }
 
 bool Serial::Abre() {
   // O_NONBLOCK also keeps the open from waiting for carrier on a modem port.
   fd = open(porta.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    motivo = MotivoDaAbertura(errno);
+    return false;
+  }
   // TIOCEXCL refuses later opens of the tty, but not to root; the flock refuses
   // every other Serial, root's included, in this process or another. A path
   // that is no terminal gets as far as the line settings, which refuse it.
   if (flock(fd, LOCK_EX | LOCK_NB) == 0 && (ioctl(fd, TIOCEXCL) == 0 || errno == ENOTTY)) {
     return true;
   }
+  motivo = MOTIVO_EM_USO;
   close(fd);
   fd = -1;
   return false;
