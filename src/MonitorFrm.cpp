@@ -495,10 +495,14 @@ void MonitorFrm::AtualizaPortas() {
 
 void MonitorFrm::AtualizaDicaPorta() {
   const wxString escolhida = WxChoice1->GetStringSelection();
-  if (escolhida.empty()) {
-    WxChoice1->UnsetToolTip();
-  } else {
-    WxChoice1->SetToolTip(escolhida);
+  // GTK looks for a tip under the pointer in the group box, a sibling that
+  // covers the choice, and never reaches the choice's own: both carry it.
+  for (wxWindow* w : {static_cast<wxWindow*>(WxChoice1), static_cast<wxWindow*>(WxStaticBoxPorta)}) {
+    if (escolhida.empty()) {
+      w->UnsetToolTip();
+    } else {
+      w->SetToolTip(escolhida);
+    }
   }
 }
 

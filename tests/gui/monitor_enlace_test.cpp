@@ -272,6 +272,13 @@ TEST_F(Enlace, PortasPlugadasDepoisAparecemEAsRetiradasSaem) {
   wxChoice* choice = j.Controle<wxChoice>(M::ID_WXCHOICE1);
   EXPECT_GT(choice->GetTextExtent(wxString::FromUTF8(longa)).x, choice->GetSize().x);
   EXPECT_EQ(Utf8(choice->GetToolTipText()), longa);
+  // GTK shows the tip of the group box that covers the choice.
+  EXPECT_EQ(Utf8(j.Controle(M::ID_WXSTATICBOXPORTA)->GetToolTipText()), longa);
+  // Nothing chosen, no tip.
+  choice->SetSelection(wxNOT_FOUND);
+  j.Frame()->GetEventHandler()->ProcessEvent(escolha);
+  EXPECT_EQ(choice->GetToolTip(), nullptr);
+  EXPECT_EQ(j.Controle(M::ID_WXSTATICBOXPORTA)->GetToolTip(), nullptr);
 }
 
 TEST_F(Enlace, ConectadoAEscolhaNaoMuda) {
