@@ -436,6 +436,7 @@ void MonitorFrm::CreateGUIControls() {
   // SetMaxLength), so the log box keeps every line by itself.
   WxMemo1->SetFocus();
   WxMemo1->SetInsertionPointEnd();
+  WxEdit4->SetToolTip(AvisosJanela::DicaNumeroSerie());
 
   WxTimer1 = new wxTimer(this, ID_WXTIMER1);
   WxTimer1->Start(PERIODO_EXECUTOR_MS);
@@ -443,7 +444,6 @@ void MonitorFrm::CreateGUIControls() {
   WxTimer2->Start(PERIODO_MEDICAO_MS);
   WxTimer3 = new wxTimer(this, ID_WXTIMER3);
   WxTimer3->Start(PERIODO_PORTAS_MS);
-  WxEdit4->SetToolTip(AvisosJanela::DicaNumeroSerie());
 
   CriaMenus();
   WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,

@@ -41,22 +41,16 @@ std::string LeArquivo(const char* nome) {
   return s.str();
 }
 
-class Conexao : public ::testing::Test {
+class Conexao : public zqxtest::TesteComDispositivo {
  protected:
   void SetUp() override {
     std::remove(kTabela);
-    ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro();
+    TesteComDispositivo::SetUp();
   }
   void TearDown() override {
     std::remove(kTabela);
-    EXPECT_EQ(dialogos.Quantos(), 0) << "a dialog was shown";
-    EXPECT_TRUE(avisos.Messages().empty())
-        << "the toolkit's log would have shown: " << avisos.Messages().front();
+    TesteComDispositivo::TearDown();
   }
-
-  Dispositivo dispositivo;
-  zqxtest::ContaDialogos dialogos;
-  zqxtest::LogCapture avisos;
 };
 
 TEST_F(Conexao, ConsultaMostraORegistroDoDispositivo) {

@@ -21,7 +21,6 @@
 
 namespace {
 
-using zqxtest::Dispositivo;
 using zqxtest::Janela;
 using zqxtest::kEspera;
 using zqxtest::kEsperaFalha;
@@ -54,19 +53,7 @@ void ExpectSemLeitura(const Janela& j) {
   for (int id : kRotulosDiagrama) EXPECT_EQ(j.Rotulo(id), "---") << "diagram label " << id;
 }
 
-class Enlace : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro(); }
-  void TearDown() override {
-    EXPECT_EQ(dialogos.Quantos(), 0) << "a dialog was shown";
-    EXPECT_TRUE(avisos.Messages().empty())
-        << "the toolkit's log would have shown: " << avisos.Messages().front();
-  }
-
-  Dispositivo dispositivo;
-  zqxtest::ContaDialogos dialogos;
-  zqxtest::LogCapture avisos;
-};
+class Enlace : public zqxtest::TesteComDispositivo {};
 
 // ---------------------------------------------------------------- a port that does not open
 
@@ -95,7 +82,9 @@ TEST_F(Enlace, PortaQueNaoAbreDeixaDesconectadoEDizPorque) {
     EXPECT_TRUE(j.Habilitado(M::ID_WXCHOICE1));
     for (int id : Janela::BotoesHabilitacao()) {
       // The hidden ones start enabled, which shows nowhere.
-      if (j.Controle(id)->IsShown()) EXPECT_FALSE(j.Habilitado(id)) << j.Rotulo(id);
+      if (j.Controle(id)->IsShown()) {
+        EXPECT_FALSE(j.Habilitado(id)) << j.Rotulo(id);
+      }
     }
     EXPECT_EQ(j.Status(), "Pronto");
     EXPECT_EQ(Aviso(j), c.aviso);
