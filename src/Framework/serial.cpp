@@ -171,14 +171,14 @@ int Serial::Conecta(const char* p, int veloc) {
   Desconecta();
   porta = p;
   erroLeituraLogado = false;
-  motivo = MOTIVO_NENHUM;
+  motivoFalha = MOTIVO_NENHUM;
   Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
   if (!Abre()) {
     Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
     return -1;
   }
   // Whatever fails from here on, the port exists and is ours.
-  motivo = MOTIVO_CONFIGURACAO;
+  motivoFalha = MOTIVO_CONFIGURACAO;
   if (!AjustaLinha(veloc)) {
     Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
     return -3;
@@ -189,7 +189,7 @@ int Serial::Conecta(const char* p, int veloc) {
   }
   // Whatever the line held before we owned it is no reply to anything we send.
   if (tcflush(fd, TCIOFLUSH) != 0) return -6;
-  motivo = MOTIVO_NENHUM;
+  motivoFalha = MOTIVO_NENHUM;
   return 0;
 }
 
@@ -197,7 +197,7 @@ bool Serial::Abre() {
   // O_NONBLOCK also keeps the open from waiting for carrier on a modem port.
   fd = open(porta.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    motivo = MotivoDaAbertura(errno);
+    motivoFalha = MotivoDaAbertura(errno);
     return false;
   }
   // TIOCEXCL refuses later opens of the tty, but not to root; the flock refuses
@@ -206,7 +206,7 @@ bool Serial::Abre() {
   if (flock(fd, LOCK_EX | LOCK_NB) == 0 && (ioctl(fd, TIOCEXCL) == 0 || errno == ENOTTY)) {
     return true;
   }
-  motivo = MOTIVO_EM_USO;
+  motivoFalha = MOTIVO_EM_USO;
   close(fd);
   fd = -1;
   return false;

@@ -109,10 +109,10 @@ class Serial {
                           // settings (not a serial port, or a rate it lacks)
   };
   // Set by every Conecta (and so Reconecta); Desconecta leaves it as it was.
-  MotivoFalha Motivo() const { return motivo; }
+  MotivoFalha Motivo() const { return motivoFalha; }
 
  private:
-  // Opens and locks the port; false (port closed, `motivo` saying why) when
+  // Opens and locks the port; false (port closed, `motivoFalha` saying why) when
   // either fails.
   bool Abre();
   // Applies the device's line settings at `veloc` baud and drops DTR and RTS.
@@ -136,7 +136,7 @@ class Serial {
   // A read error has been logged and no byte has been read since.
   bool erroLeituraLogado;
   // Why the last Conecta failed.
-  MotivoFalha motivo = MOTIVO_NENHUM;
+  MotivoFalha motivoFalha = MOTIVO_NENHUM;
 };
 
 #endif
