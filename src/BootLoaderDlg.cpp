@@ -10,6 +10,7 @@
 
 #include "Bootloader.h"
 #include "SRecord.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -112,11 +113,11 @@ void BootLoaderDlg::CriaLinhas() {
   }
 }
 
-int BootLoaderDlg::Modelo() const { return Bootloader::LeNumero(WxEdit1->GetValue()); }
+int BootLoaderDlg::Modelo() const { return TextoNumerico::LeInteiro(WxEdit1->GetValue()); }
 
-int BootLoaderDlg::Hardware() const { return Bootloader::LeNumero(WxEdit2->GetValue()); }
+int BootLoaderDlg::Hardware() const { return TextoNumerico::LeInteiro(WxEdit2->GetValue()); }
 
-int BootLoaderDlg::Firmware() const { return Bootloader::LeNumero(WxEdit3->GetValue()); }
+int BootLoaderDlg::Firmware() const { return TextoNumerico::LeInteiro(WxEdit3->GetValue()); }
 
 void BootLoaderDlg::OnClose(wxCloseEvent&) {
   // Destroy only hides a dialog when another window is shown, and only that

@@ -7,6 +7,8 @@
 
 #include <wx/textctrl.h>
 
+#include "TextoNumerico.h"
+
 Log* LogMaster = nullptr;
 
 namespace {
@@ -52,9 +54,7 @@ Log& Log::operator<<(int i) {
 }
 
 Log& Log::operator<<(double f) {
-  std::ostringstream os = StreamNumerico();
-  os << f;
-  Escreve(wxString::FromAscii(os.str().c_str()));
+  Escreve(TextoNumerico::FormataG(f));
   return *this;
 }
 

@@ -135,7 +135,7 @@ bool EhPortaReal(const std::string& pasta) {
 
 template <typename... Partes>
 void Serial::Loga(const Partes&... partes) {
-  if (log != nullptr) ((*log << '\r') << ... << partes);
+  Registra(log, '\r', partes...);
 }
 
 Serial::Serial(Log* l) : log(l), fd(-1), erroLeituraLogado(false) {
@@ -252,9 +252,7 @@ int Serial::Desconecta() {
 int Serial::Reconecta(int novaveloc) {
   const std::string copia = porta;
   Desconecta();
-  if (LogMaster != nullptr) {
-    *LogMaster << "[Serial::Reconecta]Reconectando " << copia.c_str() << " Veloc " << novaveloc;
-  }
+  Registra(LogMaster, "[Serial::Reconecta]Reconectando ", copia.c_str(), " Veloc ", novaveloc);
   return Conecta(copia.c_str(), novaveloc);
 }
 
@@ -310,7 +308,7 @@ int Serial::GetChar() {
     const ssize_t n = read(fd, &c, 1);
     if (n == 1) {
       erroLeituraLogado = false;
-      if (log != nullptr) *log << ' ' << static_cast<int>(c);
+      Registra(log, ' ', static_cast<int>(c));
       return c;
     }
     const bool nadaChegou = n < 0 ? (errno == EAGAIN || errno == EINTR) : !Desligada();
