@@ -51,21 +51,24 @@ class AtualizacaoFirmware {
   // Results of Carrega.
   enum {
     PACOTE_OK = 0,
-    PACOTE_ILEGIVEL = -1,  // missing, not well-formed XML, or not a package
-    PACOTE_SEM_FIM = -2,   // none of its lines starts with "S7"
+    PACOTE_ILEGIVEL = -1,        // missing, not well-formed XML, or not a package
+    PACOTE_SEM_FIM = -2,         // none of its lines starts with "S7"
+    PACOTE_DADOS_APOS_FIM = -3,  // a data record follows the first "S7" line
   };
 
   // Loads `pacote` from `caminho` (Bootloader::Load) and checks that it can
-  // be sent: the transfer stops at the first line that starts with "S7", and
-  // without one getLine would start over at the first line and the transfer
-  // would never end. Only the first getLinhas() lines are looked at. The read
-  // cursor is back at the first line afterwards. Returns PACOTE_OK,
-  // PACOTE_ILEGIVEL or PACOTE_SEM_FIM; on a refusal the package is not to be
-  // sent and nothing has been.
+  // be sent whole: the transfer stops at the first line that starts with
+  // "S7"; without one getLine would start over at the first line and the
+  // transfer would never end, and a data record after it would never reach
+  // the device. Every line the package holds is looked at once, whatever its
+  // "Linhas" says. The read cursor is back at the first line afterwards.
+  // Returns PACOTE_OK, PACOTE_ILEGIVEL, PACOTE_SEM_FIM or
+  // PACOTE_DADOS_APOS_FIM; on a refusal the package is not to be sent and
+  // nothing has been.
   static int Carrega(Bootloader& pacote, const wxString& caminho);
   // The technician's message for Carrega's refusal `resultado` of the file
-  // `caminho`.
-  static wxString MensagemRecusa(int resultado, const wxString& caminho);
+  // `caminho`, loaded into `pacote` (whose lines it names).
+  static wxString MensagemRecusa(int resultado, const wxString& caminho, const Bootloader& pacote);
 
   // True for the end record: the line starts with "S7".
   static bool EhUltimaLinha(const wxString& linha);

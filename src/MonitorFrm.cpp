@@ -452,7 +452,9 @@ void MonitorFrm::CreateGUIControls() {
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
-  SetSize(8, 8, 780, 700);
+  // The panel is the client area: a window manager's title bar and borders
+  // come on top of it, never out of it.
+  SetClientSize(WxPanel1->GetSize());
   Center();
 }
 
@@ -809,18 +811,23 @@ void MonitorFrm::WxButton9Click(wxCommandEvent&) {
 }
 // A toggle sends on every click, pressing or releasing; its state means nothing.
 void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton15Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1, {}); }
 void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
 }
 void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2, {}); }
 void MonitorFrm::WxButton20Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
+}
+void MonitorFrm::EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto) {
+  if (EnviaAjuste(acao, texto) == AJUSTE_RECUSADO) {
+    RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", texto, "; nada enviado");
+  }
 }
 // Enter takes the entry: the box is emptied whether it is sent or refused. A
 // refusal is told in a message box that repeats the entry and the rule; during
@@ -899,7 +906,7 @@ bool MonitorFrm::CarregaPacote() {
   std::unique_ptr<Bootloader> pacote(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
   if (resultado != AtualizacaoFirmware::PACOTE_OK) {
-    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho);
+    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho, *pacote);
     RegistraLinha(mensagem);
     wxMessageBox(mensagem, TITULO_BOOTLOADER, wxOK);
     return false;

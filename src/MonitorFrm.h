@@ -429,6 +429,9 @@ class MonitorFrm : public wxFrame {
   // Tells the technician, in a message box over the window, why the serial
   // number typed was not sent.
   void AvisaNumeroSerie(const wxString& mensagem);
+  // A calibration action for the voltage typed as `texto`; a voltage the
+  // frame cannot carry is logged and nothing is sent.
+  void EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -432,11 +432,30 @@ TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
 }
 
-// A package that cannot be read, or that never ends (no "S7" line), is
-// refused with a message box by either button before anything is sent.
+// A package that cannot be read, that never ends (no "S7" line), or whose
+// data goes on after its "S7" line (two images joined: the device would keep
+// part of the image) is refused with a message box by either button before
+// anything is sent.
 TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   std::vector<std::string> semFim(srec_.begin(), srec_.end() - 1);
   Pacote("sem-fim.zqx", semFim);
+  // Written by hand: the package builder refuses such an image.
+  std::vector<std::string> juntos(srec_);
+  juntos.insert(juntos.end(), srec_.begin(), srec_.end());
+  {
+    std::ofstream f("juntos.zqx");
+    f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << juntos.size()
+      << "\">";
+    for (const std::string& l : juntos) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
+    f << "</BootloaderZQX>";
+  }
+  const size_t fim = srec_.size();
+  size_t dados = 1;
+  while (srec_[dados - 1].compare(0, 2, "S3") != 0) ++dados;
+  const std::string juntosRecusado =
+      "O pacote de firmware %s tem dados na linha " + std::to_string(fim + dados) +
+      ", depois da linha final (S7) " + std::to_string(fim) + ": a gravação pararia na linha " +
+      std::to_string(fim) + " e o dispositivo ficaria com parte da imagem.";
   std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
   // Taken away once chosen, so it is gone when loaded. Made before the file
   // dialog first looks at the folder: it would not see a newer file.
@@ -450,10 +469,12 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   const struct {
     int botao;
     const char* arquivo;
-    const char* mensagem;
+    std::string mensagem;
   } casos[] = {
       {M::ID_WXBUTTON13, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
       {M::ID_WXBUTTON14, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
+      {M::ID_WXBUTTON13, "juntos.zqx", juntosRecusado},
+      {M::ID_WXBUTTON14, "juntos.zqx", juntosRecusado},
       {M::ID_WXBUTTON13, "quebrado.zqx", "Não foi possível ler o pacote de firmware %s."},
       {M::ID_WXBUTTON14, "sumiu.zqx", "Não foi possível ler o pacote de firmware %s."},
   };
@@ -465,7 +486,7 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
                   ExpectMensagem(&caixas));
     ASSERT_EQ(caixas.size(), 1u) << c.arquivo;
     const std::string esperada =
-        wxString::Format(wxString::FromUTF8(c.mensagem), Caminho(c.arquivo)).utf8_string();
+        wxString::Format(wxString::FromUTF8(c.mensagem.c_str()), Caminho(c.arquivo)).utf8_string();
     EXPECT_EQ(caixas[0].texto, esperada);
     EXPECT_EQ(caixas[0].titulo, "Bootloader");
     EXPECT_NE(j.Log().find(esperada), std::string::npos) << esperada;

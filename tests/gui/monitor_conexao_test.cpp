@@ -178,6 +178,21 @@ TEST_F(Conexao, DispositivoMudoVoltaAProntoSemDialogo) {
   EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
 }
 
+// While the measurement poll runs, the fourteen buttons are disabled (a click
+// would replace the poll half-way) and the threshold spinners are not; all
+// come back when it ends.
+TEST_F(Conexao, MedicaoDesabilitaOsBotoesEnquantoCorre) {
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  j.Tique(M::ID_WXTIMER2);
+  EXPECT_EQ(j.Status(), "Comunicando...");
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+  ASSERT_TRUE(j.EsperaPronto());
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
+}
+
 TEST_F(Conexao, DesconectarNoMeioDaMedicaoNaoIniciaOutra) {
   Janela j(zqxtest::Portas(dispositivo.Porta()));
   ASSERT_TRUE(j.Conecta());
