@@ -85,7 +85,7 @@ GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(const wxString& linha) {
 }
 
 int AtualizacaoFirmware::FaixaGauge(const Bootloader& pacote) {
-  return std::max(pacote.getLinhas(), 1);
+  return std::max(pacote.QuantasLinhas(), 1);
 }
 
 int AtualizacaoFirmware::ContaLinha(int* enviadas, bool ultima, int faixa) {

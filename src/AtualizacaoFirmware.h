@@ -86,14 +86,16 @@ class AtualizacaoFirmware {
   // an XOFF that never comes: the caller skips those.
   static GrupoComandoUPS* NovoGrupoLinha(const wxString& linha);
 
-  // The gauge's range for `pacote`: its getLinhas(), at least 1.
+  // The gauge's range for `pacote`: the lines it really holds
+  // (Bootloader::QuantasLinhas), at least 1. Not its "Linhas": an overstated
+  // count would leave the gauge empty for the whole transfer, an understated
+  // one would show it full from the first step.
   static int FaixaGauge(const Bootloader& pacote);
   // Counts one more line in `*enviadas` (the lines queued since the start or
   // since the end record) and returns the gauge's new value, or -1 to leave it
   // as it is. The end record first puts the count and the gauge back to 0;
   // then every PASSO_GAUGE-th line shows its count, held to `faixa`, the
-  // gauge's range (a package whose "Linhas" understates its lines must not
-  // push the gauge past its end).
+  // gauge's range (the toolkit refuses a value past it).
   static int ContaLinha(int* enviadas, bool ultima, int faixa);
 
   // Whether the status record `registro` (not owned; null reads as no flags)

@@ -67,10 +67,15 @@ class Bootloader {
   bool Load(const wxString& filename);
 
   // Root attributes, read by TextoNumerico::LeInteiro; 0 when missing or when
-  // there is no package.
+  // there is no package. "Linhas" is whatever the file says: a package from
+  // elsewhere may overstate or understate it, so nothing that walks or
+  // measures the lines goes by it (see QuantasLinhas).
   int getModelo() const;
   int getHardware() const;
   int getLinhas() const;
+  // The line elements the package really holds, each counted once (the
+  // elements getLine walks before it starts over); 0 without a package.
+  int QuantasLinhas() const;
   // The "Conteudo" of the line under the read cursor (empty when the element
   // has none), then the cursor moves on; after the last line the next call
   // returns the first again. Empty when there is no package or it has no lines.

@@ -141,6 +141,13 @@ int Bootloader::getHardware() const { return Atributo("Hardware"); }
 
 int Bootloader::getLinhas() const { return Atributo("Linhas"); }
 
+int Bootloader::QuantasLinhas() const {
+  int n = 0;
+  if (RaizXML == nullptr) return n;
+  for (const wxXmlNode* no = RaizXML->GetChildren(); no != nullptr; no = no->GetNext()) ++n;
+  return n;
+}
+
 wxString Bootloader::getLine() {
   if (RaizXML == nullptr) return wxString();
   if (LineXML == nullptr) LineXML = RaizXML->GetChildren();

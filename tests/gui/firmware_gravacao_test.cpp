@@ -24,6 +24,7 @@
 #include "CarregadorBoot.h"
 #include "firmware_dialogos.h"
 #include "monitor_janela.h"
+#include "pacote_linhas.h"
 #include "pty_peer.h"
 
 namespace {
@@ -386,12 +387,15 @@ TEST_F(Gravacao, AjusteEOutraAtualizacaoDuranteAGravacaoSaoRecusados) {
 }
 
 // Empty lines before the end record are not sent: zero characters would wait
-// for an XOFF that never comes and fail the update.
+// for an XOFF that never comes and fail the update. The package's "Linhas"
+// (here far too small) neither ends the transfer nor sets the gauge: its
+// range is the lines the package holds, and it moves as for any package.
 TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   std::vector<std::string> comVazias = srec_;
   comVazias.insert(comVazias.end() - 1, {"", ""});
   comVazias.insert(comVazias.begin() + 3, "");
   Pacote("vazias.zqx", comVazias);
+  ASSERT_TRUE(zqxtest::DeclaraLinhas("vazias.zqx", "3"));
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -401,6 +405,9 @@ TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   EsperaFlash(d);
   EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
   EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 0);
+  // Every line of the image and the empty element of its final line feed.
+  EXPECT_EQ(j.Controle<wxGauge>(M::ID_WXGAUGE1)->GetRange(), static_cast<int>(comVazias.size()) + 1);
+  EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
 }
 
 // ---------------------------------------------------------------- refusals

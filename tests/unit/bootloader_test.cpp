@@ -127,6 +127,7 @@ TEST(Bootloader, RootNumbersReadTheirLeadingDigits) {
   EXPECT_EQ(b.getModelo(), 12);
   EXPECT_EQ(b.getHardware(), 0) << "missing attribute";
   EXPECT_EQ(b.getLinhas(), -3);
+  EXPECT_EQ(b.QuantasLinhas(), 1) << "the elements held, not what Linhas says";
   EXPECT_EQ(b.getLine(), "") << "element without Conteudo";
 }
 
@@ -136,6 +137,7 @@ TEST(Bootloader, WithoutAPackageEverythingReadsEmpty) {
   EXPECT_EQ(b.getModelo(), 0);
   EXPECT_EQ(b.getHardware(), 0);
   EXPECT_EQ(b.getLinhas(), 0);
+  EXPECT_EQ(b.QuantasLinhas(), 0);
   EXPECT_EQ(b.getLine(), "");
   wxRemoveFile("vazio.zqx");
   EXPECT_FALSE(b.Save("vazio.zqx"));

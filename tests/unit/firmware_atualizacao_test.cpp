@@ -194,6 +194,31 @@ TEST(Gauge, NaoPassaDoFimDaFaixa) {
   EXPECT_EQ(A::FaixaGauge(pacote), 4);
 }
 
+// The gauge's range is the lines the package holds, whatever "Linhas" says.
+TEST(Gauge, FaixaContaAsLinhasDoPacote) {
+  const std::vector<std::string> quatro = {S0, S1a, S1b, S7};
+  const struct {
+    const char* caso;
+    std::vector<std::string> linhas;
+    std::string contagem;  // "Linhas"
+    int faixa;
+  } casos[] = {
+      {"Linhas true", quatro, "4", 4},
+      {"Linhas far beyond the file", quatro, "2147483647", 4},
+      {"Linhas understates", quatro, "2", 4},
+      {"Linhas 0", quatro, "0", 4},
+      {"Linhas negative", quatro, "-3", 4},
+      {"Linhas not a number", quatro, "muitas", 4},
+      {"no lines at all", {}, "5", 1},
+  };
+  for (const auto& c : casos) {
+    PacoteEscrito(c.linhas, c.contagem);
+    Bootloader pacote;
+    ASSERT_TRUE(pacote.Load("escrito.zqx")) << c.caso;
+    EXPECT_EQ(A::FaixaGauge(pacote), c.faixa) << c.caso;
+  }
+}
+
 // A status record of the device (34 bytes) with `flags` at offset 6.
 RespostaUPS Registro(unsigned char flags) {
   std::vector<unsigned char> r(34, 0);

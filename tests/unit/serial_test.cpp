@@ -523,23 +523,29 @@ TEST_F(SerialTest, TravaSaiComOProgramaQueMorre) {
   const std::string trava = ArquivoTrava(p);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    int pronto[2];
+    // pronto: the child holds the port; vai: the parent has read the lock and
+    // lets the child exit (otherwise it could be gone before the lock is read).
+    int pronto[2], vai[2];
     ASSERT_EQ(pipe(pronto), 0);
+    ASSERT_EQ(pipe(vai), 0);
     const pid_t filho = fork();
     ASSERT_GE(filho, 0);
+    char x = 'x';
     if (filho == 0) {
       // Reachable from a static: the leak check at exit() must not see it.
       static Serial* porta = new Serial(nullptr);
-      if (porta->Conecta(p.c_str(), 2400) != 0 || write(pronto[1], "x", 1) != 1) _exit(1);
-      if (c.sinal == 0) std::exit(0);
+      if (porta->Conecta(p.c_str(), 2400) != 0 || write(pronto[1], &x, 1) != 1) _exit(1);
+      if (c.sinal == 0 && read(vai[0], &x, 1) == 1) std::exit(0);
       for (;;) pause();
     }
     close(pronto[1]);
-    char x;
+    close(vai[0]);
     ASSERT_EQ(read(pronto[0], &x, 1), 1);
     close(pronto[0]);
     EXPECT_EQ(zqxtest::LeArquivo(trava), TextoTrava(filho));
     if (c.sinal != 0) kill(filho, c.sinal);
+    else ASSERT_EQ(write(vai[1], &x, 1), 1);
+    close(vai[1]);
     int status = 0;
     ASSERT_EQ(waitpid(filho, &status, 0), filho);
     EXPECT_EQ(c.sinal == 0 ? WIFEXITED(status) : WIFSIGNALED(status) && WTERMSIG(status) == c.sinal,
