@@ -129,6 +129,25 @@ bool OrdemNatural(const std::string& a, const std::string& b) {
 
 bool Existe(const std::string& caminho) { return access(caminho.c_str(), F_OK) == 0; }
 
+// What the technician is told for an open that failed with `erro`. A ttyS node
+// whose UART slot is empty opens with EIO: there is no port there either.
+Serial::MotivoFalha MotivoDaAbertura(int erro) {
+  switch (erro) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+      return Serial::MOTIVO_INEXISTENTE;
+    case EBUSY:
+      return Serial::MOTIVO_EM_USO;
+    case EACCES:
+    case EPERM:
+      return Serial::MOTIVO_PERMISSAO;
+    default:
+      return Serial::MOTIVO_OUTRO;
+  }
+}
+
 // The tty whose class folder is `pasta` is a serial port when hardware stands
 // behind it (a "device" link: virtual consoles and the console alias have none)
 // and, for a UART driver that reports its chip in "type", the chip is not 0: the
@@ -181,6 +200,7 @@ int Serial::Conecta(const char* p, int veloc) {
   Desconecta();
   porta = p;
   erroLeituraLogado = false;
+  motivoFalha = MOTIVO_NENHUM;
   Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
   std::string motivo;
   if (!Abre(&motivo)) {
@@ -188,6 +208,8 @@ int Serial::Conecta(const char* p, int veloc) {
     if (!motivo.empty()) Loga("[Serial::Conecta]", motivo.c_str());
     return -1;
   }
+  // Whatever fails from here on, the port exists and is ours.
+  motivoFalha = MOTIVO_CONFIGURACAO;
   if (!AjustaLinha(veloc)) {
     Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
     return -3;
@@ -198,6 +220,7 @@ int Serial::Conecta(const char* p, int veloc) {
   }
   // Whatever the line held before we owned it is no reply to anything we send.
   if (tcflush(fd, TCIOFLUSH) != 0) return -6;
+  motivoFalha = MOTIVO_NENHUM;
   return 0;
 }
 
@@ -207,6 +230,7 @@ bool Serial::Abre(std::string* motivo) {
   if (fd < 0) {
     // EBUSY: another opener put the tty in exclusive mode.
     const int erro = errno;
+    motivoFalha = MotivoDaAbertura(erro);
     *motivo = erro == EBUSY ? Ocupante(OcupantesPorta::Procura(porta)) : FaltaPermissao(porta, erro);
     return false;
   }
@@ -214,6 +238,7 @@ bool Serial::Abre(std::string* motivo) {
   // nothing on its line, and only an existing device gets a lock file.
   pid_t dono = 0;
   if (TravaUucp::Trava(TravaUucp::PASTA_SISTEMA, porta, &trava, &dono) == TravaUucp::OCUPADA) {
+    motivoFalha = MOTIVO_EM_USO;
     *motivo = Ocupante(dono);
     Fecha();
     return false;
@@ -226,6 +251,7 @@ bool Serial::Abre(std::string* motivo) {
   // A program that opened the port plainly took no lock of any kind.
   const pid_t outro = OcupantesPorta::Procura(porta);
   if (exclusiva && outro == 0) return true;
+  motivoFalha = MOTIVO_EM_USO;
   *motivo = Ocupante(outro);
   Fecha();
   return false;

@@ -102,9 +102,24 @@ class Serial {
   // The name last passed to Conecta (empty before).
   const std::string& Porta() const { return porta; }
 
+  // Why the last Conecta failed, in the terms a technician acts on.
+  enum MotivoFalha {
+    MOTIVO_NENHUM = 0,    // the last Conecta returned 0, or none was made
+    MOTIVO_INEXISTENTE,   // -1: no port by that name on this machine (or an
+                          // empty name, or a node with no hardware behind it)
+    MOTIVO_EM_USO,        // -1: another program holds the port
+    MOTIVO_PERMISSAO,     // -1: this user may not open the port
+    MOTIVO_OUTRO,         // -1: the open failed for another reason
+    MOTIVO_CONFIGURACAO,  // -3, -5 or -6: the port opened but refused the line
+                          // settings (not a serial port, or a rate it lacks)
+  };
+  // Set by every Conecta (and so Reconecta); Desconecta leaves it as it was.
+  MotivoFalha Motivo() const { return motivoFalha; }
+
  private:
   // Opens and locks the port; false (port closed, no lock) when either fails,
-  // with the line that says why in `*motivo` (empty when there is none).
+  // with the line that says why in `*motivo` (empty when there is none) and
+  // the technician's reason in `motivoFalha`.
   bool Abre(std::string* motivo);
   // Closes the descriptor and gives the lock back.
   void Fecha();
@@ -130,6 +145,8 @@ class Serial {
   std::string trava;
   // A read error has been logged and no byte has been read since.
   bool erroLeituraLogado;
+  // Why the last Conecta failed.
+  MotivoFalha motivoFalha = MOTIVO_NENHUM;
 };
 
 #endif

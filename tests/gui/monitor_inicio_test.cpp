@@ -2,6 +2,7 @@
 // choice with and without ports on the command line, and the layout (no text
 // clipped, every control inside its box, nothing overlapping).
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -117,9 +118,10 @@ TEST(Inicio, EventosSemEfeitoNaoMudamNada) {
   EXPECT_EQ(zqxtest::Conta(j.Log(), "UpsMaster"), 0);
 }
 
-// Every command time-out counts ticks of the fast timer, and the poll comes
-// with the slow one: both run from the start, repeating, at 5 ms and 5 s.
-// Seen on the window's real timers, through the events they send it.
+// Every command time-out counts ticks of the fast timer, the poll comes with
+// the slow one, and the port choice is read again with the third: all run
+// from the start, repeating, at 5 ms, 5 s and 1 s. Seen on the window's real
+// timers, through the events they send it.
 class EspiaTimers : public wxEvtHandler {
  public:
   struct Visto {
@@ -138,16 +140,19 @@ TEST(Inicio, TimersDe5msE5sRepetindo) {
   Janela j;
   EspiaTimers espia;
   j.Frame()->Bind(wxEVT_TIMER, &EspiaTimers::AoTimer, &espia);
-  const bool ambos =
-      zqxtest::PumpUntil([&] { return espia.vistos.size() >= 2; }, zqxtest::kEspera);
+  const struct {
+    int id;
+    int intervalo;
+  } timers[] = {{M::ID_WXTIMER1, 5}, {M::ID_WXTIMER2, 5000}, {M::ID_WXTIMER3, 1000}};
+  const bool todos = zqxtest::PumpUntil(
+      [&] { return espia.vistos.size() >= std::size(timers); }, zqxtest::kEspera);
   j.Frame()->Unbind(wxEVT_TIMER, &EspiaTimers::AoTimer, &espia);
-  ASSERT_TRUE(ambos) << "timers seen: " << espia.vistos.size();
-  ASSERT_EQ(espia.vistos.count(M::ID_WXTIMER1), 1u);
-  ASSERT_EQ(espia.vistos.count(M::ID_WXTIMER2), 1u);
-  EXPECT_EQ(espia.vistos[M::ID_WXTIMER1].intervalo, 5);
-  EXPECT_EQ(espia.vistos[M::ID_WXTIMER2].intervalo, 5000);
-  EXPECT_FALSE(espia.vistos[M::ID_WXTIMER1].umaVez);
-  EXPECT_FALSE(espia.vistos[M::ID_WXTIMER2].umaVez);
+  ASSERT_TRUE(todos) << "timers seen: " << espia.vistos.size();
+  for (const auto& t : timers) {
+    ASSERT_EQ(espia.vistos.count(t.id), 1u) << "timer " << t.id;
+    EXPECT_EQ(espia.vistos[t.id].intervalo, t.intervalo) << "timer " << t.id;
+    EXPECT_FALSE(espia.vistos[t.id].umaVez) << "timer " << t.id;
+  }
 }
 
 // ---------------------------------------------------------------- layout

@@ -216,6 +216,22 @@ class Dispositivo {
   std::string erro_;
 };
 
+// A started simulated device for a test's windows; no dialog and nothing for
+// the toolkit's log may come up during the test.
+class TesteComDispositivo : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro(); }
+  void TearDown() override {
+    EXPECT_EQ(dialogos.Quantos(), 0) << "a dialog was shown";
+    EXPECT_TRUE(avisos.Messages().empty())
+        << "the toolkit's log would have shown: " << avisos.Messages().front();
+  }
+
+  Dispositivo dispositivo;
+  ContaDialogos dialogos;
+  LogCapture avisos;
+};
+
 }  // namespace zqxtest
 
 #endif
