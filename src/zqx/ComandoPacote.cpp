@@ -4,6 +4,7 @@
 #include "CodigoSaida.h"
 #include "LinhaComandoZqx.h"
 #include "ResumoPacote.h"
+#include "SRecord.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream
     erro << "zqx: " << problema.utf8_str() << "\n";
     return SAIDA_ARQUIVO;
   }
-  const ResumoPacote resumo(pacote);
-  if (resumo.LinhaFim() == 0) {
-    erro << "zqx: a imagem " << imagem
-         << " não tem a linha final (S7): o pacote não poderia ser gravado; nada foi escrito\n";
+  // The builder dialog's own check: well-formed records and an S7.
+  const SRecord::Verificacao verificacao = SRecord::VerificaPacote(pacote);
+  if (verificacao.resultado != SRecord::SREC_OK) {
+    erro << "zqx: " << SRecord::Mensagem(verificacao).utf8_string()
+         << "\nNenhum pacote foi gerado.\n";
     return SAIDA_ARQUIVO;
   }
+  const ResumoPacote resumo(pacote);
   if (!pacote.Save(Caminho(pedido.saida))) {
     erro << "zqx: não foi possível escrever " << pedido.saida << "\n";
     return SAIDA_ARQUIVO;

@@ -155,7 +155,8 @@ const Definicao COMANDOS[] = {
     {Pedido::PACOTE_CRIAR, "pacote", "criar", 1, 1, OPCOES_PACOTE,
      "pacote criar IMAGEM --modelo M --hardware H --firmware F -o SAIDA",
      "Cria um pacote de firmware a partir de uma imagem de S-records, como o diálogo BootLoader da "
-     "janela, e mostra seu resumo. Recusa uma imagem sem a linha final (S7).",
+     "janela, e mostra seu resumo. Recusa uma imagem com uma linha que não é S-record válido ou "
+     "sem o registro final S7.",
      nullptr},
     {Pedido::PACOTE_INFO, "pacote", "info", 1, 1, 0, "pacote info PACOTE",
      "Mostra o resumo de um pacote: modelo, versões, linhas, tipos de S-record, faixa de "

@@ -5,32 +5,14 @@
 #include <vector>
 
 #include "Bootloader.h"
+#include "SRecord.h"
 
 namespace {
 
-// Address bytes of each record type, S0 to S9; 0 for the reserved S4.
+// Address bytes of each record type, S0 to S9 (S4, reserved, is never valid).
 const int BYTES_ENDERECO[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
 
 bool EhDados(char tipo) { return tipo >= '1' && tipo <= '3'; }
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The bytes written in hex after "Sn"; false on an odd count or a non-hex
-// digit.
-bool Bytes(const std::string& hex, std::vector<uint8_t>* bytes) {
-  if (hex.size() % 2 != 0) return false;
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    const int alto = Hex(hex[i]), baixo = Hex(hex[i + 1]);
-    if (alto < 0 || baixo < 0) return false;
-    bytes->push_back(static_cast<uint8_t>(alto * 16 + baixo));
-  }
-  return true;
-}
 
 std::string Linha(const char* rotulo, const std::string& valor) {
   return std::string(rotulo) + ": " + valor + "\n";
@@ -65,7 +47,7 @@ void ResumoPacote::Adiciona(const wxString& texto, int numero) {
   if (texto.empty() || (fim.linhaFinal != 0 && numero > fim.linhaFinal)) return;
   char tipo = 0;
   uint32_t inicio = 0, final = 0;
-  if (!LeRegistro(std::string(texto.utf8_str()), &tipo, &inicio, &final)) {
+  if (!LeRegistro(texto, &tipo, &inicio, &final)) {
     if (++invalidas == 1) primeiraInvalida = numero;
     return;
   }
@@ -76,23 +58,17 @@ void ResumoPacote::Adiciona(const wxString& texto, int numero) {
   }
 }
 
-bool ResumoPacote::LeRegistro(const std::string& linha, char* tipo, uint32_t* inicio,
+bool ResumoPacote::LeRegistro(const wxString& linha, char* tipo, uint32_t* inicio,
                               uint32_t* fim) const {
-  if (linha.size() < 4 || linha[0] != 'S' || linha[1] < '0' || linha[1] > '9') return false;
-  *tipo = linha[1];
+  if (SRecord::VerificaLinha(linha) != SRecord::SREC_OK) return false;
+  // A valid record is hex digits after "Sn": count, address, data, checksum.
+  const std::string texto(linha.utf8_str());
+  *tipo = texto[1];
   const int bytesEndereco = BYTES_ENDERECO[*tipo - '0'];
-  std::vector<uint8_t> bytes;
-  if (bytesEndereco == 0 || !Bytes(linha.substr(2), &bytes)) return false;
-  // Count, address, data, checksum: the count covers all but itself.
-  if (bytes[0] + 1u != bytes.size() || bytes.size() < bytesEndereco + 2u) return false;
-  unsigned soma = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); ++i) soma += bytes[i];
-  if (static_cast<uint8_t>(~soma) != bytes.back()) return false;
-  uint32_t endereco = 0;
-  for (int i = 1; i <= bytesEndereco; ++i) endereco = (endereco << 8) | bytes[i];
-  const uint32_t dados = static_cast<uint32_t>(bytes.size()) - bytesEndereco - 2;
-  *inicio = endereco;
-  *fim = endereco + (dados > 0 ? dados - 1 : 0);
+  const unsigned long contagem = std::stoul(texto.substr(2, 2), nullptr, 16);
+  const unsigned long dados = contagem - bytesEndereco - 1;
+  *inicio = static_cast<uint32_t>(std::stoul(texto.substr(4, 2 * bytesEndereco), nullptr, 16));
+  *fim = *inicio + static_cast<uint32_t>(dados > 0 ? dados - 1 : 0);
   return true;
 }
 

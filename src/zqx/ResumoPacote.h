@@ -51,9 +51,10 @@ class ResumoPacote {
 
  private:
   void Adiciona(const wxString& linha, int numero);
-  // Reads an S-record into its type and, for a data record, the addresses it
-  // writes. False when the line is no valid record.
-  bool LeRegistro(const std::string& linha, char* tipo, uint32_t* inicio, uint32_t* fim) const;
+  // Reads an S-record into its type and the addresses it covers (for a data
+  // record, those it writes). False when the line is no valid record
+  // (SRecord::VerificaLinha).
+  bool LeRegistro(const wxString& linha, char* tipo, uint32_t* inicio, uint32_t* fim) const;
 
   const int modelo, hardware, firmware, declaradas;
   const Bootloader::Fim fim;

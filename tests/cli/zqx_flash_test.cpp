@@ -136,7 +136,7 @@ TEST_F(Flash, PacoteSemS7Recusado) {
   const Execucao criar = Zqx({"pacote", "criar", "sem-s7.srec", "--modelo", "5", "--hardware", "2",
                               "--firmware", "15", "-o", "sem-s7.zqx"});
   EXPECT_EQ(criar.codigo, 4);
-  EXPECT_NE(criar.erro.find("não tem a linha final (S7)"), std::string::npos) << criar.erro;
+  EXPECT_EQ(criar.erro, "zqx: A imagem não tem o registro final S7.\nNenhum pacote foi gerado.\n");
   EXPECT_FALSE(std::ifstream("sem-s7.zqx").good()) << "no package written";
 
   // The same lines in a package made by hand.
