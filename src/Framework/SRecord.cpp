@@ -60,7 +60,7 @@ SRecord::Verificacao SRecord::VerificaPacote(Bootloader& pacote) {
   Verificacao v;
   bool temFim = false;
   pacote.Reset();
-  const int linhas = pacote.getLinhas();
+  const int linhas = pacote.QuantasLinhas();
   for (int n = 1; n <= linhas; ++n) {
     const wxString linha = pacote.getLine();
     if (linha.empty() && n == linhas) break;
