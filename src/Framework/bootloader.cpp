@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <wx/strconv.h>
+#include <wx/wxcrt.h>
 #include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
@@ -18,7 +19,8 @@ const char* const CONTEUDO = "Conteudo";
 // The whole file in `conteudo`. False when it cannot be opened or a read fails
 // (a directory opens but cannot be read).
 bool LeArquivo(const wxString& filename, std::string& conteudo) {
-  std::FILE* f = std::fopen(filename.fn_str(), "rb");
+  // wxFopen takes the name as the system does: bytes here, UTF-16 on Windows.
+  std::FILE* f = wxFopen(filename, "rb");
   if (f == nullptr) return false;
   char bloco[4096];
   size_t lidos;

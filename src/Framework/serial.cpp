@@ -114,11 +114,6 @@ bool EhPortaReal(const std::string& pasta) {
 
 }  // namespace
 
-template <typename... Partes>
-void Serial::Loga(const Partes&... partes) {
-  if (log != nullptr) ((*log << '\r') << ... << partes);
-}
-
 Serial::Serial(Log* l) : log(l), fd(-1), erroLeituraLogado(false) {
   Loga("[Serial::Serial]Instanciado objeto Serial");
 }
@@ -222,15 +217,6 @@ int Serial::Desconecta() {
   return 0;
 }
 
-int Serial::Reconecta(int novaveloc) {
-  const std::string copia = porta;
-  Desconecta();
-  if (LogMaster != nullptr) {
-    *LogMaster << "[Serial::Reconecta]Reconectando " << copia.c_str() << " Veloc " << novaveloc;
-  }
-  return Conecta(copia.c_str(), novaveloc);
-}
-
 bool Serial::EstaConectado() const { return fd >= 0; }
 
 int Serial::SetBaudrate(int baudrate) {
@@ -272,11 +258,6 @@ bool Serial::TerminaEscrita(const unsigned char* dados, int tam, int enviados) {
   return true;
 }
 
-int Serial::FalhaEscrita() {
-  Loga("[Serial::Write]Erro ao escrever na porta ", porta.c_str());
-  return -1;
-}
-
 int Serial::GetChar() {
   if (fd >= 0) {
     unsigned char c;
@@ -289,11 +270,7 @@ int Serial::GetChar() {
     const bool nadaChegou = n < 0 ? (errno == EAGAIN || errno == EINTR) : !Desligada();
     if (nadaChegou) return -1;
   }
-  if (!erroLeituraLogado) {
-    Loga("[Serial::GetChar]Erro ao ler da porta ", porta.c_str());
-    erroLeituraLogado = true;
-  }
-  return -2;
+  return ErroLeitura();
 }
 
 bool Serial::Desligada() const {
