@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include "AcoesAjuste.h"
+#include "ResolucaoRelogio.h"
 
 class Bootloader;
 class GrupoComandoUPS;
@@ -266,6 +267,9 @@ class MonitorFrm : public wxFrame {
   void WxChoice1Selected(wxCommandEvent& event);
   void WxPanel1UpdateUI(wxUpdateUIEvent& event);
 
+  // 1 ms timer resolution from before the timers start until after they are
+  // deleted (declared first: built before, destroyed after, the window's body).
+  const ResolucaoRelogio Resolucao;
   // The executor of the open connection; owned; null while disconnected.
   UpsMaster* Master;
   // The group the window last queued and has not disposed of; owned (the

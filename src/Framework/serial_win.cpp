@@ -1,13 +1,13 @@
 // Serial over the Windows communications API: the port opened for overlapped
 // I/O, one OVERLAPPED record for reads and one for writes.
-#include <wx/msw/wrapwin.h>
+#include "serial.h"
 
 #include <cstdio>
 
 #include <wx/listimpl.cpp>
+#include <wx/msw/wrapwin.h>
 
 #include "log.h"
-#include "serial.h"
 
 WX_DEFINE_LIST(ListaSeriais);
 

@@ -13,6 +13,7 @@
 #include <wx/choice.h>
 #include <wx/filefn.h>
 
+#include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 
 namespace {
