@@ -1,5 +1,7 @@
 #include "BootLoaderDlg.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -103,9 +105,11 @@ void BootLoaderDlg::CriaLinhas() {
     this->*l.rotulo = new wxStaticText(this, l.idRotulo, wxString::FromUTF8(l.legenda),
                                        wxPoint(X_ROTULO, l.y + DESCIDA_ROTULO));
     (this->*l.rotulo)->SetFont(FonteDialogo());
-    // Measured in the new font, which GTK would only do once drawn.
-    (this->*l.rotulo)->SetSize((this->*l.rotulo)->GetTextExtent((this->*l.rotulo)->GetLabel()) +
-                               wxSize(1, 0));
+    // Measured in the new font, which GTK would only do once drawn; at least
+    // a line high, or Windows cuts the descenders off.
+    wxStaticText* rotulo = this->*l.rotulo;
+    const wxSize texto = rotulo->GetTextExtent(rotulo->GetLabel());
+    rotulo->SetSize(texto.x + 1, std::max(texto.y, rotulo->GetCharHeight()));
   }
 }
 

@@ -159,6 +159,18 @@ class Janela {
   MonitorFrm* frame_;
 };
 
+// The least height at which a button, choice, spinner or entry draws its text
+// whole: GTK pads the text (29 px with the theme the tests run under); Windows
+// needs the font's line and the control's border.
+inline int AlturaMinimaComTexto(const wxWindow* w) {
+#ifdef __WXMSW__
+  return w->GetCharHeight() + 4;
+#else
+  (void)w;
+  return 29;
+#endif
+}
+
 // Occurrences of `trecho` in `texto`.
 inline int Conta(const std::string& texto, const std::string& trecho) {
   int n = 0;
