@@ -35,14 +35,6 @@ std::vector<unsigned char> BytesDaLinha(const wxString& linha) {
   return bytes;
 }
 
-// The next line of `pacote` that is not empty; empty when `limite` empty
-// lines come in a row.
-wxString ProximaLinha(Bootloader& pacote, int limite) {
-  wxString linha = pacote.getLine();
-  for (int i = 0; linha.empty() && i < limite; ++i) linha = pacote.getLine();
-  return linha;
-}
-
 }  // namespace
 
 int AtualizacaoFirmware::Carrega(Bootloader& pacote, const wxString& caminho) {
@@ -72,15 +64,13 @@ GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoInicio() {
   return grupo;
 }
 
-GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(Bootloader& pacote, bool* ultima) {
-  const wxString linha = ProximaLinha(pacote, pacote.getLinhas());
+GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(const wxString& linha) {
   const std::vector<unsigned char> bytes = BytesDaLinha(linha);
   GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Linha"));
   grupo->AddComando(bytes.data(), static_cast<int>(bytes.size()), EST_XOFF_OK, TIMEOUT_HANDSHAKE, 0,
                     wxT("Aguarda Xoff"));
   grupo->AddComando(nullptr, 0, EST_XON_OK, TIMEOUT_HANDSHAKE, 0, wxT("Aguarda Xon"));
-  *ultima = EhUltimaLinha(linha);
-  if (*ultima) AdicionaReconexao(grupo, VELOCIDADE_APLICACAO);
+  if (EhUltimaLinha(linha)) AdicionaReconexao(grupo, VELOCIDADE_APLICACAO);
   return grupo;
 }
 
@@ -112,8 +102,7 @@ int AtualizacaoFirmware::HardwareCabecalho(const RespostaUPS* cabecalho) {
 }
 
 void AtualizacaoFirmware::RegistraCabecalho(Log* log, const RespostaUPS* cabecalho) {
-  if (log == nullptr) return;
   const BufferResposta bytes(cabecalho);
-  *log << '\r';
-  for (int i = 0; i < BYTES_CABECALHO_LOG; ++i) *log << ' ' << static_cast<int>(bytes[i]);
+  Registra(log, '\r');
+  for (int i = 0; i < BYTES_CABECALHO_LOG; ++i) Registra(log, ' ', static_cast<int>(bytes[i]));
 }

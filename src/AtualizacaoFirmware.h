@@ -1,8 +1,7 @@
-// The steps of a firmware update that need no window: checking a package, the
-// command groups the update queues, the choice of the next line, the gauge's
-// arithmetic and the reading of the device's answers. MonitorFrm runs them
-// from its fast timer; bench/firmware_bench.cpp runs the same groups against
-// the simulator without a window.
+// The pieces of a firmware update: checking a package, the command groups the
+// update queues, the gauge's arithmetic and the reading of the device's
+// answers. SequenciaAtualizacao puts them in order for the window and the
+// command line.
 //
 // The conversation with the device's bootloader:
 //   1. at 2400 baud the device answers the enable request with its status
@@ -76,15 +75,13 @@ class AtualizacaoFirmware {
   // TAMANHO_CABECALHO header bytes and fails after TIMEOUT_CABECALHO quiet
   // steps. Test slot SLOT_DUT, comment "Bootloader".
   static GrupoComandoUPS* NovoGrupoInicio();
-  // The group (owned by the caller) for the next line of `pacote`: "Aguarda
+  // The group (owned by the caller) for the package line `linha`: "Aguarda
   // Xoff" sends the line's characters (one byte each) and waits for XOFF,
-  // "Aguarda Xon" waits for XON, and for the end record "Muda Velocidade da
-  // Porta" returns the port to VELOCIDADE_APLICACAO. Test slot SLOT_DUT,
-  // comment "Linha". Empty lines are skipped (they would send nothing and wait
-  // for an XOFF that never comes), at most getLinhas() of them in a row; past
-  // those the group sends nothing and so fails on its XOFF wait. `*ultima`
-  // (never null) tells whether the line is the end record.
-  static GrupoComandoUPS* NovoGrupoLinha(Bootloader& pacote, bool* ultima);
+  // "Aguarda Xon" waits for XON, and for the end record (EhUltimaLinha) "Muda
+  // Velocidade da Porta" returns the port to VELOCIDADE_APLICACAO. Test slot
+  // SLOT_DUT, comment "Linha". An empty line would send nothing and wait for
+  // an XOFF that never comes: the caller skips those.
+  static GrupoComandoUPS* NovoGrupoLinha(const wxString& linha);
 
   // The gauge's range for `pacote`: its getLinhas(), at least 1.
   static int FaixaGauge(const Bootloader& pacote);

@@ -1,7 +1,5 @@
 #include "BootLoaderDlg.h"
 
-#include <algorithm>
-
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -10,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "Bootloader.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -105,19 +104,23 @@ void BootLoaderDlg::CriaLinhas() {
     this->*l.rotulo = new wxStaticText(this, l.idRotulo, wxString::FromUTF8(l.legenda),
                                        wxPoint(X_ROTULO, l.y + DESCIDA_ROTULO));
     (this->*l.rotulo)->SetFont(FonteDialogo());
-    // Measured in the new font, which GTK would only do once drawn; at least
-    // a line high, or Windows cuts the descenders off.
+    // Measured in the new font, which GTK would only do once drawn. Windows
+    // measures at once, and its label needs a pixel more than the text's
+    // extent for the descenders.
     wxStaticText* rotulo = this->*l.rotulo;
-    const wxSize texto = rotulo->GetTextExtent(rotulo->GetLabel());
-    rotulo->SetSize(texto.x + 1, std::max(texto.y, rotulo->GetCharHeight()));
+    wxSize tamanho = rotulo->GetTextExtent(rotulo->GetLabel()) + wxSize(1, 0);
+#ifdef __WXMSW__
+    tamanho.IncTo(rotulo->GetBestSize());
+#endif
+    rotulo->SetSize(tamanho);
   }
 }
 
-int BootLoaderDlg::Modelo() const { return Bootloader::LeNumero(WxEdit1->GetValue()); }
+int BootLoaderDlg::Modelo() const { return TextoNumerico::LeInteiro(WxEdit1->GetValue()); }
 
-int BootLoaderDlg::Hardware() const { return Bootloader::LeNumero(WxEdit2->GetValue()); }
+int BootLoaderDlg::Hardware() const { return TextoNumerico::LeInteiro(WxEdit2->GetValue()); }
 
-int BootLoaderDlg::Firmware() const { return Bootloader::LeNumero(WxEdit3->GetValue()); }
+int BootLoaderDlg::Firmware() const { return TextoNumerico::LeInteiro(WxEdit3->GetValue()); }
 
 void BootLoaderDlg::OnClose(wxCloseEvent&) {
   // Destroy only hides a dialog when another window is shown, and only that

@@ -38,7 +38,7 @@ class BootLoaderDlg : public wxDialog {
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                 long style = ESTILO);
 
-  // The numbers typed in the three boxes, read by Bootloader::LeNumero: the
+  // The numbers typed in the three boxes, read by TextoNumerico::LeInteiro: the
   // leading base-10 number of the text (leading blanks and a sign allowed), 0
   // when the text does not start with one ("12abc" is 12, "abc" is 0).
   int Modelo() const;

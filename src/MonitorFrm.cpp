@@ -25,7 +25,6 @@
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
-#include "CatalogoZQX.h"
 #include "GruposMonitor.h"
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
@@ -49,6 +48,7 @@ const wchar_t* const TEXTO_PRONTO = L"Pronto";
 const wchar_t* const TEXTO_COMUNICANDO = L"Comunicando...";
 const wchar_t* const TEXTO_CONECTA = L"CONECTA";
 const wchar_t* const TEXTO_DESCONECTA = L"DESCONECTA";
+const wchar_t* const TITULO_BOOTLOADER = L"Bootloader";
 
 // The kind column of the layout, checked against the member's type.
 template <MonitorFrm::Tipo K> struct ClasseDe;
@@ -511,7 +511,8 @@ void MonitorFrm::Conecta() {
 void MonitorFrm::Desconecta() {
   // Deleting the executor closes the port and drops its queue; an unfinished
   // GrupoAtual stays with the window (no longer queued anywhere) until the next
-  // connect replaces it.
+  // connect replaces it. An update under way cannot go on without its port.
+  Sequencia.Abandona();
   delete Master;
   Master = nullptr;
   WxButton1->SetLabel(TEXTO_CONECTA);
@@ -521,6 +522,11 @@ void MonitorFrm::Desconecta() {
 
 void MonitorFrm::GrupoPassou() {
   WxStaticText5->SetLabel(TEXTO_PRONTO);
+  // The update's own status query (EstadoMonitor 0) goes to the update too.
+  if (AtualizandoFirmware()) {
+    AvancaFirmware();
+    return;
+  }
   switch (EstadoMonitor) {
     case ESTADO_REGISTRO:
       MostraRegistro();
@@ -531,19 +537,19 @@ void MonitorFrm::GrupoPassou() {
       Finaliza();
       break;
     default:
-      AvancaFirmware();
       break;
   }
 }
 
 void MonitorFrm::GrupoFalhou() {
   WxStaticText5->SetLabel(TEXTO_PRONTO);
+  // An update's failure is told after the controls are back: the timers tick
+  // while its message box is open.
+  const SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
   DescartaGrupo();
-  if (EstadoMonitor == ESTADO_LINHA && LogMaster != nullptr) {
-    *LogMaster << '\r' << "Falha ao receber resposta do Bootloader";
-  }
   EstadoMonitor = ESTADO_REGISTRO;
   HabilitaControles();
+  MostraFimAtualizacao(passo);
 }
 
 void MonitorFrm::Finaliza() {
@@ -599,30 +605,22 @@ void MonitorFrm::MostraMedicoes() {
 }
 
 void MonitorFrm::AvancaFirmware() {
-  switch (EstadoMonitor) {
-    case ESTADO_BOOTLOADER:
-      ConfirmaBootloader();
-      break;
-    case ESTADO_CABECALHO:
-      RecebeCabecalho();
-      break;
-    case ESTADO_LINHA:
-      EnviaLinha(true);
-      break;
-    case ESTADO_ULTIMA_LINHA:
-      // The port is back at 2400 baud: the query shows the new firmware.
-      Enfileira(GruposMonitor::Consulta(), ESTADO_REGISTRO);
-      break;
-    default:
-      break;
+  SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
+  if (passo.acao == SequenciaAtualizacao::ACAO_CONCLUIDA) {
+    // The status record with the new firmware.
+    MostraRegistro();
+    Finaliza();
+    return;
   }
+  // Disposed of before any message box: the timers tick inside it and must
+  // not find this group again.
+  DescartaGrupo();
+  AplicaPasso(std::move(passo));
 }
 
 void MonitorFrm::OnClose(wxCloseEvent&) { Destroy(); }
 
-void MonitorFrm::MenuSairClick(wxCommandEvent&) {
-  // No effect: the window closes through the frame's close box.
-}
+void MonitorFrm::MenuSairClick(wxCommandEvent&) { Close(); }
 
 void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
   // The dialog destroys itself when it closes.
@@ -632,7 +630,13 @@ void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
 }
 
 void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
-  // No effect: the firmware update starts from its own buttons.
+  const wxString recusa = RecusaGravacao();
+  if (!recusa.empty()) {
+    RegistraLinha("[MonitorFrm::MenuGravarClick]", recusa);
+    wxMessageBox(recusa, TITULO_BOOTLOADER, wxOK);
+    return;
+  }
+  IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_HABILITA);
 }
 
 void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
@@ -708,10 +712,10 @@ void MonitorFrm::WxButton20Click(wxCommandEvent&) {
 void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
   const wxString entrada = WxEdit4->GetValue();
   WxEdit4->Clear();
-  if (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada) == AJUSTE_RECUSADO && LogMaster != nullptr) {
+  if (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada) == AJUSTE_RECUSADO) {
     // Counted in bytes, as the frame counts them: a non-ASCII character is two.
-    *LogMaster << '\r' << "[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: "
-               << static_cast<int>(entrada.ToUTF8().length());
+    RegistraLinha("[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ",
+                  static_cast<int>(entrada.ToUTF8().length()));
   }
 }
 
@@ -732,118 +736,109 @@ void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}
 
 namespace {
 
-const wchar_t* const TEXTO_GRAVANDO = L"Gravando firmware...";
-const wchar_t* const TITULO_BOOTLOADER = L"Bootloader";
-// Resends of the bootloader enable request and of its pause.
-const int RETRIES_HABILITA = 3;
-
-// A new log line, when there is a log.
-void Registra(const wxString& texto) {
-  if (LogMaster != nullptr) *LogMaster << '\r' << texto;
-}
+// The steps that queue a group keep the window's own names for them.
+static_assert(static_cast<int>(SequenciaAtualizacao::ETAPA_CONSULTA) == MonitorFrm::ESTADO_REGISTRO &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_HABILITACAO) == MonitorFrm::ESTADO_BOOTLOADER &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_LINHA) == MonitorFrm::ESTADO_LINHA &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_ULTIMA_LINHA) == MonitorFrm::ESTADO_ULTIMA_LINHA &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_CABECALHO) == MonitorFrm::ESTADO_CABECALHO,
+              "EstadoMonitor holds the update's step");
 
 }  // namespace
 
-bool MonitorFrm::AtualizandoFirmware() const {
-  return EstadoMonitor >= ESTADO_BOOTLOADER && EstadoMonitor <= ESTADO_CABECALHO;
+bool MonitorFrm::AtualizandoFirmware() const { return Sequencia.EmAndamento(); }
+
+wxString MonitorFrm::RecusaGravacao() const {
+  if (Master == nullptr || !Master->Connected()) {
+    return wxString::FromUTF8("Conecte o Nobreak antes de gravar o firmware.");
+  }
+  if (AtualizandoFirmware()) {
+    return wxString::FromUTF8("Uma atualização de firmware já está em andamento.");
+  }
+  if (GrupoAtual != nullptr) {
+    return wxString::FromUTF8("Aguarde o fim da comunicação em andamento e tente de novo.");
+  }
+  return wxEmptyString;
 }
 
 bool MonitorFrm::CarregaPacote() {
-  Registra(wxT("Carregando Arquivo"));
+  SequenciaAtualizacao::AnunciaCarga();
   if (WxOpenFileDialog1->ShowModal() != wxID_OK) return false;
   const wxString caminho = WxOpenFileDialog1->GetPath();
-  // Loaded aside: a refused package must not replace the one an update may be
-  // sending.
+  // Loaded aside: a refused package must not replace the one loaded before.
   std::unique_ptr<Bootloader> pacote(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
   if (resultado != AtualizacaoFirmware::PACOTE_OK) {
     const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho);
-    Registra(mensagem);
+    RegistraLinha(mensagem);
     wxMessageBox(mensagem, TITULO_BOOTLOADER, wxOK);
     return false;
   }
   delete ArquivoBootloader;
   ArquivoBootloader = pacote.release();
   WxGauge1->SetRange(AtualizacaoFirmware::FaixaGauge(*ArquivoBootloader));
-  // A failed update may have left the gauge part-way.
-  WxGauge1->SetValue(0);
-  LinhasEnviadas = 0;
-  if (LogMaster != nullptr) {
-    *LogMaster << '\r' << "Arquivo Carregado Modelo=" << ArquivoBootloader->getModelo()
-               << "Hardware=" << ArquivoBootloader->getHardware();
-  }
   return true;
 }
 
-void MonitorFrm::IniciaTransferencia() {
-  if (!Enfileira(AtualizacaoFirmware::NovoGrupoInicio(), ESTADO_CABECALHO)) return;
-  Registra(wxT("Mudando Velocidade"));
-}
-
-void MonitorFrm::ConfirmaBootloader() {
-  const bool habilitado = AtualizacaoFirmware::BootloaderHabilitado(GrupoAtual->PegaResposta(0));
-  DescartaGrupo();
-  if (habilitado) {
-    // The timers keep ticking while the box is open; with no group pending and
-    // EstadoMonitor still 2 the measurement poll stays back.
-    wxMessageBox(wxT("Desligue o Nobreak"), TITULO_BOOTLOADER, wxOK);
-    IniciaTransferencia();
+void MonitorFrm::IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
+  // A second update would replace the running line group and leave the device
+  // half-flashed.
+  if (AtualizandoFirmware()) {
+    RegistraLinha(wxString::FromUTF8(
+        "[MonitorFrm::IniciaAtualizacao]Atualização de firmware em andamento: nada enviado"));
     return;
   }
-  Registra(wxString::FromUTF8("Falha na Comunicação"));
-  wxMessageBox(wxString::FromUTF8("Nobreak não habilitou Bootloader"), TITULO_BOOTLOADER, wxOK);
-  // The buttons stay disabled until the next measurement poll ends.
-  EstadoMonitor = ESTADO_REGISTRO;
+  if (!CarregaPacote()) return;
+  AplicaPasso(Sequencia.Inicia(ArquivoBootloader, entrada, Modelo, VersaoHardware));
 }
 
-void MonitorFrm::RecebeCabecalho() {
-  const RespostaUPS* cabecalho = GrupoAtual->PegaResposta(1);
-  Modelo = AtualizacaoFirmware::ModeloCabecalho(cabecalho);
-  VersaoHardware = AtualizacaoFirmware::HardwareCabecalho(cabecalho);
-  AtualizacaoFirmware::RegistraCabecalho(LogMaster, cabecalho);
-  // The first line does not count for the gauge.
-  EnviaLinha(false);
+void MonitorFrm::AplicaPasso(SequenciaAtualizacao::Passo passo) {
+  if (passo.gauge >= 0) WxGauge1->SetValue(passo.gauge);
+  LinhasEnviadas = Sequencia.LinhasGauge();
+  if (passo.modelo >= 0) {
+    // The device as its bootloader announced itself; nothing is shown.
+    Modelo = passo.modelo;
+    VersaoHardware = passo.hardware;
+  }
+  if (passo.acao != SequenciaAtualizacao::ACAO_ENFILEIRA) {
+    EstadoMonitor = ESTADO_REGISTRO;
+    MostraFimAtualizacao(passo);
+    return;
+  }
+  // While the box is open no group is pending; the sequence still runs, so
+  // the measurement poll stays back.
+  if (!passo.aviso.empty()) wxMessageBox(passo.aviso, TITULO_BOOTLOADER, wxOK);
+  GrupoComandoUPS* grupo = passo.grupo.release();
+  // The enable request starts like any action; the later groups leave the
+  // buttons as they are.
+  const bool enfileirado = passo.etapa == SequenciaAtualizacao::ETAPA_HABILITACAO
+                               ? Submete(grupo, passo.etapa)
+                               : Enfileira(grupo, passo.etapa);
+  if (!enfileirado) {
+    Sequencia.Abandona();
+    return;
+  }
+  WxStaticText5->SetLabel(passo.status);
 }
 
-void MonitorFrm::EnviaLinha(bool conta) {
-  bool ultima = false;
-  GrupoComandoUPS* grupo = AtualizacaoFirmware::NovoGrupoLinha(*ArquivoBootloader, &ultima);
-  if (conta) {
-    const int valor = AtualizacaoFirmware::ContaLinha(&LinhasEnviadas, ultima, WxGauge1->GetRange());
-    if (valor >= 0) WxGauge1->SetValue(valor);
-  }
-  if (Enfileira(grupo, ultima ? ESTADO_ULTIMA_LINHA : ESTADO_LINHA)) {
-    WxStaticText5->SetLabel(TEXTO_GRAVANDO);
-  }
+void MonitorFrm::MostraFimAtualizacao(const SequenciaAtualizacao::Passo& passo) {
+  if (!passo.mensagem.empty()) wxMessageBox(passo.mensagem, TITULO_BOOTLOADER, wxOK);
 }
 
 void MonitorFrm::WxButton13Click2(wxCommandEvent&) {
-  if (!CarregaPacote()) return;
-  // Only this entry checks: the device's model and hardware come from its
-  // last status record. The firmware version is not compared.
-  if (ArquivoBootloader->getModelo() != Modelo || ArquivoBootloader->getHardware() != VersaoHardware) {
-    if (LogMaster != nullptr) {
-      *LogMaster << '\r' << "Versao Incorreta Modelo=" << Modelo << "Hardware=" << VersaoHardware;
-    }
-    return;
-  }
-  Registra(wxT("Arquivo Correto"));
-  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
-  const int n = CatalogoZQX::PacoteSetaBootloader(pacote);
-  Submete(GruposMonitor::Registro(pacote, n, RETRIES_HABILITA, true), ESTADO_BOOTLOADER);
+  IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_HABILITA);
 }
 
 void MonitorFrm::WxButton14Click1(wxCommandEvent&) {
   // For a device whose bootloader already runs: no check, no enable request,
   // and the buttons stay as they are.
-  if (!CarregaPacote()) return;
-  IniciaTransferencia();
+  IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_CABECALHO);
 }
 
 MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
                                                     const AcoesAjuste::Valor& valor) {
   if (AtualizandoFirmware()) {
-    Registra(wxString::FromUTF8("[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
+    RegistraLinha(wxString::FromUTF8("[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
     return AJUSTE_EM_ATUALIZACAO;
   }
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
@@ -853,9 +848,7 @@ MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
   GrupoComandoUPS* grupo = GruposMonitor::Registro(pacote, tamanho, linha.retries, linha.pausa);
   if (!Submete(grupo, ESTADO_REGISTRO)) {
     // Only the serial box (always enabled) gets here in normal use.
-    if (LogMaster != nullptr) {
-      *LogMaster << '\r' << "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado";
-    }
+    RegistraLinha("[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado");
     return AJUSTE_SEM_CONEXAO;
   }
   return AJUSTE_ENVIADO;

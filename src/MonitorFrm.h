@@ -15,6 +15,7 @@
 
 #include "AcoesAjuste.h"
 #include "ResolucaoRelogio.h"
+#include "SequenciaAtualizacao.h"
 
 class Bootloader;
 class GrupoComandoUPS;
@@ -207,29 +208,32 @@ class MonitorFrm : public wxFrame {
   void Finaliza();
   void MostraRegistro();
   void MostraMedicoes();
-  // The firmware steps for a passed group with EstadoMonitor 2 to 5.
+  // Feeds the passed GrupoAtual of an update to the sequence and applies what
+  // comes next.
   void AvancaFirmware();
-  // True from the queuing of an update's first group until the update ends,
-  // fails or is replaced (EstadoMonitor 2 to 5): the measurement poll waits,
-  // also while "Desligue o Nobreak" is open and no group is pending.
+  // True from the start of an update until it ends, fails or is abandoned:
+  // the measurement poll waits, also while "Desligue o Nobreak" is open and no
+  // group is pending, and settings and new updates are refused.
   bool AtualizandoFirmware() const;
-  // The common start of both firmware buttons: lets the technician choose a
-  // package and loads it. True when ArquivoBootloader holds the new package,
-  // its cursor on the first line, the gauge's range set, the gauge and
-  // LinhasEnviadas at 0.
-  // False when the choice was cancelled, or the package was refused (with a
-  // message box): ArquivoBootloader and the update in progress, if any, are
-  // left as they were.
+  // Why "Gravar" cannot start an update now, for the technician; empty when
+  // it can: connected, no update under way and no group pending.
+  wxString RecusaGravacao() const;
+  // The common start of both firmware buttons and "Gravar": lets the
+  // technician choose a package and loads it. True when ArquivoBootloader
+  // holds the new package, its cursor on the first line and the gauge's range
+  // set. False when the choice was cancelled, or the package was refused
+  // (with a message box): ArquivoBootloader is left as it was.
   bool CarregaPacote();
-  // The change to 19200 baud and the header (EstadoMonitor 5).
-  void IniciaTransferencia();
-  // EstadoMonitor 2: the enable request passed; checks the bootloader flag.
-  void ConfirmaBootloader();
-  // EstadoMonitor 5: logs the header and queues the first line.
-  void RecebeCabecalho();
-  // Queues the next line of ArquivoBootloader (EstadoMonitor 3, or 4 for the
-  // end record); `conta` counts it for the gauge.
-  void EnviaLinha(bool conta);
+  // Refused (logged) while an update runs; otherwise asks for a package and
+  // starts the update from `entrada`.
+  void IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
+  // Applies an answer of the sequence: the gauge, the device's identity from
+  // the header, then queues the next group (after its aviso), or tells how
+  // the update ended. GrupoAtual has already been disposed of.
+  void AplicaPasso(SequenciaAtualizacao::Passo passo);
+  // The message box of an update that failed or was refused; nothing for
+  // any other answer.
+  void MostraFimAtualizacao(const SequenciaAtualizacao::Passo& passo);
 
   void OnClose(wxCloseEvent& event);
   void MenuSairClick(wxCommandEvent& event);
@@ -286,6 +290,8 @@ class MonitorFrm : public wxFrame {
   char NumeroSerie[32];
   // Firmware lines queued during an update, for the gauge.
   int LinhasEnviadas;
+  // The firmware update under way, if any; it reads ArquivoBootloader.
+  SequenciaAtualizacao Sequencia;
 
   wxPanel* WxPanel1;
   wxStaticBox* WxStaticBoxParametros;

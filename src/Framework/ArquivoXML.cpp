@@ -24,3 +24,7 @@ bool SalvaRaizXML(wxXmlNode* raiz, const wxString& filename) {
   doc.DetachRoot();
   return ok;
 }
+
+bool EhElemento(const wxXmlNode* no, const char* nome) {
+  return no->GetType() == wxXML_ELEMENT_NODE && no->GetName() == nome;
+}

@@ -21,4 +21,8 @@ wxXmlNode* CarregaRaizXML(const wxString& filename);
 // the caller reports it), true otherwise.
 bool SalvaRaizXML(wxXmlNode* raiz, const wxString& filename);
 
+// True when `no` (not owned, never null) is an element named `nome`; text,
+// comments and other nodes never are.
+bool EhElemento(const wxXmlNode* no, const char* nome);
+
 #endif

@@ -62,8 +62,8 @@ class Bootloader {
   // their names.
   bool Load(const wxString& filename);
 
-  // Root attributes, read by LeNumero; 0 when missing or when there is no
-  // package.
+  // Root attributes, read by TextoNumerico::LeInteiro; 0 when missing or when
+  // there is no package.
   int getModelo() const;
   int getHardware() const;
   int getLinhas() const;
@@ -73,20 +73,19 @@ class Bootloader {
   wxString getLine();
   // The next getLine starts at the first line.
   void Reset();
+  // True when the next getLine returns the first line: nothing read since the
+  // package came or since Reset, or the last line has just been read. A walk
+  // of the lines that stops here reads each real line once, whatever
+  // "Linhas" claims.
+  bool NoInicio() const { return LineXML == nullptr; }
   // True when a package is loaded or built.
   bool Carregado() const { return RaizXML != nullptr; }
-
-  // The base-10 number `texto` starts with: leading blanks and a sign are
-  // allowed and the first character that is not a digit ends it ("12abc" is
-  // 12); 0 when the text does not start with a number. Values beyond an int
-  // are held at INT_MIN or INT_MAX. The one reading of the package's numbers,
-  // also fit for the numbers typed for a new package.
-  static int LeNumero(const wxString& texto);
 
  private:
   // Deletes the package and clears the cursor, which pointed into it.
   void Descarta();
-  // The root attribute `nome` read by LeNumero; 0 without a package.
+  // The root attribute `nome` read by TextoNumerico::LeInteiro; 0 without a
+  // package.
   int Atributo(const char* nome) const;
   // Fills the empty root with one element per line of `imagem`. False, with a
   // message in `erro`, at the first line longer than TAMANHO_LINHA.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ProtocoloUPS.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ unsigned char ByteBaixo(double v) {
   double resto = std::fmod(std::trunc(v), 256.0);
   if (resto < 0) resto += 256.0;
   return static_cast<unsigned char>(resto);
-}
-
-bool EspacoEmBranco(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 }  // namespace
@@ -193,7 +190,7 @@ double CatalogoZQX::LeTensao(const wxString& texto) {
   const wxScopedCharBuffer bytes = texto.ToUTF8();
   const char* p = bytes.data();
   const char* const fim = p + bytes.length();
-  while (p < fim && EspacoEmBranco(*p)) ++p;
+  while (p < fim && TextoNumerico::EhBranco(static_cast<unsigned char>(*p))) ++p;
   // from_chars takes a minus sign but not a plus; "+-5" is no number.
   if (p < fim && *p == '+') {
     ++p;

@@ -1,14 +1,13 @@
 #include "Bootloader.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include <wx/strconv.h>
 #include <wx/wxcrt.h>
 #include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -130,17 +129,9 @@ bool Bootloader::Load(const wxString& filename) {
   return Carregado();
 }
 
-int Bootloader::LeNumero(const wxString& texto) {
-  const wxScopedCharBuffer bytes = texto.ToUTF8();
-  const long v = std::strtol(bytes.data(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 int Bootloader::Atributo(const char* nome) const {
   if (RaizXML == nullptr) return 0;
-  return LeNumero(RaizXML->GetAttribute(nome, "0"));
+  return TextoNumerico::LeInteiro(RaizXML->GetAttribute(nome, "0"));
 }
 
 int Bootloader::getModelo() const { return Atributo("Modelo"); }

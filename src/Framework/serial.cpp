@@ -264,7 +264,7 @@ int Serial::GetChar() {
     const ssize_t n = read(fd, &c, 1);
     if (n == 1) {
       erroLeituraLogado = false;
-      if (log != nullptr) *log << ' ' << static_cast<int>(c);
+      Registra(log, ' ', static_cast<int>(c));
       return c;
     }
     const bool nadaChegou = n < 0 ? (errno == EAGAIN || errno == EINTR) : !Desligada();

@@ -131,7 +131,7 @@ class Serial {
   // Starts a new line in `log` (when set) with `partes`.
   template <typename... Partes>
   void Loga(const Partes&... partes) {
-    if (log != nullptr) ((*log << '\r') << ... << partes);
+    Registra(log, '\r', partes...);
   }
 
 #ifdef _WIN32

@@ -5,9 +5,7 @@
 int Serial::Reconecta(int novaveloc) {
   const std::string copia = porta;
   Desconecta();
-  if (LogMaster != nullptr) {
-    *LogMaster << "[Serial::Reconecta]Reconectando " << copia.c_str() << " Veloc " << novaveloc;
-  }
+  Registra(LogMaster, "[Serial::Reconecta]Reconectando ", copia.c_str(), " Veloc ", novaveloc);
   return Conecta(copia.c_str(), novaveloc);
 }
 

@@ -243,7 +243,7 @@ int Serial::GetChar() {
   }
   if (resultado >= 0) {
     erroLeituraLogado = false;
-    if (log != nullptr) *log << ' ' << resultado;
+    Registra(log, ' ', resultado);
   }
   return resultado;
 }

@@ -187,15 +187,48 @@ class Gravacao : public ::testing::Test {
     EXPECT_EQ(inicio, 0u);
   }
 
+  // One update through the enable request, started by `inicia`, against a
+  // fresh device, checked from the wire to the window.
+  void Habilita(void (*inicia)(const Janela& j));
+
+  // Clicks the firmware button `botao`, chooses "firmware.zqx" and pumps
+  // until the update has ended with a message box; returns what it showed.
+  static std::vector<Mensagem> AteAMensagem(const Janela& j, int botao) {
+    std::vector<Mensagem> caixas;
+    wxTEST_DIALOG(
+        {
+          j.Clica(botao);
+          PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
+        },
+        ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+    return caixas;
+  }
+
   zqxtest::ContaDialogos inesperados_;
   std::vector<uint8_t> binario_;
   std::vector<std::string> srec_;
   std::vector<int> gauge_;
 };
 
-// "HABILITAR BOOTLOADER": the check, the enable request, "Desligue o Nobreak",
-// 19200 baud, the header, every line, 2400 baud, the new status record.
+// "HABILITAR BOOTLOADER", and "Bootloader" > "Gravar" which runs the same
+// update: the check, the enable request, "Desligue o Nobreak", 19200 baud,
+// the header, every line, 2400 baud, the new status record.
 TEST_F(Gravacao, HabilitarBootloaderGravaAImagem) {
+  const struct {
+    const char* caso;
+    void (*inicia)(const Janela& j);
+  } entradas[] = {
+      {"HABILITAR BOOTLOADER", [](const Janela& j) { j.Clica(M::ID_WXBUTTON13); }},
+      {"Bootloader > Gravar", [](const Janela& j) { j.Menu(M::ID_MNU_GRAVAR); }},
+  };
+  for (const auto& entrada : entradas) {
+    SCOPED_TRACE(entrada.caso);
+    gauge_.clear();
+    Habilita(entrada.inicia);
+  }
+}
+
+void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
   Dispositivo d(Config(false));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -207,7 +240,7 @@ TEST_F(Gravacao, HabilitarBootloaderGravaAImagem) {
   bool atualizou = false;
   wxTEST_DIALOG(
       {
-        j.Clica(M::ID_WXBUTTON13);
+        inicia(j);
         atualizou = Atualizou(j);
       },
       ExpectArquivo(Caminho("firmware.zqx")),
@@ -292,19 +325,24 @@ TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
 }
 
 // "ATUALIZAR FIRMWARE" leaves the setting buttons enabled, and the serial box
-// always is: a setting taken mid-transfer is refused, so it cannot replace the
-// update's group and leave the device half-flashed.
-TEST_F(Gravacao, AjusteDuranteAAtualizacaoERecusado) {
+// always is: a setting, or a second update from either firmware button or
+// "Gravar", taken mid-transfer is refused, so it cannot replace the update's
+// group and leave the device half-flashed. No file dialog opens for them.
+TEST_F(Gravacao, AjusteEOutraAtualizacaoDuranteAGravacaoSaoRecusados) {
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
   j.Clica(M::ID_WXBUTTON1);
 
   bool atualizou = false;
+  std::vector<Mensagem> caixas;
   wxTEST_DIALOG(
       {
         j.Clica(M::ID_WXBUTTON14);
         ASSERT_TRUE(Acompanha(j, [&] { return !gauge_.empty(); })) << j.Log();
+        j.Clica(M::ID_WXBUTTON13);
+        j.Clica(M::ID_WXBUTTON14);
+        j.Menu(M::ID_MNU_GRAVAR);
         j.Clica(M::ID_WXBUTTON2);
         wxTextCtrl* serial = j.Controle<wxTextCtrl>(M::ID_WXEDIT4);
         serial->ChangeValue("ABCDEFGHIJKLMN");
@@ -313,11 +351,18 @@ TEST_F(Gravacao, AjusteDuranteAAtualizacaoERecusado) {
         serial->GetEventHandler()->ProcessEvent(enter);
         atualizou = Atualizou(j);
       },
-      ExpectArquivo(Caminho("firmware.zqx")));
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
   ASSERT_TRUE(atualizou) << j.Log();
 
   EsperaFlash(d);
-  EXPECT_EQ(Conta(j.Log(), "Atualização de firmware em andamento: nada enviado"), 2);
+  EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto, "Uma atualização de firmware já está em andamento.");
+  const std::string log = j.Log();
+  EXPECT_EQ(Conta(log, "[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"), 2);
+  EXPECT_EQ(Conta(log, "[MonitorFrm::IniciaAtualizacao]Atualização de firmware em andamento: nada enviado"), 2);
+  EXPECT_EQ(Conta(log, "Carregando Arquivo"), 1);
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
   const std::vector<uint8_t> modoSoftware = {0xFF, 0x09, 0x53, 0x00, 0x00, 0xAA, 0x0B, 0x11, 0xFE};
   EXPECT_EQ(Posicao(d.Quadros(), modoSoftware), -1);
 }
@@ -342,7 +387,7 @@ TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
 
 // ---------------------------------------------------------------- refusals
 
-// A package for another model or hardware: logged, nothing sent.
+// A package for another model or hardware: logged, told, nothing sent.
 TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   Pacote("modelo6.zqx", srec_, 6);
   Dispositivo d(Config(false));
@@ -351,8 +396,14 @@ TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   ASSERT_TRUE(j.Conecta());
   const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
 
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("modelo6.zqx")));
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("modelo6.zqx")),
+                ExpectMensagem(&caixas));
   PumpFor(500);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto,
+            "Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é modelo 5, hardware 2.");
+  EXPECT_EQ(caixas[0].titulo, "Bootloader");
   const std::string log = j.Log();
   EXPECT_NE(log.find("Arquivo Carregado Modelo=6Hardware=2"), std::string::npos);
   EXPECT_NE(log.find("Versao Incorreta Modelo=5Hardware=2"), std::string::npos);
@@ -410,6 +461,87 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   EXPECT_EQ(Conta(log, "Reconectando"), 0);
   EXPECT_EQ(Conta(log, "Arquivo Carregado"), 0);
   EXPECT_EQ(j.Status(), "Pronto");
+}
+
+// "Gravar" asks for nothing while disconnected or while another group runs:
+// a message says why.
+TEST_F(Gravacao, GravarRecusadoSemConexaoOuComGrupoPendente) {
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  const struct {
+    const char* caso;
+    void (*prepara)(const Janela& j);
+    const char* mensagem;
+  } casos[] = {
+      {"disconnected", [](const Janela&) {}, "Conecte o Nobreak antes de gravar o firmware."},
+      // The first query of the connection is still pending.
+      {"a group pending", [](const Janela& j) { j.Clica(M::ID_WXBUTTON1); },
+       "Aguarde o fim da comunicação em andamento e tente de novo."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.prepara(j);
+    std::vector<Mensagem> caixas;
+    wxTEST_DIALOG(j.Menu(M::ID_MNU_GRAVAR), ExpectMensagem(&caixas));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].texto, c.mensagem);
+    EXPECT_EQ(caixas[0].titulo, "Bootloader");
+    EXPECT_EQ(Conta(j.Log(), std::string("[MonitorFrm::MenuGravarClick]") + c.mensagem), 1);
+  }
+  EXPECT_EQ(Conta(j.Log(), "Carregando Arquivo"), 0);
+  EXPECT_TRUE(j.EsperaPronto());
+}
+
+// The device's model and hardware are read from the bootloader's header: a
+// header announcing other values than the status record makes the next
+// check compare the package with the header's values.
+TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(d.Comando("header-id 7 3"));
+  ASSERT_TRUE(d.Comando("bootloader"));
+  // The first line fails, so no status record comes after the header.
+  ASSERT_TRUE(d.Comando("burst next"));
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+
+  // The package is for the status record's model 5, hardware 2.
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("firmware.zqx")),
+                ExpectMensagem(&caixas));
+  ASSERT_EQ(caixas.size(), 2u);
+  EXPECT_EQ(caixas[1].texto,
+            "Pacote recusado: é para o modelo 5, hardware 2, e o Nobreak é modelo 7, hardware 3.");
+  EXPECT_EQ(Conta(j.Log(), "Versao Incorreta Modelo=7Hardware=3"), 1);
+}
+
+// An enable request that never gets a valid answer: after its resends the
+// update stops there and says so; the rate never changes.
+TEST_F(Gravacao, PedidoDeHabilitacaoSemRespostaValida) {
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(d.Comando("corrupt on"));
+  const int antes = static_cast<int>(d.Quadros().size());
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON13);
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  const std::string esperada =
+      "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
+      "Bootloader.";
+  EXPECT_EQ(caixas[0].texto, esperada);
+  const std::string log = j.Log();
+  EXPECT_EQ(Conta(log, esperada), 1);
+  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(Conta(log, "Veloc 19200"), 0);
+  // The request and its three resends; the pause never came.
+  const std::vector<zqxsim::Quadro> quadros = d.Quadros();
+  int pedidos = 0;
+  for (size_t i = antes; i < quadros.size(); ++i) pedidos += quadros[i].bytes == kHabilita ? 1 : 0;
+  EXPECT_EQ(pedidos, 4);
+  EXPECT_TRUE(j.EsperaPronto());
 }
 
 // ---------------------------------------------------------------- failures
@@ -500,11 +632,20 @@ TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
     tique();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  while (j.Status() != "Pronto" && tiques < 20000) {
-    tique();
-    ++tiques;
-  }
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(
+      {
+        while (j.Status() != "Pronto" && tiques < 20000) {
+          tique();
+          ++tiques;
+        }
+      },
+      ExpectMensagem(&caixas));
   EXPECT_EQ(j.Status(), "Pronto");
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto,
+            "Falha na atualização do firmware: o Bootloader não enviou o cabeçalho de 70 bytes.");
+  EXPECT_NE(j.Log().find(caixas[0].texto), std::string::npos);
   EXPECT_GE(tiques, 12000);
   EXPECT_LT(tiques, 20000);
   const std::string log = j.Log();
@@ -515,16 +656,19 @@ TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
 }
 
 // XOFF and XON in one burst: the XON falls in the step that starts its wait
-// and is not looked at, so the line's group fails and says so.
+// and is not looked at, so the line's group fails and says which line.
 TEST_F(Gravacao, XoffEXonJuntosFalhamALinha) {
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   ASSERT_TRUE(d.Comando("burst next"));
   Janela j(zqxtest::Portas(d.Porta()));
   j.Clica(M::ID_WXBUTTON1);
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
-  ASSERT_TRUE(PumpUntil([&] { return Conta(j.Log(), kFalhaBootloader) == 1; }, kEsperaFalha))
-      << j.Log();
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  EXPECT_EQ(caixas[0].texto,
+            "Falha na atualização do firmware: o Bootloader não ficou pronto (XON) depois da "
+            "linha 1 do pacote.");
+  EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 1);
   EXPECT_TRUE(j.EsperaPronto());
   EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 1);
   EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
@@ -542,8 +686,15 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   ASSERT_EQ(gauge_.front(), 32);
   ASSERT_TRUE(d.Comando("hangup 3000"));
 
-  ASSERT_TRUE(PumpUntil([&] { return Conta(j.Log(), kFalhaBootloader) == 1; }, kEsperaFalha))
-      << j.Log();
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha),
+                ExpectMensagem(&caixas));
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  // The line whose XOFF or XON the hang-up took, named by its number.
+  EXPECT_EQ(caixas[0].texto.rfind("Falha na atualização do firmware: o Bootloader não ", 0), 0u)
+      << caixas[0].texto;
+  EXPECT_NE(caixas[0].texto.find(" do pacote."), std::string::npos) << caixas[0].texto;
+  EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 1);
   EXPECT_EQ(j.Status(), "Pronto");
   EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
   EXPECT_NE(d.Sim().Flash(), binario_);
@@ -552,9 +703,17 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   // empty gauge.
   wxGauge* gauge = j.Controle<wxGauge>(M::ID_WXGAUGE1);
   ASSERT_GT(gauge->GetValue(), 0);
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
-  EXPECT_EQ(gauge->GetValue(), 0);
-  EXPECT_TRUE(PumpUntil([&] { return j.Status() == "Pronto"; }, kEsperaAtualizacao));
+  std::vector<Mensagem> outra;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON14);
+        EXPECT_EQ(gauge->GetValue(), 0);
+        PumpUntil([&] { return !outra.empty(); }, kEsperaAtualizacao);
+      },
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&outra));
+  ASSERT_EQ(outra.size(), 1u);
+  // The hang-up took the port away: the change of rate cannot reopen it.
+  EXPECT_EQ(outra[0].texto, "Falha na atualização do firmware: a porta não pôde ser reaberta a 19200 baud.");
 }
 
 }  // namespace

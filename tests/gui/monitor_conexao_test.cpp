@@ -248,20 +248,29 @@ TEST_F(Conexao, LinhaDesligadaNaoTravaNemInundaOLog) {
 
 // ---------------------------------------------------------------- closing
 
+// The close box and "Arquivo" > "Sair" close the window the same way.
 TEST_F(Conexao, FecharComGrupoPendenteLiberaAPorta) {
-  {
-    Janela j(zqxtest::Portas(dispositivo.Porta()));
-    ASSERT_TRUE(j.Conecta());
-    j.Tique(M::ID_WXTIMER2);
-    ASSERT_EQ(j.Status(), "Comunicando...");
-    j.Fecha();
+  const struct {
+    const char* caso;
+    bool (Janela::*fecha)();
+  } modos[] = {{"close box", &Janela::Fecha}, {"Arquivo > Sair", &Janela::Sai}};
+  for (const auto& m : modos) {
+    SCOPED_TRACE(m.caso);
+    std::remove("ZQXLog.txt");
+    {
+      Janela j(zqxtest::Portas(dispositivo.Porta()));
+      ASSERT_TRUE(j.Conecta());
+      j.Tique(M::ID_WXTIMER2);
+      ASSERT_EQ(j.Status(), "Comunicando...");
+      EXPECT_TRUE((j.*m.fecha)()) << "the window is still open";
+    }
+    // The executor went before the log: its closing lines reached the file.
+    const std::string log = LeArquivo("ZQXLog.txt");
+    const size_t destruindo = log.rfind("[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta");
+    ASSERT_NE(destruindo, std::string::npos);
+    EXPECT_NE(log.find("[Serial::Desconecta]Desconectando", destruindo), std::string::npos);
+    EXPECT_NE(log.find("[Serial::~Serial]Destruido objeto Serial", destruindo), std::string::npos);
   }
-  // The executor went before the log: its closing lines reached the file.
-  const std::string log = LeArquivo("ZQXLog.txt");
-  const size_t destruindo = log.rfind("[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta");
-  ASSERT_NE(destruindo, std::string::npos);
-  EXPECT_NE(log.find("[Serial::Desconecta]Desconectando", destruindo), std::string::npos);
-  EXPECT_NE(log.find("[Serial::~Serial]Destruido objeto Serial", destruindo), std::string::npos);
 }
 
 }  // namespace

@@ -97,9 +97,11 @@ TEST(Inicio, VariasPortasSelecionaAPrimeira) {
   EXPECT_EQ(Janela::Utf8(escolha->GetString(escolha->GetCount() - 1)), "/dev/ttyUSB7");
 }
 
+// "Carregar" and "Salvar" do nothing ("Sair" and "Gravar" are tested with the
+// closing and the firmware update).
 TEST(Inicio, EventosSemEfeitoNaoMudamNada) {
   Janela j;
-  for (int id : {M::ID_MNU_SAIR, M::ID_MNU_GRAVAR, M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR}) {
+  for (int id : {M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR}) {
     wxCommandEvent menu(wxEVT_MENU, id);
     j.Frame()->GetEventHandler()->ProcessEvent(menu);
   }

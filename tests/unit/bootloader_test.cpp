@@ -1,6 +1,5 @@
 // The firmware package: building it from an image, the file it is saved as,
 // reading it back, and every way those can fail.
-#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -123,15 +122,6 @@ TEST(Bootloader, RootNumbersReadTheirLeadingDigits) {
   EXPECT_EQ(b.getHardware(), 0) << "missing attribute";
   EXPECT_EQ(b.getLinhas(), -3);
   EXPECT_EQ(b.getLine(), "") << "element without Conteudo";
-}
-
-TEST(Bootloader, LeNumero) {
-  const struct {
-    const char* texto;
-    int valor;
-  } casos[] = {{"12abc", 12}, {"0", 0},       {"  +7", 7},        {"-4", -4},         {"abc", 0},
-               {"", 0},       {"1.9", 1},     {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
-  for (const auto& c : casos) EXPECT_EQ(Bootloader::LeNumero(c.texto), c.valor) << "\"" << c.texto << "\"";
 }
 
 TEST(Bootloader, WithoutAPackageEverythingReadsEmpty) {

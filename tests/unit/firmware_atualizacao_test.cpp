@@ -1,7 +1,6 @@
-// The update's steps without a window: which packages may be sent, the groups
-// and the four numbers of each command, the choice of the next line (empty
-// lines skipped, the end record), the gauge's arithmetic and the reading of
-// the device's answers.
+// The update's pieces: which packages may be sent, the groups and the four
+// numbers of each command, the gauge's arithmetic and the reading of the
+// device's answers.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -121,38 +120,21 @@ TEST(Grupos, InicioMudaPara19200ERecebeOCabecalho) {
                  "start group");
 }
 
-// Lines come in order, empty ones skipped; the end record also returns the
-// port to 2400 baud; the empty element after it is never reached.
-TEST(Grupos, LinhasEmOrdemSemAsVaziasAteAFinal) {
-  Bootloader pacote;
-  ASSERT_EQ(Pacote({S0, "", S1a, "", "", S1b, "", S7}, pacote), A::PACOTE_OK);
+// Each line goes out as its bare characters; the end record also returns the
+// port to 2400 baud.
+TEST(Grupos, LinhaEAUltimaLinha) {
   const std::vector<Comando> linha = {{0, EST_XOFF_OK, 200, 0, "Aguarda Xoff"},
                                       {0, EST_XON_OK, 200, 0, "Aguarda Xon"}};
-  for (const std::string& esperada : {S0, S1a, S1b, S7}) {
-    bool ultima = true;
-    std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(pacote, &ultima));
+  for (const std::string& texto : {S0, S1a, S7}) {
+    std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(texto));
     std::vector<Comando> comandos = linha;
-    comandos[0].tamanho = static_cast<int>(esperada.size());
-    if (esperada == S7) comandos.push_back({-1, EST_TIMEOUT, 2400, 0, "Muda Velocidade da Porta"});
-    EsperaComandos(*g, comandos, esperada);
-    EXPECT_EQ(Enviado(*g), esperada);
-    EXPECT_EQ(ultima, esperada == S7) << esperada;
+    comandos[0].tamanho = static_cast<int>(texto.size());
+    if (texto == S7) comandos.push_back({-1, EST_TIMEOUT, 2400, 0, "Muda Velocidade da Porta"});
+    EsperaComandos(*g, comandos, texto);
+    EXPECT_EQ(Enviado(*g), texto);
     EXPECT_EQ(g->PegaTestSlot(), SLOT_DUT);
     EXPECT_EQ(g->PegaComentario().ToStdString(), "Linha");
   }
-}
-
-// A package whose lines are all empty (only reachable when it was not
-// checked) gives a group that sends nothing and fails on its XOFF wait,
-// instead of a search that never ends.
-TEST(Grupos, SoLinhasVaziasNaoTravam) {
-  std::ofstream("vazio.srec") << "\n\n\n";
-  Bootloader pacote;
-  ASSERT_TRUE(pacote.Criar("vazio.srec", 5, 2, 15));
-  bool ultima = true;
-  std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(pacote, &ultima));
-  EXPECT_FALSE(ultima);
-  EXPECT_EQ(g->PegaRaiz()->PegaTamanho(), 0);
 }
 
 // A package of 100 lines and its empty element: the first line is not
