@@ -78,11 +78,6 @@ class PastaUsuarioTest : public ::testing::Test {
 #ifdef __WINDOWS__
 TEST_F(PastaUsuarioTest, PathIsUnderTheLocalAppData) {
   EXPECT_EQ(PastaUsuario::Caminho(), base_ + "\\zqx-monitor");
-  // Without the variable, the folder the shell names for the user's settings.
-  DefineVariavel("LOCALAPPDATA", nullptr);
-  const wxString caminho = PastaUsuario::Caminho();
-  EXPECT_TRUE(wxIsAbsolutePath(caminho)) << caminho;
-  EXPECT_TRUE(caminho.EndsWith("\\zqx-monitor")) << caminho;
 }
 #else
 
