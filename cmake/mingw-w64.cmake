@@ -28,3 +28,15 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(ZQX_WINE NAMES wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ZQX_WINE})
+
+# Header-only libraries Debian installs for the host serve the Windows build
+# as they are. Only their own folders are put on the include path, never
+# /usr/include, which holds the host's C library.
+set(ZQX_CABECALHOS_HOSPEDEIRO ${CMAKE_BINARY_DIR}/cabecalhos-hospedeiro)
+foreach(biblioteca nlohmann)
+  if(EXISTS /usr/include/${biblioteca} AND NOT EXISTS ${ZQX_CABECALHOS_HOSPEDEIRO}/${biblioteca})
+    file(MAKE_DIRECTORY ${ZQX_CABECALHOS_HOSPEDEIRO})
+    file(CREATE_LINK /usr/include/${biblioteca} ${ZQX_CABECALHOS_HOSPEDEIRO}/${biblioteca} SYMBOLIC)
+  endif()
+endforeach()
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${ZQX_CABECALHOS_HOSPEDEIRO}")
