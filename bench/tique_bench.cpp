@@ -1,11 +1,13 @@
 // The window's 5 ms executor tick as the system delivers it. Two stretches in
 // the toolkit's own event loop, one after the other in the same run:
 //   reference: a bare 5 ms wxTimer, no timer resolution asked for;
-//   window:    the real main window's WxTimer1 (the window holds 1 ms
-//              resolution while it lives, which matters on Windows).
+//   window:    the real main window's WxTimer1 (on Windows the window holds
+//              1 ms timer resolution while it lives and ticks WxTimer1 from
+//              the system's timer queue: RitmoPreciso).
 // For each it prints the ticks counted, the mean and 90th-percentile interval
-// and the ticks per second. On Windows the reference shows the system's
-// default pace (about 15.6 ms a tick on a real PC).
+// and the ticks per second. On Windows the reference shows the toolkit's
+// window timer: never under 10 ms a tick, and about 15.6 ms on a PC at the
+// default timer resolution.
 // Needs a display (Xvfb will do).
 //
 // Usage: tique_bench [--segundos N]   N: length of each stretch (default 5)

@@ -29,6 +29,7 @@
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
+#include "RitmoPreciso.h"
 #include "UpsMaster.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
@@ -396,7 +397,7 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
 MonitorFrm::~MonitorFrm() {
   // The timers go first: a tick must never reach a half-destroyed window. The
   // executor closes the port and logs while doing so, so it goes before the log.
-  WxTimer1->Stop();
+  delete RitmoTimer1;
   WxTimer2->Stop();
   delete WxTimer1;
   delete WxTimer2;
@@ -422,7 +423,8 @@ void MonitorFrm::CreateGUIControls() {
   WxMemo1->SetInsertionPointEnd();
 
   WxTimer1 = new wxTimer(this, ID_WXTIMER1);
-  WxTimer1->Start(PERIODO_EXECUTOR_MS);
+  RitmoTimer1 = new RitmoPreciso(WxTimer1);
+  RitmoTimer1->Inicia(PERIODO_EXECUTOR_MS);
   WxTimer2 = new wxTimer(this, ID_WXTIMER2);
   WxTimer2->Start(PERIODO_MEDICAO_MS);
 

@@ -19,6 +19,7 @@
 
 class Bootloader;
 class GrupoComandoUPS;
+class RitmoPreciso;
 class UpsMaster;
 class wxButton;
 class wxChoice;
@@ -364,6 +365,8 @@ class MonitorFrm : public wxFrame {
   wxFileDialog* WxOpenFileDialog1;
   wxTimer* WxTimer1;
   wxTimer* WxTimer2;
+  // Starts and stops WxTimer1, at its real 5 ms on Windows too; owned.
+  RitmoPreciso* RitmoTimer1;
 
   // The enable list and the threshold spinners, in their fixed order.
   static wxButton* MonitorFrm::* const BotoesHabilitacao[14];
