@@ -143,28 +143,6 @@ ListaSeriais* Serial::DetectaSeriaisEm(const std::string& classeTty, const std::
   return lista;
 }
 
-int Serial::Conecta(const char* p, int veloc) {
-  Desconecta();
-  porta = p;
-  erroLeituraLogado = false;
-  Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
-  if (!Abre()) {
-    Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
-    return -1;
-  }
-  if (!AjustaLinha(veloc)) {
-    Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
-    return -3;
-  }
-  if (!AjustaTimeouts()) {
-    Loga("[Serial::Conecta]Falha ao setar timeout da porta ", porta.c_str());
-    return -5;
-  }
-  // Whatever the line held before we owned it is no reply to anything we send.
-  if (tcflush(fd, TCIOFLUSH) != 0) return -6;
-  return 0;
-}
-
 bool Serial::Abre() {
   // O_NONBLOCK also keeps the open from waiting for carrier on a modem port.
   fd = open(porta.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -205,6 +183,8 @@ bool Serial::AjustaTimeouts() {
   t.c_cc[VTIME] = 0;
   return AplicaTermios(fd, t);
 }
+
+bool Serial::PreparaFilas() { return tcflush(fd, TCIOFLUSH) == 0; }
 
 int Serial::Desconecta() {
   if (fd < 0) return 0;

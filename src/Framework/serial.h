@@ -123,6 +123,9 @@ class Serial {
   bool AjustaLinha(int veloc);
   // Makes reads return at once with what has arrived.
   bool AjustaTimeouts();
+  // Sizes (Windows: 4096 bytes each) and empties the driver's queues:
+  // whatever the line held before we owned it is no reply to anything we send.
+  bool PreparaFilas();
   // Logs the write failure and returns -1.
   int FalhaEscrita();
   // Logs a read error unless one was logged since the last byte or open, and

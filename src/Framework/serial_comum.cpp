@@ -2,6 +2,33 @@
 #include "log.h"
 #include "serial.h"
 
+int Serial::Conecta(const char* p, int veloc) {
+  Desconecta();
+  porta = p;
+  erroLeituraLogado = false;
+  Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
+  if (!Abre()) {
+    Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
+    return -1;
+  }
+  if (!AjustaLinha(veloc)) {
+    Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
+    return -3;
+  }
+#ifdef _WIN32
+  if (!CriaEventos()) {
+    Loga("[Serial::Conecta]Falha ao criar evento para porta  ", porta.c_str());
+    return -4;
+  }
+#endif
+  if (!AjustaTimeouts()) {
+    Loga("[Serial::Conecta]Falha ao setar timeout da porta ", porta.c_str());
+    return -5;
+  }
+  if (!PreparaFilas()) return -6;
+  return 0;
+}
+
 int Serial::Reconecta(int novaveloc) {
   const std::string copia = porta;
   Desconecta();

@@ -100,36 +100,6 @@ ListaSeriais* Serial::DetectaSeriais() {
   return lista;
 }
 
-int Serial::Conecta(const char* p, int veloc) {
-  Desconecta();
-  porta = p;
-  erroLeituraLogado = false;
-  Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
-  if (!Abre()) {
-    Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
-    return -1;
-  }
-  if (!AjustaLinha(veloc)) {
-    Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
-    return -3;
-  }
-  if (!CriaEventos()) {
-    Loga("[Serial::Conecta]Falha ao criar evento para porta  ", porta.c_str());
-    return -4;
-  }
-  if (!AjustaTimeouts()) {
-    Loga("[Serial::Conecta]Falha ao setar timeout da porta ", porta.c_str());
-    return -5;
-  }
-  // Whatever the line held before we owned it is no reply to anything we send.
-  const HANDLE h = hCommPort;
-  if (!SetupComm(h, TAMANHO_FILA, TAMANHO_FILA) ||
-      !PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT)) {
-    return -6;
-  }
-  return 0;
-}
-
 bool Serial::Abre() {
   // No sharing: a second program (or a second Serial) cannot open the port
   // while we hold it.
@@ -158,6 +128,11 @@ bool Serial::AjustaTimeouts() {
   COMMTIMEOUTS t = {};
   t.ReadIntervalTimeout = MAXDWORD;
   return SetCommTimeouts(hCommPort, &t) != 0;
+}
+
+bool Serial::PreparaFilas() {
+  return SetupComm(hCommPort, TAMANHO_FILA, TAMANHO_FILA) &&
+         PurgeComm(hCommPort, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
 }
 
 int Serial::Desconecta() {
