@@ -39,22 +39,32 @@ std::vector<unsigned char> BytesDaLinha(const wxString& linha) {
 
 int AtualizacaoFirmware::Carrega(Bootloader& pacote, const wxString& caminho) {
   if (!pacote.Load(caminho)) return PACOTE_ILEGIVEL;
-  bool temFim = false;
-  for (int i = 0; i < pacote.getLinhas() && !temFim; ++i) temFim = EhUltimaLinha(pacote.getLine());
-  pacote.Reset();
-  return temFim ? PACOTE_OK : PACOTE_SEM_FIM;
+  const Bootloader::Fim fim = pacote.ProcuraFim();
+  if (fim.linhaFinal == 0) return PACOTE_SEM_FIM;
+  return fim.dadosDepois == 0 ? PACOTE_OK : PACOTE_DADOS_APOS_FIM;
 }
 
-wxString AtualizacaoFirmware::MensagemRecusa(int resultado, const wxString& caminho) {
+wxString AtualizacaoFirmware::MensagemRecusa(int resultado, const wxString& caminho,
+                                             const Bootloader& pacote) {
   if (resultado == PACOTE_SEM_FIM) {
     return wxString::Format(wxString::FromUTF8("O pacote de firmware %s não tem a linha final (S7)."),
                             caminho);
+  }
+  if (resultado == PACOTE_DADOS_APOS_FIM) {
+    const Bootloader::Fim fim = pacote.ProcuraFim();
+    return wxString::Format(
+        wxString::FromUTF8("O pacote de firmware %s tem dados na linha %d, depois da linha final "
+                           "(S7) %d: a gravação pararia na linha %d e o dispositivo ficaria com "
+                           "parte da imagem."),
+        caminho, fim.dadosDepois, fim.linhaFinal, fim.linhaFinal);
   }
   return wxString::Format(wxString::FromUTF8("Não foi possível ler o pacote de firmware %s."),
                           caminho);
 }
 
-bool AtualizacaoFirmware::EhUltimaLinha(const wxString& linha) { return linha.StartsWith(wxT("S7")); }
+bool AtualizacaoFirmware::EhUltimaLinha(const wxString& linha) {
+  return Bootloader::EhRegistroFinal(linha);
+}
 
 GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoInicio() {
   GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Bootloader"));
@@ -75,7 +85,7 @@ GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(const wxString& linha) {
 }
 
 int AtualizacaoFirmware::FaixaGauge(const Bootloader& pacote) {
-  return std::max(pacote.getLinhas(), 1);
+  return std::max(pacote.QuantasLinhas(), 1);
 }
 
 int AtualizacaoFirmware::ContaLinha(int* enviadas, bool ultima, int faixa) {

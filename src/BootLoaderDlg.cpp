@@ -2,12 +2,14 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "Bootloader.h"
+#include "SRecord.h"
 #include "TextoNumerico.h"
 
 namespace {
@@ -66,7 +68,8 @@ void BootLoaderDlg::CreateGUIControls() {
   WxOpenFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
                                        wxT("*.*"), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
                                        wxT("filedlg"));
-  // No question before overwriting: the technician chose the name.
+  // The question before overwriting is the window's own (EscolheDestino), so
+  // that it reads the same on every platform.
   WxSaveFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
                                        wxT("*.*"), wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
                                        wxT("filedlg"));
@@ -141,13 +144,34 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
     Avisa(erro);
     return false;
   }
-  if (WxSaveFileDialog1->ShowModal() != wxID_OK) return false;
-  const wxString destino = WxSaveFileDialog1->GetPath();
+  const SRecord::Verificacao verificacao = SRecord::VerificaPacote(pacote);
+  if (verificacao.resultado != SRecord::SREC_OK) {
+    Avisa(SRecord::Mensagem(verificacao) + wxString::FromUTF8("\nNenhum pacote foi gerado."));
+    return false;
+  }
+  const wxString destino = EscolheDestino();
+  if (destino.empty()) return false;
   if (!pacote.Save(destino)) {
     Avisa(wxString::Format(wxString::FromUTF8("Não foi possível gravar o pacote %s."), destino));
     return false;
   }
+  const int n = verificacao.registros;
+  wxMessageBox(wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."), destino, n,
+                                n == 1 ? "linha" : "linhas"),
+               wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
   return true;
+}
+
+wxString BootLoaderDlg::EscolheDestino() {
+  for (;;) {
+    if (WxSaveFileDialog1->ShowModal() != wxID_OK) return wxString();
+    const wxString destino = WxSaveFileDialog1->GetPath();
+    if (!wxFileExists(destino)) return destino;
+    const int resposta = wxMessageBox(
+        wxString::Format(wxString::FromUTF8("O arquivo %s já existe.\nDeseja substituí-lo?"), destino),
+        wxT("BootLoader"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this);
+    if (resposta == wxYES) return destino;
+  }
 }
 
 void BootLoaderDlg::Avisa(const wxString& mensagem) {

@@ -22,6 +22,7 @@
 #include <wx/tokenzr.h>
 
 #include "AtualizacaoFirmware.h"
+#include "AvisosJanela.h"
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
@@ -42,6 +43,9 @@ namespace {
 // Timer periods: every command time-out counts ticks of the fast timer.
 const int PERIODO_EXECUTOR_MS = 5;
 const int PERIODO_MEDICAO_MS = 5000;
+// How often the port choice is read again while disconnected: an adapter just
+// plugged in is there by the time the technician opens the list.
+const int PERIODO_PORTAS_MS = 1000;
 const int LIMIAR_MAXIMO = 1000;
 const int ESCALA_GAUGE = 100;
 
@@ -127,6 +131,7 @@ void AplicaEstado(wxWindow* controle, const Linha& l) {
   if (l.estado & MonitorFrm::DESABILITADO) controle->Disable();
   if (l.estado & MonitorFrm::OCULTO) controle->Hide();
   if (l.estado & MonitorFrm::PRETO) controle->SetForegroundColour(wxColour(L"BLACK"));
+  if (l.estado & MonitorFrm::VERMELHO) controle->SetForegroundColour(wxColour(L"RED"));
   if (l.estado & MonitorFrm::NEGRITO) controle->SetFont(FonteNegrito());
   if (l.estado & MonitorFrm::FONTE12) controle->SetFont(FonteStatus());
   // A label of default size was measured in the default font, and GTK measures
@@ -309,6 +314,10 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        608, 488, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxMemo1), ID_WXMEMO1, L"",
        8, 336, 355, 83, 0, wxTE_MULTILINE, 0, nullptr},
+      // Above the port and its status, where the technician looks after
+      // "CONECTA"; four lines, room for a long port name.
+      {CONTROLE(ROTULO, WxStaticTextAviso), ID_WXSTATICTEXTAVISO, L"",
+       8, 6, 345, 72, 0, wxST_NO_AUTORESIZE, VERMELHO, nullptr},
   };
   return tabela;
 }
@@ -330,6 +339,16 @@ wxSpinCtrl* MonitorFrm::* const MonitorFrm::Limiares[4] = {
     &MonitorFrm::WxSpinCtrlSobretensao220,
 };
 
+wxTextCtrl* MonitorFrm::* const MonitorFrm::CaixasMedicao[8] = {
+    &MonitorFrm::WxEdit6,  &MonitorFrm::WxEdit7,  &MonitorFrm::WxEdit8,  &MonitorFrm::WxEdit9,
+    &MonitorFrm::WxEdit11, &MonitorFrm::WxEdit12, &MonitorFrm::WxEdit13, &MonitorFrm::WxEdit14,
+};
+
+wxStaticText* MonitorFrm::* const MonitorFrm::RotulosDiagrama[6] = {
+    &MonitorFrm::WxStaticText10, &MonitorFrm::WxStaticText11, &MonitorFrm::WxStaticText15,
+    &MonitorFrm::WxStaticText16, &MonitorFrm::WxStaticText17, &MonitorFrm::WxStaticText12,
+};
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
   EVT_CLOSE(MonitorFrm::OnClose)
@@ -338,6 +357,7 @@ wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
   EVT_MENU(ID_MNU_GRAVAR, MonitorFrm::MenuGravarClick)
   EVT_TIMER(ID_WXTIMER2, MonitorFrm::WxTimer2Timer)
   EVT_TIMER(ID_WXTIMER1, MonitorFrm::WxTimer1Timer)
+  EVT_TIMER(ID_WXTIMER3, MonitorFrm::WxTimer3Timer)
   EVT_TEXT(ID_WXMEMO1, MonitorFrm::WxMemo1Updated)
   EVT_BUTTON(ID_WXBUTTON16, MonitorFrm::WxButton16Click)
   EVT_BUTTON(ID_WXBUTTON20, MonitorFrm::WxButton20Click)
@@ -381,16 +401,10 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
       VersaoHardware(0),
       VersaoFirmware(0),
       NumeroSerie{},
-      LinhasEnviadas(0) {
+      LinhasEnviadas(0),
+      DispositivoRespondeu(false) {
   CreateGUIControls();
-  ListaSeriais* portas = Serial::DetectaSeriais();
-  if (portas != nullptr) {
-    for (ListaSeriais::compatibility_iterator no = portas->GetFirst(); no; no = no->GetNext()) {
-      WxChoice1->Append(*no->GetData());
-      delete no->GetData();
-    }
-    delete portas;
-  }
+  AtualizaPortas();
   LogMaster = new Log("ZQXLog.txt", WxMemo1);
 }
 
@@ -399,8 +413,10 @@ MonitorFrm::~MonitorFrm() {
   // executor closes the port and logs while doing so, so it goes before the log.
   delete RitmoTimer1;
   WxTimer2->Stop();
+  WxTimer3->Stop();
   delete WxTimer1;
   delete WxTimer2;
+  delete WxTimer3;
   delete Master;
   Master = nullptr;
   delete GrupoAtual;
@@ -421,12 +437,15 @@ void MonitorFrm::CreateGUIControls() {
   // SetMaxLength), so the log box keeps every line by itself.
   WxMemo1->SetFocus();
   WxMemo1->SetInsertionPointEnd();
+  WxEdit4->SetToolTip(AvisosJanela::DicaNumeroSerie());
 
   WxTimer1 = new wxTimer(this, ID_WXTIMER1);
   RitmoTimer1 = new RitmoPreciso(WxTimer1);
   RitmoTimer1->Inicia(PERIODO_EXECUTOR_MS);
   WxTimer2 = new wxTimer(this, ID_WXTIMER2);
   WxTimer2->Start(PERIODO_MEDICAO_MS);
+  WxTimer3 = new wxTimer(this, ID_WXTIMER3);
+  WxTimer3->Start(PERIODO_PORTAS_MS);
 
   CriaMenus();
   WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
@@ -435,7 +454,9 @@ void MonitorFrm::CreateGUIControls() {
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
-  SetSize(8, 8, 780, 700);
+  // The panel is the client area: a window manager's title bar and borders
+  // come on top of it, never out of it.
+  SetClientSize(WxPanel1->GetSize());
   Center();
 }
 
@@ -456,9 +477,37 @@ void MonitorFrm::CriaMenus() {
 
 void MonitorFrm::AdicionaPortas(const wxArrayString& portas) {
   if (portas.empty()) return;
-  const int primeira = static_cast<int>(WxChoice1->GetCount());
-  WxChoice1->Append(portas);
-  WxChoice1->SetSelection(primeira);
+  Portas.Fixa(portas);
+  AtualizaPortas();
+  WxChoice1->SetStringSelection(portas[0]);
+  AtualizaDicaPorta();
+}
+
+void MonitorFrm::DetectaPortasCom(PortasDisponiveis::Detector detector) {
+  Portas.UsaDetector(std::move(detector));
+  AtualizaPortas();
+}
+
+void MonitorFrm::AtualizaPortas() {
+  const wxArrayString portas = Portas.Lista();
+  if (portas == WxChoice1->GetStrings()) return;
+  const wxString escolhida = WxChoice1->GetStringSelection();
+  WxChoice1->Set(portas);
+  WxChoice1->SetSelection(escolhida.empty() ? wxNOT_FOUND : portas.Index(escolhida));
+  AtualizaDicaPorta();
+}
+
+void MonitorFrm::AtualizaDicaPorta() {
+  const wxString escolhida = WxChoice1->GetStringSelection();
+  // GTK looks for a tip under the pointer in the group box, a sibling that
+  // covers the choice, and never reaches the choice's own: both carry it.
+  for (wxWindow* w : {static_cast<wxWindow*>(WxChoice1), static_cast<wxWindow*>(WxStaticBoxPorta)}) {
+    if (escolhida.empty()) {
+      w->UnsetToolTip();
+    } else {
+      w->SetToolTip(escolhida);
+    }
+  }
 }
 
 void MonitorFrm::HabilitaBotoes(bool habilita) {
@@ -500,10 +549,21 @@ bool MonitorFrm::Submete(GrupoComandoUPS* grupo, int estado) {
 
 void MonitorFrm::Conecta() {
   delete Master;
-  // No port selected gives an executor for an empty name: its port fails to
-  // open, and the query group fails on the next tick like any other failure.
-  Master = new UpsMaster(WxChoice1->GetStringSelection(), VELOCIDADE);
-  Master->Connect();
+  Master = nullptr;
+  LimpaDispositivo();
+  const wxString porta = WxChoice1->GetStringSelection();
+  // No port selected gives an executor for an empty name, whose port fails to
+  // open like any other (and logs so).
+  std::unique_ptr<UpsMaster> master(new UpsMaster(porta, VELOCIDADE));
+  if (master->Connect() == UPSMASTER_DESCONECTADO) {
+    MostraAviso(AvisosJanela::FalhaAbertura(porta, master->PegaSerial()->Motivo()));
+    // A group left unfinished by the last disconnect can never run now.
+    DescartaGrupo();
+    EstadoMonitor = ESTADO_REGISTRO;
+    WxStaticText5->SetLabel(TEXTO_PRONTO);
+    return;
+  }
+  Master = master.release();
   WxButton1->SetLabel(TEXTO_DESCONECTA);
   WxChoice1->Disable();
   HabilitaControles();
@@ -520,6 +580,41 @@ void MonitorFrm::Desconecta() {
   WxButton1->SetLabel(TEXTO_CONECTA);
   WxChoice1->Enable();
   HabilitaBotoes(false);
+  MostraAviso(wxEmptyString);
+  AtualizaPortas();
+}
+
+void MonitorFrm::MostraAviso(const wxString& texto) {
+  wxStaticText* aviso = WxStaticTextAviso;
+  const wxString quebrado = AvisosJanela::QuebraLinhas(
+      texto, aviso->GetSize().x, [aviso](const wxString& s) { return aviso->GetTextExtent(s).x; });
+  // As text, not markup: a '&' in a port name is no mnemonic.
+  if (aviso->GetLabelText() != quebrado) aviso->SetLabelText(quebrado);
+}
+
+void MonitorFrm::LimpaDispositivo() {
+  Modelo = 0;
+  VersaoHardware = 0;
+  VersaoFirmware = 0;
+  NumeroSerie[0] = '\0';
+  DispositivoRespondeu = false;
+  for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) caixa->SetValue(wxEmptyString);
+  for (wxStaticText* flag : {WxStaticText1, WxStaticText2, WxStaticText3, WxStaticText4}) {
+    flag->SetLabel(L"---");
+  }
+  for (wxSpinCtrl* MonitorFrm::*limiar : Limiares) (this->*limiar)->SetValue(0);
+  LimpaMedicoes();
+  MostraAviso(wxEmptyString);
+}
+
+void MonitorFrm::LimpaMedicoes() {
+  for (wxTextCtrl* MonitorFrm::*caixa : CaixasMedicao) (this->*caixa)->SetValue(wxEmptyString);
+  WxStaticText14->SetBackgroundColour(wxNullColour);
+  WxStaticText14->SetLabel(L"---");
+  WxStaticText14->Refresh();
+  for (wxStaticText* MonitorFrm::*rotulo : RotulosDiagrama) {
+    Pinta(this->*rotulo, {L"---", Medicoes::PRETO});
+  }
 }
 
 void MonitorFrm::GrupoPassou() {
@@ -536,6 +631,7 @@ void MonitorFrm::GrupoPassou() {
       break;
     case ESTADO_MEDICAO:
       MostraMedicoes();
+      MostraAviso(wxEmptyString);
       Finaliza();
       break;
     default:
@@ -549,6 +645,13 @@ void MonitorFrm::GrupoFalhou() {
   // while its message box is open.
   const SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
   DescartaGrupo();
+  if (EstadoMonitor == ESTADO_MEDICAO) {
+    // The last readings are no longer the device's: they go, within this poll.
+    LimpaMedicoes();
+    MostraAviso(AvisosJanela::SemComunicacao());
+  } else if (EstadoMonitor == ESTADO_REGISTRO && !DispositivoRespondeu && Master != nullptr) {
+    MostraAviso(AvisosJanela::SemResposta(wxString::FromUTF8(Master->PegaSerial()->Porta())));
+  }
   EstadoMonitor = ESTADO_REGISTRO;
   HabilitaControles();
   MostraFimAtualizacao(passo);
@@ -560,6 +663,8 @@ void MonitorFrm::Finaliza() {
 }
 
 void MonitorFrm::MostraRegistro() {
+  DispositivoRespondeu = true;
+  MostraAviso(wxEmptyString);
   const RegistroStatus registro{BufferResposta(GrupoAtual->PegaResposta(0))};
   Modelo = registro.Modelo();
   VersaoHardware = registro.VersaoHardware();
@@ -645,7 +750,18 @@ void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
   // One group at a time: a poll waits for the window to be idle and connected,
   // and for a firmware update to end.
   if (GrupoAtual != nullptr || Master == nullptr || AtualizandoFirmware()) return;
+  // A device that has not answered the query yet is asked again: its record
+  // brings the identity and thresholds that the settings start from.
+  if (!DispositivoRespondeu) {
+    Submete(GruposMonitor::Consulta(), ESTADO_REGISTRO);
+    return;
+  }
   Submete(GruposMonitor::Medicao(), ESTADO_MEDICAO);
+}
+
+void MonitorFrm::WxTimer3Timer(wxTimerEvent&) {
+  // Connected, the choice is disabled and names the open port.
+  if (Master == nullptr) AtualizaPortas();
 }
 
 void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
@@ -697,28 +813,48 @@ void MonitorFrm::WxButton9Click(wxCommandEvent&) {
 }
 // A toggle sends on every click, pressing or releasing; its state means nothing.
 void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton15Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1, {}); }
 void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
 }
 void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2, {}); }
 void MonitorFrm::WxButton20Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
 }
-// Enter takes the entry: the box is emptied whether it is sent or refused.
+void MonitorFrm::EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto) {
+  if (EnviaAjuste(acao, texto) == AJUSTE_RECUSADO) {
+    RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", texto, "; nada enviado");
+  }
+}
+// Enter takes the entry: the box is emptied whether it is sent or refused. A
+// refusal is told in a message box that repeats the entry and the rule; during
+// a firmware update it is only logged, not to stop the transfer's window.
 void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
   const wxString entrada = WxEdit4->GetValue();
   WxEdit4->Clear();
-  if (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada) == AJUSTE_RECUSADO) {
-    // Counted in bytes, as the frame counts them: a non-ASCII character is two.
-    RegistraLinha("[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ",
-                  static_cast<int>(entrada.ToUTF8().length()));
+  switch (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada)) {
+    case AJUSTE_RECUSADO:
+      // Counted in bytes, as the frame counts them: a non-ASCII character is two.
+      RegistraLinha("[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ",
+                    static_cast<int>(entrada.ToUTF8().length()));
+      AvisaNumeroSerie(AvisosJanela::NumeroSerieRecusado(entrada));
+      break;
+    case AJUSTE_SEM_CONEXAO:
+      AvisaNumeroSerie(AvisosJanela::NumeroSerieSemConexao());
+      break;
+    case AJUSTE_ENVIADO:
+    case AJUSTE_EM_ATUALIZACAO:
+      break;
   }
+}
+
+void MonitorFrm::AvisaNumeroSerie(const wxString& mensagem) {
+  wxMessageBox(mensagem, wxString::FromUTF8("Número de série"), wxOK | wxICON_WARNING, this);
 }
 
 // Events the window only consumes: a value is read when its button is pressed.
@@ -731,7 +867,8 @@ void MonitorFrm::WxEdit2Updated(wxCommandEvent&) {}
 void MonitorFrm::WxChoice4Selected0(wxCommandEvent&) {}
 void MonitorFrm::WxChoice2Selected(wxCommandEvent&) {}
 void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
-void MonitorFrm::WxChoice1Selected(wxCommandEvent&) {}
+// Choosing a port opens nothing until "CONECTA"; its whole name goes to the tip.
+void MonitorFrm::WxChoice1Selected(wxCommandEvent&) { AtualizaDicaPorta(); }
 void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}
 
 // ---------------------------------------------------------------- firmware update
@@ -771,7 +908,7 @@ bool MonitorFrm::CarregaPacote() {
   std::unique_ptr<Bootloader> pacote(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
   if (resultado != AtualizacaoFirmware::PACOTE_OK) {
-    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho);
+    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho, *pacote);
     RegistraLinha(mensagem);
     wxMessageBox(mensagem, TITULO_BOOTLOADER, wxOK);
     return false;

@@ -15,6 +15,7 @@
 
 #include "AcoesAjuste.h"
 #include "ResolucaoRelogio.h"
+#include "PortasDisponiveis.h"
 #include "SequenciaAtualizacao.h"
 
 class Bootloader;
@@ -116,7 +117,9 @@ class MonitorFrm : public wxFrame {
     ID_WXSTATICTEXT12 = 1240,
     ID_WXEDIT13 = 1242,
     ID_WXEDIT14 = 1243,
+    ID_WXSTATICTEXTAVISO = 1244,
     ID_WXTIMER2 = 10000,
+    ID_WXTIMER3 = 10001,
   };
 
   // What WxTimer1 does with GrupoAtual once it has passed; set when the group
@@ -157,12 +160,13 @@ class MonitorFrm : public wxFrame {
     const char* nome;  // window name when it differs from the member name
   };
   // Bits of Controle::estado.
-  static const unsigned OCULTO = 1, DESABILITADO = 2, NEGRITO = 4, PRETO = 8, FONTE12 = 16;
+  static const unsigned OCULTO = 1, DESABILITADO = 2, NEGRITO = 4, PRETO = 8, FONTE12 = 16,
+                        VERMELHO = 32;
   // The layout, boxes first, then the controls in creation order.
   static const std::vector<Controle>& Controles();
 
   // Builds the window (controls, menus, file dialog, the log on "ZQXLog.txt"),
-  // lists the machine's serial ports in the port choice and starts both timers.
+  // lists the machine's serial ports in the port choice and starts the timers.
   // The title given is replaced by the window's own.
   MonitorFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = wxT("Monitor"),
              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -172,8 +176,13 @@ class MonitorFrm : public wxFrame {
   ~MonitorFrm() override;
 
   // Appends port names given on the command line after the detected ones and
-  // selects the first of them. An empty list changes nothing.
+  // selects the first of them; they stay in the choice whatever the machine
+  // lists later. An empty list changes nothing.
   void AdicionaPortas(const wxArrayString& portas);
+  // Where the port choice takes the machine's ports from (the machine's serial
+  // ports unless told otherwise). The choice is filled again at once, keeping
+  // the names given to AdicionaPortas and the selection where it still exists.
+  void DetectaPortasCom(PortasDisponiveis::Detector detector);
 
  private:
   void CreateGUIControls();
@@ -200,13 +209,35 @@ class MonitorFrm : public wxFrame {
   // Enfileira, then disables the enable list: the common steps of every
   // action that sends something to the device.
   bool Submete(GrupoComandoUPS* grupo, int estado);
+  // "CONECTA": clears what the previous device left on screen, then opens the
+  // chosen port and queries the device. A port that does not open leaves the
+  // window disconnected ("CONECTA", the choice enabled, the buttons as they
+  // were) with the reason shown in WxStaticTextAviso.
   void Conecta();
   void Desconecta();
+  // Shows `texto` in WxStaticTextAviso (empty: nothing to tell), wrapped to
+  // its width.
+  void MostraAviso(const wxString& texto);
+  // Back to the window's start: manufacturer data, flags, thresholds and the
+  // state members that hold the device's identity, then the measurements.
+  void LimpaDispositivo();
+  // The measurement boxes empty and the protection and supply diagram labels
+  // at "---", as at start: nothing shown as a live reading.
+  void LimpaMedicoes();
+  // Fills the port choice again (PortasDisponiveis::Lista), keeping the
+  // selected name where it still exists. A list that did not change leaves the
+  // control untouched, so a list the technician has open stays as it is.
+  void AtualizaPortas();
+  // The port choice's tool tip: the whole name of the selected port, which
+  // may be wider than the choice.
+  void AtualizaDicaPorta();
   // WxTimer1's handling of a passed or failed GrupoAtual.
   void GrupoPassou();
   void GrupoFalhou();
   // Disposes of the finished group and enables the controls again.
   void Finaliza();
+  // Shows GrupoAtual's status record; the device has answered, so the
+  // message about the link goes.
   void MostraRegistro();
   void MostraMedicoes();
   // Feeds the passed GrupoAtual of an update to the sequence and applies what
@@ -241,6 +272,8 @@ class MonitorFrm : public wxFrame {
   void MenuCriarClick(wxCommandEvent& event);
   void MenuGravarClick(wxCommandEvent& event);
   void WxTimer2Timer(wxTimerEvent& event);
+  // Every second while disconnected: the ports the machine has now.
+  void WxTimer3Timer(wxTimerEvent& event);
   void WxTimer1Timer(wxTimerEvent& event);
   void WxMemo1Updated(wxCommandEvent& event);
   void WxButton16Click(wxCommandEvent& event);
@@ -291,6 +324,12 @@ class MonitorFrm : public wxFrame {
   char NumeroSerie[32];
   // Firmware lines queued during an update, for the gauge.
   int LinhasEnviadas;
+  // The device has answered a status record since the last "CONECTA"; until
+  // it does, the slow timer sends the configuration query instead of the
+  // measurement poll.
+  bool DispositivoRespondeu;
+  // The names the port choice offers.
+  PortasDisponiveis Portas;
   // The firmware update under way, if any; it reads ArquivoBootloader.
   SequenciaAtualizacao Sequencia;
 
@@ -361,16 +400,23 @@ class MonitorFrm : public wxFrame {
   wxTextCtrl* WxEdit13;
   wxTextCtrl* WxEdit14;
   wxTextCtrl* WxMemo1;
+  // Why the window is not showing the device: a port that did not open, a
+  // device that does not answer, a lost link. Empty while all is well.
+  wxStaticText* WxStaticTextAviso;
   wxMenuBar* WxMenuBar1;
   wxFileDialog* WxOpenFileDialog1;
   wxTimer* WxTimer1;
   wxTimer* WxTimer2;
   // Starts and stops WxTimer1, at its real 5 ms on Windows too; owned.
   RitmoPreciso* RitmoTimer1;
+  wxTimer* WxTimer3;
 
   // The enable list and the threshold spinners, in their fixed order.
   static wxButton* MonitorFrm::* const BotoesHabilitacao[14];
   static wxSpinCtrl* MonitorFrm::* const Limiares[4];
+  // The eight measurement boxes and the six labels of the supply diagram.
+  static wxTextCtrl* MonitorFrm::* const CaixasMedicao[8];
+  static wxStaticText* MonitorFrm::* const RotulosDiagrama[6];
 
   // What became of a setting action.
   enum ResultadoAjuste {
@@ -387,6 +433,12 @@ class MonitorFrm : public wxFrame {
   // setting button, stay enabled then, and replacing the update's group would
   // leave the device half-flashed in its bootloader.
   ResultadoAjuste EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
+  // Tells the technician, in a message box over the window, why the serial
+  // number typed was not sent.
+  void AvisaNumeroSerie(const wxString& mensagem);
+  // A calibration action for the voltage typed as `texto`; a voltage the
+  // frame cannot carry is logged and nothing is sent.
+  void EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,6 +1,7 @@
 #include "grupocomandoups.h"
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include <wx/listimpl.cpp>
@@ -46,10 +47,10 @@ std::vector<unsigned char> LePacote(const wxXmlNode* comando, int tamanho) {
 void LeCondicao(const wxXmlNode* condicao, ComandoUPS* cmd) {
   const int tipo = LeAtributo(condicao, "TipoPacote");
   const int posicao = LeAtributo(condicao, "Posicao");
-  const wxString comentario = condicao->GetAttribute("Comentario", wxEmptyString);
+  const wxString comentario = LeTexto(condicao, "Comentario");
   if (tipo == EST_SECDATA_OK) {
-    cmd->AddCondicao(new CondicaoUPS(posicao, condicao->GetAttribute("ValorSEC", wxEmptyString),
-                                     comentario, EST_SECDATA_OK));
+    cmd->AddCondicao(
+        new CondicaoUPS(posicao, LeTexto(condicao, "ValorSEC"), comentario, EST_SECDATA_OK));
   } else if (tipo == EST_ZQXRESP_OK || tipo == EST_ZQXDATA_OK) {
     const unsigned char valor = static_cast<unsigned char>(LeAtributo(condicao, "ValorZQX") & 0xFF);
     cmd->AddCondicao(
@@ -66,7 +67,7 @@ ComandoUPS* LeComando(const wxXmlNode* comando) {
   const std::vector<unsigned char> pacote = LePacote(comando, tamanho);
   ComandoUPS* cmd = new ComandoUPS(pacote.data(), tamanho, LeAtributo(comando, "RespostaEsperada"),
                                    LeAtributo(comando, "Timeout"), LeAtributo(comando, "Retries"),
-                                   comando->GetAttribute("Comentario", wxEmptyString));
+                                   LeTexto(comando, "Comentario"));
   for (const wxXmlNode* no = comando->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (EhElemento(no, "Condicao")) LeCondicao(no, cmd);
   }
@@ -77,7 +78,7 @@ ComandoUPS* LeComando(const wxXmlNode* comando) {
 // no command or a command that cannot be built: the reading stops there.
 GrupoComandoUPS* LeGrupo(const wxXmlNode* grupo) {
   GrupoComandoUPS* novo =
-      new GrupoComandoUPS(LeSlot(grupo), grupo->GetAttribute("Comentario", wxEmptyString));
+      new GrupoComandoUPS(LeSlot(grupo), LeTexto(grupo, "Comentario"));
   for (const wxXmlNode* no = grupo->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (!EhElemento(no, "Comando")) continue;
     ComandoUPS* cmd = LeComando(no);
@@ -152,9 +153,7 @@ GrupoComandoUPSList* GrupoComandoUPS::Load(const wxString& filename) {
   lista->DeleteContents(false);
   // An unreadable script is reported by the empty list, not by a message box.
   wxLogNull semMensagens;
-  wxXmlDocument documento;
-  if (!documento.Load(filename, "UTF-8")) return lista;
-  const wxXmlNode* raiz = documento.GetRoot();
+  const std::unique_ptr<wxXmlNode> raiz(CarregaRaizXML(filename));
   if (raiz == nullptr || raiz->GetName() != "Teste") return lista;
   for (const wxXmlNode* no = raiz->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (!EhElemento(no, "Grupo")) continue;
@@ -168,7 +167,7 @@ GrupoComandoUPSList* GrupoComandoUPS::Load(const wxString& filename) {
 wxXmlNode* GrupoComandoUPS::Salva() const {
   wxXmlNode* grupo = new wxXmlNode(wxXML_ELEMENT_NODE, "Grupo");
   grupo->AddAttribute("TestSlot", wxString::Format("%d", static_cast<int>(TestSlot)));
-  grupo->AddAttribute("Comentario", Comentario);
+  EscreveTexto(grupo, "Comentario", Comentario);
   if (RaizComando != nullptr) RaizComando->Salva(grupo);
   return grupo;
 }

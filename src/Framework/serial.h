@@ -60,13 +60,19 @@ class Serial {
 
   // Opens port `p` (a device path on Linux, a name from DetectaSeriais on
   // Windows) at `veloc` baud, exclusively: a second open of the same port, from
-  // this or another process, fails. Raw 8N1, no flow control, DTR and RTS
-  // dropped, reads never wait, nothing left over from before the open. Closes a
-  // port already open first (with its log line). Returns:
+  // this or another process, fails, and so does a port another program holds
+  // (Linux: whether it took the port's UUCP lock, an flock or exclusive mode,
+  // or opened it plainly, as far as /proc shows; Windows: an open without
+  // sharing). On Linux the port's UUCP lock is ours while open (when the lock
+  // folder lets us write it). Raw 8N1, no flow control, DTR and RTS dropped,
+  // reads never wait, nothing left over from before the open. Closes a port
+  // already open first (with its log line). Returns:
   //    0  open and set up;
   //   -1  the port could not be opened (missing, no permission, an empty
-  //       name) or is held by someone else (Linux: flock or TIOCEXCL refused;
-  //       Windows: the open without sharing refused); the port is closed;
+  //       name) or is held by someone else; the port is closed. Logged as
+  //       "Falha ao abrir porta", then on Linux, for a port held, a line naming
+  //       the holder's program and PID, and for a want of permission, the
+  //       system's reason and the group whose members may open the port;
   //   -3  the line settings were refused (the port is left open). Linux: not a
   //       terminal (tcgetattr), a rate other than 300 to 230400 of the standard
   //       series or one the port does not take, a tcsetattr that fails or is
@@ -116,9 +122,25 @@ class Serial {
   // The name last passed to Conecta (empty before).
   const std::string& Porta() const { return porta; }
 
+  // Why the last Conecta failed, in the terms a technician acts on.
+  enum MotivoFalha {
+    MOTIVO_NENHUM = 0,    // the last Conecta returned 0, or none was made
+    MOTIVO_INEXISTENTE,   // -1: no port by that name on this machine (or an
+                          // empty name, or a node with no hardware behind it)
+    MOTIVO_EM_USO,        // -1: another program holds the port
+    MOTIVO_PERMISSAO,     // -1: this user may not open the port
+    MOTIVO_OUTRO,         // -1: the open failed for another reason
+    MOTIVO_CONFIGURACAO,  // -3 to -6: the port opened but refused the line
+                          // settings (not a serial port, or a rate it lacks)
+  };
+  // Set by every Conecta (and so Reconecta); Desconecta leaves it as it was.
+  MotivoFalha Motivo() const { return motivoFalha; }
+
  private:
-  // Opens (and on Linux locks) the port; false (port closed) when it fails.
-  bool Abre();
+  // Opens (and on Linux locks) the port; false (port closed, no lock) when it
+  // fails, with the line that says why in `*motivo` (empty when there is none;
+  // always on Windows) and the technician's reason in `motivoFalha`.
+  bool Abre(std::string* motivo);
   // Applies the device's line settings at `veloc` baud, DTR and RTS dropped.
   bool AjustaLinha(int veloc);
   // Makes reads return at once with what has arrived.
@@ -151,6 +173,8 @@ class Serial {
   // delivered its byte all the same.
   bool CancelaLeitura();
 #else
+  // Closes the descriptor and gives the lock back.
+  void Fecha();
   // Writes what remains of `dados` after `enviados` bytes, waiting for room.
   bool TerminaEscrita(const unsigned char* dados, int tam, int enviados);
   // True when the line has been hung up (the reads only report end of file).
@@ -169,9 +193,13 @@ class Serial {
 #else
   // Open file descriptor of the port, or -1 when closed.
   int fd;
+  // The UUCP lock file the open port holds; empty when none.
+  std::string trava;
 #endif
   // A read error has been logged and no byte has been read since.
   bool erroLeituraLogado;
+  // Why the last Conecta failed.
+  MotivoFalha motivoFalha = MOTIVO_NENHUM;
 };
 
 #endif

@@ -6,11 +6,16 @@ int Serial::Conecta(const char* p, int veloc) {
   Desconecta();
   porta = p;
   erroLeituraLogado = false;
+  motivoFalha = MOTIVO_NENHUM;
   Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
-  if (!Abre()) {
+  std::string motivo;
+  if (!Abre(&motivo)) {
     Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
+    if (!motivo.empty()) Loga("[Serial::Conecta]", motivo.c_str());
     return -1;
   }
+  // Whatever fails from here on, the port exists and is ours.
+  motivoFalha = MOTIVO_CONFIGURACAO;
   if (!AjustaLinha(veloc)) {
     Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
     return -3;
@@ -26,6 +31,7 @@ int Serial::Conecta(const char* p, int veloc) {
     return -5;
   }
   if (!PreparaFilas()) return -6;
+  motivoFalha = MOTIVO_NENHUM;
   return 0;
 }
 

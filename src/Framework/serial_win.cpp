@@ -53,6 +53,22 @@ DCB LinhaDoDispositivo(int veloc) {
   return dcb;
 }
 
+// What the technician is told for an open that failed with `erro`. A COM
+// port another program holds answers access denied (or sharing violation).
+Serial::MotivoFalha MotivoDaAbertura(DWORD erro) {
+  switch (erro) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return Serial::MOTIVO_INEXISTENTE;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return Serial::MOTIVO_EM_USO;
+    default:
+      return Serial::MOTIVO_OUTRO;
+  }
+}
+
 // Closes `*h` if it is open and marks it closed with `fechado`.
 void Fecha(HANDLE* h, HANDLE fechado) {
   if (*h != fechado) CloseHandle(*h);
@@ -100,12 +116,14 @@ ListaSeriais* Serial::DetectaSeriais() {
   return lista;
 }
 
-bool Serial::Abre() {
+bool Serial::Abre(std::string*) {
   // No sharing: a second program (or a second Serial) cannot open the port
   // while we hold it.
   hCommPort = CreateFileA(porta.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                           FILE_FLAG_OVERLAPPED, nullptr);
-  return hCommPort != INVALID_HANDLE_VALUE;
+  if (hCommPort != INVALID_HANDLE_VALUE) return true;
+  motivoFalha = MotivoDaAbertura(GetLastError());
+  return false;
 }
 
 bool Serial::AjustaLinha(int veloc) {

@@ -25,6 +25,7 @@
 #include "firmware_dialogos.h"
 #include "dispositivo_simulado.h"
 #include "monitor_janela.h"
+#include "pacote_linhas.h"
 #include "pty_peer.h"
 #include "srecord_texto.h"
 
@@ -368,12 +369,15 @@ TEST_F(Gravacao, AjusteEOutraAtualizacaoDuranteAGravacaoSaoRecusados) {
 }
 
 // Empty lines before the end record are not sent: zero characters would wait
-// for an XOFF that never comes and fail the update.
+// for an XOFF that never comes and fail the update. The package's "Linhas"
+// (here far too small) neither ends the transfer nor sets the gauge: its
+// range is the lines the package holds, and it moves as for any package.
 TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   std::vector<std::string> comVazias = srec_;
   comVazias.insert(comVazias.end() - 1, {"", ""});
   comVazias.insert(comVazias.begin() + 3, "");
   Pacote("vazias.zqx", comVazias);
+  ASSERT_TRUE(zqxtest::DeclaraLinhas("vazias.zqx", "3"));
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -383,6 +387,9 @@ TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   EsperaFlash(d);
   EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
   EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 0);
+  // Every line of the image and the empty element of its final line feed.
+  EXPECT_EQ(j.Controle<wxGauge>(M::ID_WXGAUGE1)->GetRange(), static_cast<int>(comVazias.size()) + 1);
+  EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
 }
 
 // ---------------------------------------------------------------- refusals
@@ -414,11 +421,30 @@ TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
 }
 
-// A package that cannot be read, or that never ends (no "S7" line), is
-// refused with a message box by either button before anything is sent.
+// A package that cannot be read, that never ends (no "S7" line), or whose
+// data goes on after its "S7" line (two images joined: the device would keep
+// part of the image) is refused with a message box by either button before
+// anything is sent.
 TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   std::vector<std::string> semFim(srec_.begin(), srec_.end() - 1);
   Pacote("sem-fim.zqx", semFim);
+  // Written by hand: the package builder refuses such an image.
+  std::vector<std::string> juntos(srec_);
+  juntos.insert(juntos.end(), srec_.begin(), srec_.end());
+  {
+    std::ofstream f("juntos.zqx");
+    f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << juntos.size()
+      << "\">";
+    for (const std::string& l : juntos) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
+    f << "</BootloaderZQX>";
+  }
+  const size_t fim = srec_.size();
+  size_t dados = 1;
+  while (srec_[dados - 1].compare(0, 2, "S3") != 0) ++dados;
+  const std::string juntosRecusado =
+      "O pacote de firmware %s tem dados na linha " + std::to_string(fim + dados) +
+      ", depois da linha final (S7) " + std::to_string(fim) + ": a gravação pararia na linha " +
+      std::to_string(fim) + " e o dispositivo ficaria com parte da imagem.";
   std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
   // Taken away once chosen, so it is gone when loaded. Made before the file
   // dialog first looks at the folder: it would not see a newer file.
@@ -432,10 +458,12 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   const struct {
     int botao;
     const char* arquivo;
-    const char* mensagem;
+    std::string mensagem;
   } casos[] = {
       {M::ID_WXBUTTON13, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
       {M::ID_WXBUTTON14, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
+      {M::ID_WXBUTTON13, "juntos.zqx", juntosRecusado},
+      {M::ID_WXBUTTON14, "juntos.zqx", juntosRecusado},
       {M::ID_WXBUTTON13, "quebrado.zqx", "Não foi possível ler o pacote de firmware %s."},
       {M::ID_WXBUTTON14, "sumiu.zqx", "Não foi possível ler o pacote de firmware %s."},
   };
@@ -447,7 +475,7 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
                   ExpectMensagem(&caixas));
     ASSERT_EQ(caixas.size(), 1u) << c.arquivo;
     const std::string esperada =
-        wxString::Format(wxString::FromUTF8(c.mensagem), Caminho(c.arquivo)).utf8_string();
+        wxString::Format(wxString::FromUTF8(c.mensagem.c_str()), Caminho(c.arquivo)).utf8_string();
     EXPECT_EQ(caixas[0].texto, esperada);
     EXPECT_EQ(caixas[0].titulo, "Bootloader");
     EXPECT_NE(j.Log().find(esperada), std::string::npos) << esperada;

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "UpsMaster.h"
 #include "comandoups.h"
 #include "log_conta.h"
+#include "pacote_linhas.h"
 #include "pty_peer.h"
 #include "srecord_texto.h"
 
@@ -275,6 +277,26 @@ TEST(Sequencia, HabilitaGravaTodasAsLinhasEConclui) {
   // A line of its own: the received bytes also trail the port's log lines.
   EXPECT_EQ(std::count(linhas.begin(), linhas.end(), linhaCabecalho), 1);
   EXPECT_EQ(b.NoLog("Falha"), 0);
+}
+
+// Whatever "Linhas" claims, every line goes out once up to the end record
+// and the gauge moves as for the true count: a count far too large must not
+// hang the transfer or leave the gauge empty, one too small must neither stop
+// it early nor fill the gauge at once.
+TEST(Sequencia, LinhasDoArquivoNaoGuiamATransferencia) {
+  const char* const contagens[] = {"2147483647", "3", "0", "-7"};
+  for (const char* contagem : contagens) {
+    SCOPED_TRACE(std::string("Linhas=") + contagem);
+    Bancada b;
+    ASSERT_TRUE(zqxtest::DeclaraLinhas("pacote.zqx", contagem));
+    ASSERT_TRUE(b.pacote.Load("pacote.zqx"));
+    ASSERT_EQ(b.pacote.getLinhas(), std::atoi(contagem));
+    const S::Passo fim = b.Executa(S::ENTRADA_CABECALHO);
+    ASSERT_EQ(fim.acao, S::ACAO_CONCLUIDA) << fim.mensagem;
+    EXPECT_EQ(b.recebidas, Enviaveis());
+    EXPECT_EQ(b.gauge, (std::vector<int>{0, 32, 0}));
+    EXPECT_EQ(b.seq.TotalLinhas(), static_cast<int>(Enviaveis().size()));
+  }
 }
 
 // "ATUALIZAR FIRMWARE": no check (the package's model is not the device's),
