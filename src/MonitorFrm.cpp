@@ -46,6 +46,8 @@ const int PERIODO_MEDICAO_MS = 5000;
 // How often the port choice is read again while disconnected: an adapter just
 // plugged in is there by the time the technician opens the list.
 const int PERIODO_PORTAS_MS = 1000;
+// The panel that holds every control, and the window's client area.
+const wxSize TAMANHO_PAINEL(764, 664);
 const int LIMIAR_MAXIMO = 1000;
 const int ESCALA_GAUGE = 100;
 
@@ -429,7 +431,7 @@ MonitorFrm::~MonitorFrm() {
 void MonitorFrm::CreateGUIControls() {
   // The image handlers are process-wide: registered by the first window.
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(764, 664),
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), TAMANHO_PAINEL,
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
 
@@ -455,8 +457,9 @@ void MonitorFrm::CreateGUIControls() {
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
   // The panel is the client area: a window manager's title bar and borders
-  // come on top of it, never out of it.
-  SetClientSize(WxPanel1->GetSize());
+  // come on top of it, never out of it. Not the panel's own size: on Windows
+  // the frame has already fitted its only child to the first client area.
+  SetClientSize(TAMANHO_PAINEL);
   Center();
 }
 

@@ -13,6 +13,10 @@ RitmoPreciso::~RitmoPreciso() { Para(); }
 
 bool RitmoPreciso::Inicia(int periodoMs) {
   Para();
+  // The toolkit's timer itself does not run, but keeps the period, which its
+  // events report (wxTimerEvent::GetInterval).
+  relogio->Start(periodoMs);
+  relogio->Stop();
   HANDLE h = nullptr;
   const DWORD periodo = static_cast<DWORD>(periodoMs);
   if (!CreateTimerQueueTimer(&h, nullptr, &RitmoPreciso::Dispara, this, periodo, periodo,
