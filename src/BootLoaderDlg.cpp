@@ -107,9 +107,15 @@ void BootLoaderDlg::CriaLinhas() {
     this->*l.rotulo = new wxStaticText(this, l.idRotulo, wxString::FromUTF8(l.legenda),
                                        wxPoint(X_ROTULO, l.y + DESCIDA_ROTULO));
     (this->*l.rotulo)->SetFont(FonteDialogo());
-    // Measured in the new font, which GTK would only do once drawn.
-    (this->*l.rotulo)->SetSize((this->*l.rotulo)->GetTextExtent((this->*l.rotulo)->GetLabel()) +
-                               wxSize(1, 0));
+    // Measured in the new font, which GTK would only do once drawn. Windows
+    // measures at once, and its label needs a pixel more than the text's
+    // extent for the descenders.
+    wxStaticText* rotulo = this->*l.rotulo;
+    wxSize tamanho = rotulo->GetTextExtent(rotulo->GetLabel()) + wxSize(1, 0);
+#ifdef __WXMSW__
+    tamanho.IncTo(rotulo->GetBestSize());
+#endif
+    rotulo->SetSize(tamanho);
   }
 }
 

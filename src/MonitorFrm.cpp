@@ -30,6 +30,7 @@
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
+#include "RitmoPreciso.h"
 #include "UpsMaster.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
@@ -44,6 +45,8 @@ const int PERIODO_MEDICAO_MS = 5000;
 // How often the port choice is read again while disconnected: an adapter just
 // plugged in is there by the time the technician opens the list.
 const int PERIODO_PORTAS_MS = 1000;
+// The panel that holds every control, and the window's client area.
+const wxSize TAMANHO_PAINEL(764, 664);
 const int LIMIAR_MAXIMO = 1000;
 const int ESCALA_GAUGE = 100;
 
@@ -409,7 +412,7 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
 MonitorFrm::~MonitorFrm() {
   // The timers go first: a tick must never reach a half-destroyed window. The
   // executor closes the port and logs while doing so, so it goes before the log.
-  WxTimer1->Stop();
+  delete RitmoTimer1;
   WxTimer2->Stop();
   WxTimer3->Stop();
   delete WxTimer1;
@@ -427,7 +430,7 @@ MonitorFrm::~MonitorFrm() {
 void MonitorFrm::CreateGUIControls() {
   // The image handlers are process-wide: registered by the first window.
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(764, 664),
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), TAMANHO_PAINEL,
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
 
@@ -438,7 +441,8 @@ void MonitorFrm::CreateGUIControls() {
   WxEdit4->SetToolTip(AvisosJanela::DicaNumeroSerie());
 
   WxTimer1 = new wxTimer(this, ID_WXTIMER1);
-  WxTimer1->Start(PERIODO_EXECUTOR_MS);
+  RitmoTimer1 = new RitmoPreciso(WxTimer1);
+  RitmoTimer1->Inicia(PERIODO_EXECUTOR_MS);
   WxTimer2 = new wxTimer(this, ID_WXTIMER2);
   WxTimer2->Start(PERIODO_MEDICAO_MS);
   WxTimer3 = new wxTimer(this, ID_WXTIMER3);
@@ -452,8 +456,9 @@ void MonitorFrm::CreateGUIControls() {
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
   // The panel is the client area: a window manager's title bar and borders
-  // come on top of it, never out of it.
-  SetClientSize(WxPanel1->GetSize());
+  // come on top of it, never out of it. Not the panel's own size: on Windows
+  // the frame has already fitted its only child to the first client area.
+  SetClientSize(TAMANHO_PAINEL);
   Center();
 }
 

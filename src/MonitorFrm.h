@@ -14,11 +14,13 @@
 #include <wx/string.h>
 
 #include "AcoesAjuste.h"
+#include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
 #include "SequenciaAtualizacao.h"
 
 class Bootloader;
 class GrupoComandoUPS;
+class RitmoPreciso;
 class UpsMaster;
 class wxButton;
 class wxChoice;
@@ -303,6 +305,9 @@ class MonitorFrm : public wxFrame {
   void WxChoice1Selected(wxCommandEvent& event);
   void WxPanel1UpdateUI(wxUpdateUIEvent& event);
 
+  // 1 ms timer resolution from before the timers start until after they are
+  // deleted (declared first: built before, destroyed after, the window's body).
+  const ResolucaoRelogio Resolucao;
   // The executor of the open connection; owned; null while disconnected.
   UpsMaster* Master;
   // The group the window last queued and has not disposed of; owned (the
@@ -402,6 +407,8 @@ class MonitorFrm : public wxFrame {
   wxFileDialog* WxOpenFileDialog1;
   wxTimer* WxTimer1;
   wxTimer* WxTimer2;
+  // Starts and stops WxTimer1, at its real 5 ms on Windows too; owned.
+  RitmoPreciso* RitmoTimer1;
   wxTimer* WxTimer3;
 
   // The enable list and the threshold spinners, in their fixed order.

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/wxcrt.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -144,7 +145,8 @@ wxString Decodifica(const wxString& codificado) {
 
 bool LeArquivo(const wxString& filename, std::string* conteudo) {
   conteudo->clear();
-  std::FILE* f = std::fopen(filename.fn_str(), "rb");
+  // wxFopen takes the name as the system does: bytes here, UTF-16 on Windows.
+  std::FILE* f = wxFopen(filename, "rb");
   if (f == nullptr) return false;
   char bloco[4096];
   size_t lidos;

@@ -19,10 +19,15 @@ wxString TextoNumerico::FormataG(double valor) {
 }
 
 double TextoNumerico::LeDecimal(const std::string& texto) {
-  // Created once and kept for the life of the process: strtod_l needs a locale
-  // object, and the global locale may say the decimal separator is a comma.
+  // strtod in a C locale object, created once and kept for the life of the
+  // process: the global locale may say the decimal separator is a comma.
+#ifdef _WIN32
+  static const _locale_t localeC = _create_locale(LC_ALL, "C");
+  return _strtod_l(texto.c_str(), nullptr, localeC);
+#else
   static const locale_t localeC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return strtod_l(texto.c_str(), nullptr, localeC);
+#endif
 }
 
 int TextoNumerico::LeInteiro(const wxString& texto) {

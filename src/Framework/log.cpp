@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <wx/textctrl.h>
+#include <wx/time.h>
 
 #include "TextoNumerico.h"
 
@@ -30,7 +31,10 @@ std::ostringstream StreamNumerico() {
 }  // namespace
 
 Log::Log(const char* filename, wxTextCtrl* logmemo)
-    : arq(filename, std::ios::out | std::ios::app), inicio(Agora()), memo(logmemo) {}
+    // Binary: on Windows too a line ends in "\n" alone, not in text mode's "\r\n".
+    : arq(filename, std::ios::out | std::ios::app | std::ios::binary),
+      inicio(Agora()),
+      memo(logmemo) {}
 
 Log::~Log() = default;
 
@@ -75,7 +79,7 @@ Log& Log::operator<<(char ch) {
 
 wxString Log::CarimboCalendario(time_t t) {
   struct tm utc;
-  if (gmtime_r(&t, &utc) == nullptr) return wxString();
+  if (wxGmtime_r(&t, &utc) == nullptr) return wxString();
   const int hora = (utc.tm_hour + FUSO_HORAS + 24) % 24;
   return wxString::Format("%2d/%d/%d %d:%d:%d", utc.tm_mday, utc.tm_mon + 1,
                           utc.tm_year % 100, hora, utc.tm_min, utc.tm_sec);

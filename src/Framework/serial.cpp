@@ -162,11 +162,6 @@ bool EhPortaReal(const std::string& pasta) {
 
 }  // namespace
 
-template <typename... Partes>
-void Serial::Loga(const Partes&... partes) {
-  Registra(log, '\r', partes...);
-}
-
 Serial::Serial(Log* l) : log(l), fd(-1), erroLeituraLogado(false) {
   Loga("[Serial::Serial]Instanciado objeto Serial");
 }
@@ -194,34 +189,6 @@ ListaSeriais* Serial::DetectaSeriaisEm(const std::string& classeTty, const std::
   ListaSeriais* lista = new ListaSeriais;
   for (const std::string& nome : nomes) lista->Append(new wxString(dev + "/" + nome));
   return lista;
-}
-
-int Serial::Conecta(const char* p, int veloc) {
-  Desconecta();
-  porta = p;
-  erroLeituraLogado = false;
-  motivoFalha = MOTIVO_NENHUM;
-  Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
-  std::string motivo;
-  if (!Abre(&motivo)) {
-    Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
-    if (!motivo.empty()) Loga("[Serial::Conecta]", motivo.c_str());
-    return -1;
-  }
-  // Whatever fails from here on, the port exists and is ours.
-  motivoFalha = MOTIVO_CONFIGURACAO;
-  if (!AjustaLinha(veloc)) {
-    Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
-    return -3;
-  }
-  if (!AjustaTimeouts()) {
-    Loga("[Serial::Conecta]Falha ao setar timeout da porta ", porta.c_str());
-    return -5;
-  }
-  // Whatever the line held before we owned it is no reply to anything we send.
-  if (tcflush(fd, TCIOFLUSH) != 0) return -6;
-  motivoFalha = MOTIVO_NENHUM;
-  return 0;
 }
 
 bool Serial::Abre(std::string* motivo) {
@@ -290,6 +257,8 @@ bool Serial::AjustaTimeouts() {
   return AplicaTermios(fd, t);
 }
 
+bool Serial::PreparaFilas() { return tcflush(fd, TCIOFLUSH) == 0; }
+
 int Serial::Desconecta() {
   if (fd < 0) return 0;
   Loga("[Serial::Desconecta]Desconectando ", porta.c_str());
@@ -298,13 +267,6 @@ int Serial::Desconecta() {
   ioctl(fd, TIOCNXCL);
   Fecha();
   return 0;
-}
-
-int Serial::Reconecta(int novaveloc) {
-  const std::string copia = porta;
-  Desconecta();
-  Registra(LogMaster, "[Serial::Reconecta]Reconectando ", copia.c_str(), " Veloc ", novaveloc);
-  return Conecta(copia.c_str(), novaveloc);
 }
 
 bool Serial::EstaConectado() const { return fd >= 0; }
@@ -348,11 +310,6 @@ bool Serial::TerminaEscrita(const unsigned char* dados, int tam, int enviados) {
   return true;
 }
 
-int Serial::FalhaEscrita() {
-  Loga("[Serial::Write]Erro ao escrever na porta ", porta.c_str());
-  return -1;
-}
-
 int Serial::GetChar() {
   if (fd >= 0) {
     unsigned char c;
@@ -365,11 +322,7 @@ int Serial::GetChar() {
     const bool nadaChegou = n < 0 ? (errno == EAGAIN || errno == EINTR) : !Desligada();
     if (nadaChegou) return -1;
   }
-  if (!erroLeituraLogado) {
-    Loga("[Serial::GetChar]Erro ao ler da porta ", porta.c_str());
-    erroLeituraLogado = true;
-  }
-  return -2;
+  return ErroLeitura();
 }
 
 bool Serial::Desligada() const {

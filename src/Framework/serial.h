@@ -1,15 +1,18 @@
 // One serial port of the PC, with the device's fixed line settings (8N1, no flow
-// control of any kind). POSIX termios on Linux; a Windows build swaps this file's
-// implementation only.
+// control of any kind). One class, two implementations chosen by the build:
+// serial.cpp (POSIX termios) and serial_win.cpp (the Windows communications
+// API); serial_comum.cpp holds what both share. Where the systems differ, the
+// comments below say so.
 #ifndef ZQX_FRAMEWORK_SERIAL_H
 #define ZQX_FRAMEWORK_SERIAL_H
 
+#include <memory>
 #include <string>
 
 #include <wx/list.h>
 #include <wx/string.h>
 
-class Log;
+#include "log.h"
 
 // Port names found by Serial::DetectaSeriais. The caller owns the list and the
 // strings it holds (delete each string, then the list).
@@ -33,43 +36,56 @@ class Serial {
   Serial(const Serial&) = delete;
   Serial& operator=(const Serial&) = delete;
 
-  // The machine's real serial ports (on-board UARTs that exist, USB adapters and
-  // the like), as device paths ("/dev/ttyS0", "/dev/ttyUSB0") in natural order
-  // (ttyS2 before ttyS10), including ports another program holds. Never a node
-  // with no hardware behind it. Logs nothing. The caller owns the returned list
-  // and its strings.
+  // The machine's serial ports, including ports another program holds. Logs
+  // nothing. The caller owns the returned list and its strings.
+  // Linux: the real ports (on-board UARTs that exist, USB adapters and the
+  // like), as device paths ("/dev/ttyS0", "/dev/ttyUSB0") in natural order
+  // (ttyS2 before ttyS10); never a node with no hardware behind it.
+  // Windows: COM1 to COM255 probed in that order, named as NomeCom gives them;
+  // a port listed is one that opens, or that refuses us because another
+  // program holds it (access denied, sharing violation).
   static ListaSeriais* DetectaSeriais();
+#ifdef _WIN32
+  // The name of port COM`numero` as Conecta takes it: "COM1" to "COM9", and
+  // from 10 on behind the device prefix, "\\.\COM10" (CreateFile knows the
+  // bare name only for one digit).
+  static std::string NomeCom(int numero);
+#else
   // The same search over another tree: `classeTty` stands for /sys/class/tty
   // (one folder per tty; a port has a "device" link and, for a UART, a "type"
   // file that holds 0 when no chip answers) and `dev` for /dev (a port's node
   // must exist there). The names returned are `dev` + "/" + the tty's name.
   static ListaSeriais* DetectaSeriaisEm(const std::string& classeTty, const std::string& dev);
+#endif
 
-  // Opens port `p` (a device path) at `veloc` baud, exclusively: a second open
-  // of the same port, from this or another process, fails, and so does a port
-  // another program holds, whether it took the port's UUCP lock, an flock or
-  // exclusive mode, or opened it plainly (as far as /proc shows). While open,
-  // the port's UUCP lock is ours (when the lock folder lets us write it). Raw
-  // 8N1, no flow control, DTR and RTS dropped, reads never wait. Closes a port
-  // already open first (with its log line). Rates 300 to 230400 of the
-  // standard series are offered. Returns:
+  // Opens port `p` (a device path on Linux, a name from DetectaSeriais on
+  // Windows) at `veloc` baud, exclusively: a second open of the same port, from
+  // this or another process, fails, and so does a port another program holds
+  // (Linux: whether it took the port's UUCP lock, an flock or exclusive mode,
+  // or opened it plainly, as far as /proc shows; Windows: an open without
+  // sharing). On Linux the port's UUCP lock is ours while open (when the lock
+  // folder lets us write it). Raw 8N1, no flow control, DTR and RTS dropped,
+  // reads never wait, nothing left over from before the open. Closes a port
+  // already open first (with its log line). Returns:
   //    0  open and set up;
   //   -1  the port could not be opened (missing, no permission, an empty
   //       name) or is held by someone else; the port is closed. Logged as
-  //       "Falha ao abrir porta", then, for a port held, a line naming the
-  //       holder's program and PID, and for a want of permission, the
+  //       "Falha ao abrir porta", then on Linux, for a port held, a line naming
+  //       the holder's program and PID, and for a want of permission, the
   //       system's reason and the group whose members may open the port;
-  //   -3  the line settings were refused: not a terminal (tcgetattr), a baud
-  //       rate we do not offer or the port does not take, a tcsetattr that
-  //       fails or is read back different, or DTR and RTS could not be dropped
-  //       (the port is left open);
-  //   -5  the read time-outs (VMIN and VTIME both 0) could not be set or were
-  //       read back different (the port is left open);
-  //   -6  the driver's queues could not be flushed (tcflush; port left open,
-  //       not logged).
-  // -2 and -4 are never returned (on Windows -4 meant the events of overlapped
-  // I/O; here the descriptor is non-blocking from the open on). A port left open
-  // is closed by the next Conecta, Desconecta, Reconecta or by the destructor.
+  //   -3  the line settings were refused (the port is left open). Linux: not a
+  //       terminal (tcgetattr), a rate other than 300 to 230400 of the standard
+  //       series or one the port does not take, a tcsetattr that fails or is
+  //       read back different, or DTR and RTS could not be dropped. Windows:
+  //       SetCommState refused the device control block;
+  //   -4  Windows only: the events of the overlapped reads and writes could
+  //       not be created (the port is left open);
+  //   -5  the read time-outs could not be set (Linux: VMIN and VTIME both 0,
+  //       or read back different; Windows: SetCommTimeouts) (port left open);
+  //   -6  the driver's queues could not be sized (Windows: 4096 bytes each) or
+  //       flushed (port left open, not logged).
+  // -2 is never returned. A port left open is closed by the next Conecta,
+  // Desconecta, Reconecta or by the destructor.
   int Conecta(const char* p, int veloc);
   // Closes the port if open (logging "[Serial::Desconecta]Desconectando ").
   // Always 0. The port name is kept for Reconecta.
@@ -84,12 +100,13 @@ class Serial {
   // Changes the baud rate in place: 0, or -1 when the port is closed or the
   // rate is refused (as in Conecta). Logs nothing.
   int SetBaudrate(int baudrate);
-  // Sends `tam` bytes of `dados`, blocking until they are out (tcdrain). Logs
-  // the count, then "(direto)" when one write took the whole frame or
-  // "(overlapped)" when it had to wait for room. Returns `tam`, or -1 (logged)
-  // when the port is closed, `tam` is negative, the device vanished (a write
-  // error) or no byte could leave for ESPERA_ESCRITA_MS. `tam` 0 is legal: logs,
-  // sends nothing, returns 0.
+  // Sends `tam` bytes of `dados`, blocking until they are out (Linux: tcdrain;
+  // Windows: the overlapped write has completed). Logs the count, then
+  // "(direto)" when the write took the whole frame at once or "(overlapped)"
+  // when it had to wait. Returns `tam`, or -1 (logged) when the port is closed,
+  // `tam` is negative, the device vanished (a write error), the wait failed or
+  // no byte could leave for ESPERA_ESCRITA_MS (Windows: the write was not done
+  // by then, and is cancelled). `tam` 0 is legal: logs, sends nothing, returns 0.
   int Write(const unsigned char* dados, int tam);
   // Never blocks. Returns the next received byte (0 to 255; logged as a space
   // and its decimal value on the current line), -1 when nothing is waiting, or
@@ -97,6 +114,9 @@ class Serial {
   // other end of a pseudo-terminal closed) or a closed port. A read error is
   // logged once, and again only after a byte has been read or the port was
   // reopened, so a vanished adapter cannot flood the log at every timer tick.
+  // Windows: only a byte ClearCommError reports queued is read, so the read
+  // completes at once; one the system still reports pending is cancelled, and
+  // a byte it delivered all the same is returned.
   int GetChar();
 
   // The name last passed to Conecta (empty before).
@@ -110,39 +130,72 @@ class Serial {
     MOTIVO_EM_USO,        // -1: another program holds the port
     MOTIVO_PERMISSAO,     // -1: this user may not open the port
     MOTIVO_OUTRO,         // -1: the open failed for another reason
-    MOTIVO_CONFIGURACAO,  // -3, -5 or -6: the port opened but refused the line
+    MOTIVO_CONFIGURACAO,  // -3 to -6: the port opened but refused the line
                           // settings (not a serial port, or a rate it lacks)
   };
   // Set by every Conecta (and so Reconecta); Desconecta leaves it as it was.
   MotivoFalha Motivo() const { return motivoFalha; }
 
  private:
-  // Opens and locks the port; false (port closed, no lock) when either fails,
-  // with the line that says why in `*motivo` (empty when there is none) and
-  // the technician's reason in `motivoFalha`.
+  // Opens (and on Linux locks) the port; false (port closed, no lock) when it
+  // fails, with the line that says why in `*motivo` (empty when there is none;
+  // always on Windows) and the technician's reason in `motivoFalha`.
   bool Abre(std::string* motivo);
+  // Applies the device's line settings at `veloc` baud, DTR and RTS dropped.
+  bool AjustaLinha(int veloc);
+  // Makes reads return at once with what has arrived.
+  bool AjustaTimeouts();
+  // Sizes (Windows: 4096 bytes each) and empties the driver's queues:
+  // whatever the line held before we owned it is no reply to anything we send.
+  bool PreparaFilas();
+  // Logs the write failure and returns -1.
+  int FalhaEscrita();
+  // Logs a read error unless one was logged since the last byte or open, and
+  // returns -2.
+  int ErroLeitura();
+  // Starts a new line in `log` (when set) with `partes`.
+  template <typename... Partes>
+  void Loga(const Partes&... partes) {
+    Registra(log, '\r', partes...);
+  }
+
+#ifdef _WIN32
+  // An OVERLAPPED record with its event (kept out of this header, which
+  // would otherwise pull <windows.h> into every user of the port).
+  struct Sobreposto;
+  // Creates the manual-reset events of both overlapped records.
+  bool CriaEventos();
+  // Waits for the overlapped write to end; false when it failed or did not
+  // end within ESPERA_ESCRITA_MS (it is cancelled then). `escritos` receives
+  // the bytes written.
+  bool EsperaEscrita(unsigned long* escritos);
+  // Cancels the read still pending and waits for it to end; true when it
+  // delivered its byte all the same.
+  bool CancelaLeitura();
+#else
   // Closes the descriptor and gives the lock back.
   void Fecha();
-  // Applies the device's line settings at `veloc` baud and drops DTR and RTS.
-  bool AjustaLinha(int veloc);
-  // Makes reads return at once with what has arrived (VMIN 0, VTIME 0).
-  bool AjustaTimeouts();
   // Writes what remains of `dados` after `enviados` bytes, waiting for room.
   bool TerminaEscrita(const unsigned char* dados, int tam, int enviados);
   // True when the line has been hung up (the reads only report end of file).
   bool Desligada() const;
-  // Logs the write failure and returns -1.
-  int FalhaEscrita();
-  // Starts a new line in `log` (when set) with `partes`.
-  template <typename... Partes>
-  void Loga(const Partes&... partes);
+#endif
 
   std::string porta;
   Log* const log;
+#ifdef _WIN32
+  // HANDLE of the open port, or INVALID_HANDLE_VALUE when closed.
+  void* hCommPort;
+  // The records of every read and of every write; Conecta creates their
+  // events once the port is set up, and closing the port closes them.
+  const std::unique_ptr<Sobreposto> overlapRx;
+  const std::unique_ptr<Sobreposto> overlapTx;
+#else
   // Open file descriptor of the port, or -1 when closed.
   int fd;
   // The UUCP lock file the open port holds; empty when none.
   std::string trava;
+#endif
   // A read error has been logged and no byte has been read since.
   bool erroLeituraLogado;
   // Why the last Conecta failed.

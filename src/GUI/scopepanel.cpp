@@ -1,11 +1,13 @@
 #include "scopepanel.h"
 
-#include <fstream>
+#include <cstdio>
 #include <locale>
+#include <sstream>
 
 #include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/pen.h>
+#include <wx/wxcrt.h>
 
 #include "log.h"
 
@@ -136,8 +138,11 @@ void wxScopePanel::OnMouse(wxMouseEvent& event) {
 }
 
 bool wxScopePanel::Salva(const wxString& filename) const {
-  std::ofstream arq(static_cast<const char*>(filename.fn_str()), std::ios::out | std::ios::trunc);
-  if (!arq) return false;
+  // wxFopen takes the name as the system does (UTF-16 on Windows); binary, so
+  // a line ends in "\n" on every system.
+  std::FILE* arquivo = wxFopen(filename, "wb");
+  if (arquivo == nullptr) return false;
+  std::ostringstream arq;
   // The file always reads "1.5", even where the PC writes numbers as "1,5".
   arq.imbue(std::locale::classic());
   if (Funcao1 && Funcao2) {
@@ -152,8 +157,9 @@ bool wxScopePanel::Salva(const wxString& filename) const {
       arq << '\n';
     }
   }
-  arq.close();
-  return !arq.fail();
+  const std::string texto = arq.str();
+  const bool escrito = std::fwrite(texto.data(), 1, texto.size(), arquivo) == texto.size();
+  return std::fclose(arquivo) == 0 && escrito;
 }
 
 void wxScopePanel::Redesenha() { WxPanel->Refresh(true); }

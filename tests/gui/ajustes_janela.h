@@ -20,21 +20,12 @@
 #include <wx/textctrl.h>
 
 #include "hex_bytes.h"
+#include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 
 namespace zqxtest {
 
 using Bytes = std::vector<uint8_t>;
-
-inline std::string TextoHex(const Bytes& b) {
-  std::string s;
-  char par[4];
-  for (uint8_t v : b) {
-    std::snprintf(par, sizeof par, s.empty() ? "%02X" : " %02X", v);
-    s += par;
-  }
-  return s;
-}
 
 // The frames the device took since its record was last cleared, in hex, up
 // to the first SEC request. Once the window is idle again its timer may start

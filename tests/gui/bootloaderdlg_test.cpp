@@ -344,7 +344,7 @@ TEST_F(Construtor, LayoutSemTextoCortado) {
       // An entry's best size is wider than a number needs; the text must fit.
       const wxSize texto = w->GetTextExtent("-2147483648");
       EXPECT_GE(r.width, texto.x) << "control " << id << " clips its text";
-      EXPECT_GE(r.height, 29) << "control " << id << " too short for GTK to draw its text";
+      EXPECT_GE(r.height, zqxtest::AlturaMinimaComTexto(w)) << "control " << id << " too short for its text";
     } else {
       EXPECT_GE(r.width, natural.x) << "control " << id << " clips its text";
       EXPECT_GE(r.height, natural.y) << "control " << id << " clips its text";

@@ -24,6 +24,7 @@
 #include <wx/event.h>
 #include <wx/filefn.h>
 
+#include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 
 namespace {

@@ -23,9 +23,11 @@
 #include "Bootloader.h"
 #include "CarregadorBoot.h"
 #include "firmware_dialogos.h"
+#include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 #include "pacote_linhas.h"
 #include "pty_peer.h"
+#include "srecord_texto.h"
 
 namespace {
 
@@ -58,29 +60,9 @@ std::vector<uint8_t> Binario() {
   return bytes;
 }
 
-std::vector<std::string> LeLinhas(const std::string& nome) {
-  std::ifstream f(nome);
-  std::vector<std::string> linhas;
-  for (std::string l; std::getline(f, l);) linhas.push_back(l);
-  return linhas;
-}
-
 void EscreveLinhas(const std::string& nome, const std::vector<std::string>& linhas) {
   std::ofstream f(nome, std::ios::binary);
   for (const std::string& l : linhas) f << l << "\n";
-}
-
-// The image's S-records: srec_cat turns the binary into S3 data records of
-// kBytesPorLinha bytes from address 0, with the S7 end record.
-std::vector<std::string> SRecords(const std::vector<uint8_t>& binario) {
-  std::ofstream("firmware.bin", std::ios::binary)
-      .write(reinterpret_cast<const char*>(binario.data()), binario.size());
-  const std::string comando =
-      "srec_cat firmware.bin -binary -o firmware.srec -motorola -address-length=4 "
-      "-execution-start-address=0 -output_block_size=" +
-      std::to_string(kBytesPorLinha);
-  EXPECT_EQ(std::system(comando.c_str()), 0) << comando << " (package srecord)";
-  return LeLinhas("firmware.srec");
 }
 
 // A package of `linhas` for model `modelo`, hardware 2, saved as `nome`.
@@ -167,7 +149,7 @@ class Gravacao : public ::testing::Test {
 
   void SetUp() override {
     binario_ = Binario();
-    srec_ = SRecords(binario_);
+    srec_ = zqxtest::SRecCat(binario_, kBytesPorLinha, "firmware");
     ASSERT_GT(srec_.size(), kTamanhoImagem / kBytesPorLinha);
     ASSERT_EQ(srec_.back().substr(0, 2), "S7");
     Pacote("firmware.zqx", srec_);

@@ -13,7 +13,7 @@
 
 #include <wx/filefn.h>
 
-#include "monitor_janela.h"
+#include "teste_com_dispositivo.h"
 
 namespace {
 

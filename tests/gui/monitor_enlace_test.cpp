@@ -16,7 +16,7 @@
 #include <wx/stattext.h>
 
 #include "AvisosJanela.h"
-#include "monitor_janela.h"
+#include "teste_com_dispositivo.h"
 #include "serial.h"
 
 namespace {

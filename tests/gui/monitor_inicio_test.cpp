@@ -214,7 +214,7 @@ TEST(Layout, NadaCortadoNemSobreposto) {
     if (rotulo) {
       EXPECT_GE(r.height, natural.y) << linha.membro << " clips its text";
     } else {
-      EXPECT_GE(r.height, 29) << linha.membro << " too short for GTK to draw its text";
+      EXPECT_GE(r.height, zqxtest::AlturaMinimaComTexto(w)) << linha.membro << " too short for its text";
     }
   }
 

@@ -1,6 +1,6 @@
 // The real main window for GUI tests, created, shown and closed as the program
-// does, with its controls found by their window ids; and a simulated device on
-// a pseudo-terminal for it to talk to.
+// does, with its controls found by their window ids. The simulated device for
+// it to talk to is in dispositivo_simulado.h.
 #ifndef ZQX_TESTS_GUI_MONITOR_JANELA_H
 #define ZQX_TESTS_GUI_MONITOR_JANELA_H
 
@@ -18,7 +18,6 @@
 #include <wx/toplevel.h>
 
 #include "MonitorFrm.h"
-#include "Simulador.h"
 #include "gui_pump.h"
 #include "wxlog_capture.h"
 
@@ -177,60 +176,24 @@ class Janela {
   MonitorFrm* frame_;
 };
 
+// The least height at which a button, choice, spinner or entry draws its text
+// whole: GTK pads the text (29 px with the theme the tests run under); Windows
+// needs the font's line and the control's border.
+inline int AlturaMinimaComTexto(const wxWindow* w) {
+#ifdef __WXMSW__
+  return w->GetCharHeight() + 4;
+#else
+  (void)w;
+  return 29;
+#endif
+}
+
 // Occurrences of `trecho` in `texto`.
 inline int Conta(const std::string& texto, const std::string& trecho) {
   int n = 0;
   for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
   return n;
 }
-
-// The simulated device, exact measurements unless told otherwise, started on
-// its own thread.
-class Dispositivo {
- public:
-  static zqxsim::Configuracao Padrao() {
-    zqxsim::Configuracao cfg;
-    cfg.ruido = 0;
-    return cfg;
-  }
-
-  explicit Dispositivo(const zqxsim::Configuracao& cfg = Padrao()) : sim_(cfg) {
-    iniciado_ = sim_.Inicia(&erro_) == zqxsim::Simulador::kOk;
-  }
-  bool Iniciado() const { return iniciado_; }
-  const std::string& Erro() const { return erro_; }
-  std::string Porta() const { return sim_.Porta(); }
-  // Runs scenario commands; false (and a test failure) when one is refused.
-  bool Comando(const std::string& linha) {
-    std::string resposta;
-    const int r = sim_.Comando(linha, &resposta);
-    EXPECT_EQ(r, 0) << linha << ": " << resposta;
-    return r == 0;
-  }
-  std::vector<zqxsim::Quadro> Quadros() const { return sim_.Quadros(); }
-  zqxsim::Simulador& Sim() { return sim_; }
-
- private:
-  zqxsim::Simulador sim_;
-  bool iniciado_ = false;
-  std::string erro_;
-};
-
-// A started simulated device for a test's windows; no dialog and nothing for
-// the toolkit's log may come up during the test.
-class TesteComDispositivo : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro(); }
-  void TearDown() override {
-    EXPECT_EQ(dialogos.Quantos(), 0) << "a dialog was shown";
-    EXPECT_TRUE(avisos.Messages().empty())
-        << "the toolkit's log would have shown: " << avisos.Messages().front();
-  }
-
-  Dispositivo dispositivo;
-  ContaDialogos dialogos;
-  LogCapture avisos;
-};
 
 }  // namespace zqxtest
 

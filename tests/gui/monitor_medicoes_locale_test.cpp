@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "locale_ambiente.h"
+#include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "ProtocoloUPS.h"
 #include "ScopeDlg.h"
 #include "gui_pump.h"
+#include "idioma_ambiente.h"
 #include "respostaups.h"
 #include "scope_apoio.h"
 
@@ -34,7 +35,7 @@ class ScopeDlgTest : public zqxtest::AssertsFalham {
     // under pt_BR.UTF-8 a careless "%g" writes "0,5".
     idiomaC_ = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "");
-    idiomaCpp_ = std::locale::global(std::locale(""));
+    idiomaCpp_ = std::locale::global(zqxtest::LocaleCppDoAmbiente());
     dlg_ = new ScopeDlg(nullptr);
   }
   void TearDown() override {
@@ -97,11 +98,9 @@ class ScopeDlgTest : public zqxtest::AssertsFalham {
 bool NaoNumero(const std::string& texto) { return std::regex_match(texto, std::regex("-?nan")); }
 
 TEST_F(ScopeDlgTest, TheEnvironmentIsTheOneThisRunIsFor) {
-  const char* idioma = std::getenv("LC_ALL");
-  const bool virgula = idioma != nullptr && std::string(idioma).rfind("pt_BR", 0) == 0;
   char texto[32];
   std::snprintf(texto, sizeof texto, "%g", 0.5);
-  EXPECT_STREQ(texto, virgula ? "0,5" : "0.5");
+  EXPECT_STREQ(texto, zqxtest::AmbientePedePortugues() ? "0,5" : "0.5");
 }
 
 TEST_F(ScopeDlgTest, FiguresAndRangesOfAReply) {

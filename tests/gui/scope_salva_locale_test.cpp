@@ -16,6 +16,7 @@
 #include <wx/panel.h>
 
 #include "gui_pump.h"
+#include "idioma_ambiente.h"
 #include "scope_apoio.h"
 #include "scopepanel.h"
 
@@ -42,7 +43,7 @@ class ScopeSalvaTest : public zqxtest::AssertsFalham {
     AssertsFalham::SetUp();
     // Streams created from here on take the environment's locale: under
     // pt_BR.UTF-8 an unprotected stream writes "1,5".
-    anterior_ = std::locale::global(std::locale(""));
+    anterior_ = std::locale::global(zqxtest::LocaleCppDoAmbiente());
     frame_ = new wxFrame(nullptr, wxID_ANY, "scope");
     host_ = new wxPanel(frame_, wxID_ANY, wxPoint(0, 0), wxSize(294, 282));
   }
@@ -59,11 +60,9 @@ class ScopeSalvaTest : public zqxtest::AssertsFalham {
 };
 
 TEST_F(ScopeSalvaTest, TheEnvironmentIsTheOneThisRunIsFor) {
-  const char* idioma = std::getenv("LC_ALL");
-  const bool virgula = idioma != nullptr && std::string(idioma).rfind("pt_BR", 0) == 0;
   std::ostringstream desprotegido;
   desprotegido << 1.5;
-  EXPECT_EQ(desprotegido.str(), virgula ? "1,5" : "1.5");
+  EXPECT_EQ(desprotegido.str(), zqxtest::AmbientePedePortugues() ? "1,5" : "1.5");
 }
 
 TEST_F(ScopeSalvaTest, WritesOneLinePerPointOfTheFirstTable) {

@@ -13,12 +13,18 @@
 namespace zqxtest {
 
 // Dispatches pending events once, then sleeps a moment if there were none.
+// Events queued on handlers (wxQueueEvent, CallAfter) are handled too, as a
+// running event loop does: on Windows the toolkit's idle processing leaves
+// them to the loop.
 inline void PumpOnce() {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (loop != nullptr) {
     while (loop->Pending()) loop->Dispatch();
   }
-  if (wxTheApp != nullptr) wxTheApp->ProcessIdle();
+  if (wxTheApp != nullptr) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

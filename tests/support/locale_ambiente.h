@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "idioma_ambiente.h"
+
 namespace zqxtest {
 
 class LocaleDoAmbiente : public ::testing::Environment {
@@ -28,11 +30,9 @@ inline const ::testing::Environment* const kLocaleDoAmbiente =
     ::testing::AddGlobalTestEnvironment(new LocaleDoAmbiente);
 
 TEST(Locale, EmVigorComoOAmbientePede) {
-  const char* pedido = std::getenv("LC_ALL");
   char texto[16];
   std::snprintf(texto, sizeof texto, "%g", 0.5);
-  const bool portugues = pedido != nullptr && std::string(pedido).rfind("pt_BR", 0) == 0;
-  EXPECT_STREQ(texto, portugues ? "0,5" : "0.5")
+  EXPECT_STREQ(texto, AmbientePedePortugues() ? "0,5" : "0.5")
       << "the process runs in " << std::setlocale(LC_NUMERIC, nullptr);
 }
 

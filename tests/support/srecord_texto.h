@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,24 @@ inline std::string SRecord(char tipo, int tamEndereco, uint32_t endereco,
     linha += texto;
   }
   return linha;
+}
+
+// The image srec_cat (package srecord) makes of `binario`: S3 data records of
+// `bytesPorLinha` bytes from address 0, then the S7 end record. Writes the
+// binary as `nome` + ".bin" and the image as `nome` + ".srec" in the working
+// folder and returns the image's lines; none when srec_cat failed.
+inline std::vector<std::string> SRecCat(const std::vector<uint8_t>& binario, int bytesPorLinha,
+                                        const std::string& nome) {
+  std::ofstream(nome + ".bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(binario.data()), static_cast<std::streamsize>(binario.size()));
+  const std::string comando = "srec_cat " + nome + ".bin -binary -o " + nome +
+                              ".srec -motorola -address-length=4 -execution-start-address=0 "
+                              "-output_block_size=" + std::to_string(bytesPorLinha);
+  std::vector<std::string> linhas;
+  if (std::system(comando.c_str()) != 0) return linhas;
+  std::ifstream imagem(nome + ".srec");
+  for (std::string l; std::getline(imagem, l);) linhas.push_back(l);
+  return linhas;
 }
 
 }  // namespace zqxtest

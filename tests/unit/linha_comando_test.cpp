@@ -86,8 +86,13 @@ TEST(LinhaComando, AnswersBeforeAnyWindow) {
 TEST(LinhaComando, HelpShowsUsageEveryOptionAndTheFiles) {
   const std::string ajuda = LinhaComando::Ajuda();
   EXPECT_EQ(ajuda.rfind(LinhaComando::Uso(), 0), 0u) << ajuda;
+#ifdef _WIN32
+  const char* const pasta = "%LOCALAPPDATA%\\zqx-monitor";
+#else
+  const char* const pasta = ".local/share/zqx-monitor";
+#endif
   for (const char* texto : {"--pasta-usuario", "-h, --help", "--version", "ZQX_AUTOCONNECT", "ZQXLog.txt",
-                            "Upsconstraints.xml", ".local/share/zqx-monitor"}) {
+                            "Upsconstraints.xml", pasta}) {
     EXPECT_NE(ajuda.find(texto), std::string::npos) << texto;
   }
 }

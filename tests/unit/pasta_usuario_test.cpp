@@ -8,6 +8,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include "PastaUsuario.h"
 #include "file_util.h"
@@ -24,24 +25,37 @@ std::string RestoDaLinha(const std::string& texto, const std::string& prefixo) {
   return texto.substr(valor, texto.find('\n', valor) - valor);
 }
 
-// Each test starts in the test's working folder with its own HOME and no
-// XDG_DATA_HOME, and gets all three back afterwards.
+// Sets the variable `nome` to `valor`, or removes it when `valor` is null.
+void DefineVariavel(const char* nome, const char* valor) {
+  if (valor)
+    wxSetEnv(nome, wxString::FromUTF8(valor));
+  else
+    wxUnsetEnv(nome);
+}
+
+// Each test starts in the test's working folder, with a fresh folder of its
+// own standing for the user's data (Linux: HOME, with no XDG_DATA_HOME;
+// Windows: LOCALAPPDATA), and gets the variables back afterwards.
 class PastaUsuarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     inicio_ = wxGetCwd();
-    Guarda("HOME", home_);
-    Guarda("XDG_DATA_HOME", xdg_);
-    base_ = inicio_ + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (Variavel& v : variaveis_) Guarda(v);
+    wxFileName pasta = wxFileName::DirName(inicio_);
+    pasta.AppendDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    base_ = pasta.GetPath();
     wxFileName::Rmdir(base_, wxPATH_RMDIR_RECURSIVE);
     ASSERT_TRUE(wxFileName::Mkdir(base_, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    setenv("HOME", base_.utf8_str(), 1);
-    unsetenv("XDG_DATA_HOME");
+#ifdef __WINDOWS__
+    DefineVariavel("LOCALAPPDATA", base_.utf8_str());
+#else
+    DefineVariavel("HOME", base_.utf8_str());
+    DefineVariavel("XDG_DATA_HOME", nullptr);
+#endif
   }
   void TearDown() override {
     wxSetWorkingDirectory(inicio_);
-    Devolve("HOME", home_);
-    Devolve("XDG_DATA_HOME", xdg_);
+    for (const Variavel& v : variaveis_) DefineVariavel(v.nome, v.existia ? v.valor.c_str() : nullptr);
   }
 
   wxString inicio_;
@@ -49,23 +63,23 @@ class PastaUsuarioTest : public ::testing::Test {
 
  private:
   struct Variavel {
+    const char* nome;
     bool existia = false;
     std::string valor;
   };
-  static void Guarda(const char* nome, Variavel& v) {
-    const char* valor = std::getenv(nome);
+  static void Guarda(Variavel& v) {
+    const char* valor = std::getenv(v.nome);
     v.existia = valor != nullptr;
     if (valor) v.valor = valor;
   }
-  static void Devolve(const char* nome, const Variavel& v) {
-    if (v.existia)
-      setenv(nome, v.valor.c_str(), 1);
-    else
-      unsetenv(nome);
-  }
-  Variavel home_;
-  Variavel xdg_;
+  Variavel variaveis_[3] = {{"HOME", false, ""}, {"XDG_DATA_HOME", false, ""}, {"LOCALAPPDATA", false, ""}};
 };
+
+#ifdef __WINDOWS__
+TEST_F(PastaUsuarioTest, PathIsUnderTheLocalAppData) {
+  EXPECT_EQ(PastaUsuario::Caminho(), base_ + "\\zqx-monitor");
+}
+#else
 
 TEST_F(PastaUsuarioTest, PathFollowsTheXdgDataHome) {
   const char* const sobHome = "/.local/share/zqx-monitor";
@@ -81,14 +95,12 @@ TEST_F(PastaUsuarioTest, PathFollowsTheXdgDataHome) {
       {"trailing slash", "/srv/dados/", "/srv/dados/zqx-monitor"},
   };
   for (const Caso& c : casos) {
-    if (c.xdg)
-      setenv("XDG_DATA_HOME", c.xdg, 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    DefineVariavel("XDG_DATA_HOME", c.xdg);
     const wxString esperado = c.esperado ? wxString(c.esperado) : base_ + sobHome;
     EXPECT_EQ(PastaUsuario::Caminho(), esperado) << c.caso;
   }
 }
+#endif
 
 TEST_F(PastaUsuarioTest, EntersTheFolderMakingItFirst) {
   const wxString pasta = PastaUsuario::Caminho();

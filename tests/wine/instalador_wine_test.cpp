@@ -1,0 +1,121 @@
+// The Windows installer under Wine, as a technician's PC runs it: a silent
+// install into Program Files with the Start-menu shortcut and the sample model
+// table, the program started from the shortcut's command and folder (it works
+// in the user's own folder), the installed program connected to the simulated
+// device, and a silent uninstall that leaves only the user's folder.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apoio_wine.h"
+#include "file_util.h"
+
+namespace {
+
+using zqxtest::Dispositivo;
+using zqxtest::EsperaAte;
+using zqxtest::kEsperaWine;
+using zqxtest::ProgramaWine;
+
+const int kCom = 14;
+const char* const kAtalho = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Monitor ZQX.lnk";
+const char* const kPrograma = "C:\\Program Files\\ZQX Monitor\\zqx-monitor.exe";
+
+std::string NoPrefixo(const std::string& caminho) { return zqxtest::Ambiente("WINEPREFIX") + caminho; }
+
+const std::string kPastaInstalada = "/drive_c/Program Files/ZQX Monitor";
+const std::string kArquivoAtalho =
+    "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Monitor ZQX.lnk";
+
+// The user's own folder in the prefix (Wine names the user as the system does).
+std::string PastaUsuario() {
+  const passwd* usuario = getpwuid(getuid());
+  return NoPrefixo("/drive_c/users/" + std::string(usuario != nullptr ? usuario->pw_name : "") +
+                   "/AppData/Local/zqx-monitor");
+}
+
+bool Existe(const std::string& caminho) { return access(caminho.c_str(), F_OK) == 0; }
+
+std::string Tabela() { return zqxtest::LeArquivo(zqxtest::Ambiente("ZQX_SOURCE_DIR") + "/data/Upsconstraints.xml"); }
+
+// Runs a Windows program to its end; its exit status.
+int Roda(const std::string& programa, const std::vector<std::string>& argumentos) {
+  ProgramaWine p(programa, argumentos);
+  return p.Termina(kEsperaWine);
+}
+
+// Asks the running monitor to close (its windows get WM_CLOSE, as from the
+// close box) until its log, written out as it ends, holds `trecho`.
+bool FechaMonitorAte(const std::string& log, const std::string& trecho) {
+  return EsperaAte(
+      [&] {
+        if (zqxtest::LeArquivo(log).find(trecho) != std::string::npos) return true;
+        Roda("taskkill", {"/IM", "zqx-monitor.exe"});
+        return zqxtest::LeArquivo(log).find(trecho) != std::string::npos;
+      },
+      kEsperaWine);
+}
+
+TEST(InstaladorWine, InstalaIniciaPeloAtalhoConectaEDesinstala) {
+  ASSERT_FALSE(zqxtest::Ambiente("WINEPREFIX").empty()) << "WINEPREFIX is not set";
+  const std::string instalador = zqxtest::Ambiente("ZQX_WINDOWS_BUILD") + "/zqx-monitor-setup-" +
+                                 zqxtest::Ambiente("ZQX_VERSAO") + ".exe";
+  ASSERT_TRUE(Existe(instalador)) << instalador;
+  ASSERT_FALSE(Existe(NoPrefixo(kPastaInstalada))) << "already installed";
+  const std::string log = PastaUsuario() + "/ZQXLog.txt";
+  std::remove(log.c_str());
+  std::remove((PastaUsuario() + "/Upsconstraints.xml").c_str());
+
+  ASSERT_EQ(Roda(instalador, {"/S"}), 0);
+  EXPECT_EQ(zqxtest::LeArquivo(NoPrefixo(kPastaInstalada) + "/zqx-monitor.exe"),
+            zqxtest::LeArquivo(zqxtest::Ambiente("ZQX_WINDOWS_BUILD") + "/src/zqx-monitor.exe"));
+  EXPECT_EQ(zqxtest::LeArquivo(NoPrefixo(kPastaInstalada) + "/Upsconstraints.xml"), Tabela());
+  EXPECT_TRUE(Existe(NoPrefixo(kPastaInstalada) + "/uninstall.exe"));
+  EXPECT_TRUE(Existe(NoPrefixo(kArquivoAtalho)));
+  EXPECT_EQ(zqxtest::LeArquivo(PastaUsuario() + "/Upsconstraints.xml"), Tabela());
+
+  // A second install keeps the table the user has made their own.
+  std::ofstream(PastaUsuario() + "/Upsconstraints.xml") << "<Modelos/>";
+  ASSERT_EQ(Roda(instalador, {"/S"}), 0);
+  EXPECT_EQ(zqxtest::LeArquivo(PastaUsuario() + "/Upsconstraints.xml"), "<Modelos/>");
+
+  // From the shortcut the program works in the user's folder.
+  ASSERT_EQ(Roda("start", {kAtalho}), 0);
+  ASSERT_TRUE(EsperaAte([&] { return Existe(log); }, kEsperaWine)) << "the monitor did not start";
+  EXPECT_TRUE(FechaMonitorAte(
+      log, "Pasta de trabalho C:\\users\\" + std::string(getpwuid(getuid())->pw_name) +
+               "\\AppData\\Local\\zqx-monitor"))
+      << zqxtest::LeArquivo(log);
+
+  // The installed program reaches the device through a COM port.
+  {
+    Dispositivo d(zqxtest::NaCom(kCom));
+    ASSERT_TRUE(d.Iniciado()) << d.Erro();
+    ProgramaWine monitor(kPrograma, {"--pasta-usuario", "\\\\.\\COM" + std::to_string(kCom)},
+                         {"ZQX_AUTOCONNECT=1"});
+    EXPECT_TRUE(EsperaAte([&] { return !d.Quadros().empty() && !d.Quadros()[0].resposta.empty(); },
+                          kEsperaWine))
+        << "the status request did not reach the device";
+    // The record's last byte (the end byte 254) trails the write's line, which
+    // the log writes out once the next line starts (the measurement poll's).
+    EXPECT_TRUE(EsperaAte([&] { return zqxtest::LeArquivo(log).find(" 254\n") != std::string::npos; },
+                          kEsperaWine))
+        << zqxtest::LeArquivo(log);
+    EXPECT_TRUE(FechaMonitorAte(log, "[Serial::~Serial]Destruido objeto Serial"));
+  }
+
+  ASSERT_EQ(Roda(NoPrefixo(kPastaInstalada) + "/uninstall.exe", {"/S"}), 0);
+  // The uninstaller works on from a copy of itself, after it has returned.
+  EXPECT_TRUE(EsperaAte([&] { return !Existe(NoPrefixo(kPastaInstalada)); }, kEsperaWine))
+      << "Program Files still holds the program";
+  EXPECT_FALSE(Existe(NoPrefixo(kArquivoAtalho)));
+  EXPECT_TRUE(Existe(log)) << "the user's folder is theirs and stays";
+}
+
+}  // namespace
