@@ -55,6 +55,8 @@ constexpr int kEsperaMs = 30000;
 // Both programs settle (fonts, first paints, caches) before anything is counted.
 constexpr int kAquecimentoMs = 12000;
 constexpr int kEsperaAtualizacaoMs = 900000;
+constexpr int kEsperaArquivoMs = 3000;
+constexpr int kTentativasArquivo = 20;
 constexpr int kTurnoHoras = 8;
 constexpr int kAppends = 300;
 // The longest piece the Log writes whole; longer lines go in several pieces.
@@ -206,7 +208,9 @@ std::unique_ptr<Processo> Simulador(Toolkit& toolkit, zqxbench::PastaDeTrabalho&
 }
 
 // Answers the window's file dialog with `caminho`. GTK's file chooser takes a
-// path only once it has looked at the folder, which it does asynchronously.
+// path only once it has looked at the folder, which it does asynchronously,
+// and now and then not at all: the path is given again every few seconds.
+// Cancels when the chooser never took it, and says so.
 class RespondeArquivo : public wxModalDialogHook {
  public:
   RespondeArquivo(Toolkit& toolkit, const wxString& caminho) : toolkit_(toolkit), caminho_(caminho) {
@@ -218,9 +222,15 @@ class RespondeArquivo : public wxModalDialogHook {
   int Enter(wxDialog* dialogo) override {
     wxFileDialog* arquivo = dynamic_cast<wxFileDialog*>(dialogo);
     if (arquivo == nullptr) return wxID_CANCEL;
-    arquivo->SetPath(caminho_);
-    toolkit_.EsperaAte([&] { return arquivo->GetPath() == caminho_; }, kEsperaMs);
-    return wxID_OK;
+    for (int tentativa = 0; tentativa < kTentativasArquivo; ++tentativa) {
+      arquivo->SetPath(caminho_);
+      if (toolkit_.EsperaAte([&] { return arquivo->GetPath() == caminho_; }, kEsperaArquivoMs)) {
+        return wxID_OK;
+      }
+    }
+    std::fprintf(stderr, "ocioso_bench: the file dialog did not take %s\n",
+                 static_cast<const char*>(caminho_.utf8_str()));
+    return wxID_CANCEL;
   }
   void Exit(wxDialog*) override {}
 
@@ -282,8 +292,10 @@ bool MedeAtualizacao(Toolkit& toolkit, Janela& j, zqxbench::PastaDeTrabalho& pas
   Trecho comCaixa, semCaixa;
   if (!Atualiza(toolkit, j, pasta, opcoes, referencia, false, "zqx-boot-1", &comCaixa) ||
       !Atualiza(toolkit, j, pasta, opcoes, referencia, true, "zqx-boot-2", &semCaixa)) {
-    std::fprintf(stderr, "ocioso_bench: the firmware update failed; the log box:\n%s\n",
-                 static_cast<const char*>(j.Memo()->GetValue().Right(3000).utf8_str()));
+    std::fprintf(stderr, "ocioso_bench: the firmware update failed (status \"%s\", \"%s\")\n",
+                 static_cast<const char*>(j.Status().utf8_str()),
+                 static_cast<const char*>(
+                     j.Controle<wxTextCtrl>(M::ID_WXEDIT1)->GetValue().utf8_str()));
     return false;
   }
   std::printf("  firmware update, as the program runs it: window %.2f CPU s over %.1f s, "
