@@ -161,6 +161,9 @@ CustoAppend MedeAppend(wxEventLoopBase& laco) {
     const Relogio::time_point inicio = Relogio::now();
     Escreve(linha);
     const Relogio::time_point escrito = Relogio::now();
+    // The end of the pass: what the toolkit queued for it (the Log's append
+    // to the box among it), then what that left pending.
+    wxTheApp->ProcessPendingEvents();
     while (laco.Pending()) laco.Dispatch();
     const Relogio::time_point fim = Relogio::now();
     chamada.push_back(std::chrono::duration<double, std::milli>(escrito - inicio).count());

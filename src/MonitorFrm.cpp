@@ -31,6 +31,7 @@
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
 #include "UpsMaster.h"
+#include "Versao.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
 #include "log.h"
@@ -391,6 +392,8 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
     delete portas;
   }
   LogMaster = new Log("ZQXLog.txt", WxMemo1);
+  // A calendar stamp, so that the sessions the file holds can be told apart.
+  *LogMaster << '\n' << "[MonitorFrm]Monitor ZQX iniciado, versão " << ZQX_VERSAO;
 }
 
 MonitorFrm::~MonitorFrm() {
@@ -644,7 +647,13 @@ void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
 
 void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
   if (Master != nullptr) Master->Exec();
-  if (GrupoAtual == nullptr) return;
+  if (GrupoAtual != nullptr) AcompanhaGrupo();
+  // What the tick logged (received bytes trail their line one by one) is in
+  // the log box when the tick ends, in one append.
+  if (LogMaster != nullptr) LogMaster->Descarrega();
+}
+
+void MonitorFrm::AcompanhaGrupo() {
   switch (GrupoAtual->Estado()) {
     case CMDUPS_PASSOU:
       GrupoPassou();

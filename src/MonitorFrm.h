@@ -199,6 +199,9 @@ class MonitorFrm : public wxFrame {
   bool Submete(GrupoComandoUPS* grupo, int estado);
   void Conecta();
   void Desconecta();
+  // WxTimer1's look at GrupoAtual (not null): GrupoPassou or GrupoFalhou once
+  // it has finished.
+  void AcompanhaGrupo();
   // WxTimer1's handling of a passed or failed GrupoAtual.
   void GrupoPassou();
   void GrupoFalhou();

@@ -12,13 +12,18 @@
 
 namespace zqxtest {
 
-// Dispatches pending events once, then sleeps a moment if there were none.
+// Dispatches pending events once and ends the pass as the toolkit's own loop
+// does when it runs out of events (the calls queued for that moment, then the
+// idle handling), then sleeps a moment.
 inline void PumpOnce() {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (loop != nullptr) {
     while (loop->Pending()) loop->Dispatch();
   }
-  if (wxTheApp != nullptr) wxTheApp->ProcessIdle();
+  if (wxTheApp != nullptr) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
