@@ -26,6 +26,7 @@
 #include "Bootloader.h"
 #include "BufferResposta.h"
 #include "CatalogoZQX.h"
+#include "Exibicao.h"
 #include "GruposMonitor.h"
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
@@ -147,9 +148,8 @@ wxColour CorDe(Medicoes::Cor cor) {
 }
 
 void Pinta(wxStaticText* rotulo, const Medicoes::Rotulo& r) {
-  rotulo->SetForegroundColour(CorDe(r.cor));
-  rotulo->SetLabel(r.texto);
-  rotulo->Refresh();
+  Exibicao::CorDoTexto(rotulo, CorDe(r.cor));
+  Exibicao::Rotulo(rotulo, r.texto);
 }
 
 }  // namespace
@@ -418,6 +418,21 @@ void MonitorFrm::CreateGUIControls() {
   WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(764, 664),
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
+  // The fast timer wakes the toolkit 200 times a second, and after every wake
+  // the toolkit would send an idle event and an update-UI event to each of the
+  // window's some 70 controls. No control needs idle events, and the panel's
+  // is the only update-UI handler, so only the panel gets those. The modes
+  // are the process's: the package builder and the scope dialog bind neither.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+  WxPanel1->SetExtraStyle(WxPanel1->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
+  // Neither the frame nor the panel handles erase events, so the theme draws
+  // their background either way; the default style would first build a
+  // drawing context and send an erase event for every redraw of any part of
+  // the window (the log box's, 60 times a second while bytes come in).
+  SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+  WxPanel1->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+  Exibicao::DesligaAnimacoes();
 
   // A multi-line text box on GTK has no length limit to remove (and refuses
   // SetMaxLength), so the log box keeps every line by itself.
@@ -462,6 +477,8 @@ void MonitorFrm::AdicionaPortas(const wxArrayString& portas) {
   WxChoice1->SetSelection(primeira);
 }
 
+void MonitorFrm::MostraStatus(const wxString& texto) { Exibicao::Rotulo(WxStaticText5, texto); }
+
 void MonitorFrm::HabilitaBotoes(bool habilita) {
   for (wxButton* MonitorFrm::*botao : BotoesHabilitacao) (this->*botao)->Enable(habilita);
 }
@@ -488,7 +505,7 @@ bool MonitorFrm::Enfileira(GrupoComandoUPS* grupo, int estado) {
   DescartaGrupo();
   GrupoAtual = grupo;
   Master->Add(GrupoAtual);
-  WxStaticText5->SetLabel(TEXTO_COMUNICANDO);
+  MostraStatus(TEXTO_COMUNICANDO);
   EstadoMonitor = estado;
   return true;
 }
@@ -523,7 +540,7 @@ void MonitorFrm::Desconecta() {
 }
 
 void MonitorFrm::GrupoPassou() {
-  WxStaticText5->SetLabel(TEXTO_PRONTO);
+  MostraStatus(TEXTO_PRONTO);
   switch (EstadoMonitor) {
     case ESTADO_REGISTRO:
       MostraRegistro();
@@ -540,7 +557,7 @@ void MonitorFrm::GrupoPassou() {
 }
 
 void MonitorFrm::GrupoFalhou() {
-  WxStaticText5->SetLabel(TEXTO_PRONTO);
+  MostraStatus(TEXTO_PRONTO);
   DescartaGrupo();
   if (EstadoMonitor == ESTADO_LINHA && LogMaster != nullptr) {
     *LogMaster << '\r' << "Falha ao receber resposta do Bootloader";
@@ -559,17 +576,17 @@ void MonitorFrm::MostraRegistro() {
   Modelo = registro.Modelo();
   VersaoHardware = registro.VersaoHardware();
   VersaoFirmware = registro.VersaoFirmware();
-  WxStaticText2->SetLabel(registro.TextoModoOEM());
-  WxStaticText3->SetLabel(registro.TextoRedePreferencial());
-  WxStaticText1->SetLabel(registro.TextoModoSoftware());
-  WxStaticText4->SetLabel(registro.TextoReset());
+  Exibicao::Rotulo(WxStaticText2, registro.TextoModoOEM());
+  Exibicao::Rotulo(WxStaticText3, registro.TextoRedePreferencial());
+  Exibicao::Rotulo(WxStaticText1, registro.TextoModoSoftware());
+  Exibicao::Rotulo(WxStaticText4, registro.TextoReset());
   std::strncpy(NumeroSerie, registro.NumeroSerie(), sizeof NumeroSerie - 1);
-  WxEdit1->SetValue(registro.TextoVersao());
-  WxEdit3->SetValue(registro.TextoSerial());
+  Exibicao::Texto(WxEdit1, registro.TextoVersao());
+  Exibicao::Texto(WxEdit3, registro.TextoSerial());
   // Read anew for every record, so an edit to the table shows without a restart.
   UpsConstraints tabela;
   tabela.Load(wxT("Upsconstraints.xml"));
-  WxEdit2->SetValue(registro.TextoModelo(tabela));
+  Exibicao::Texto(WxEdit2, registro.TextoModelo(tabela));
   for (int i = 0; i < 4; ++i) (this->*Limiares[i])->SetValue(registro.Limiar(i));
 }
 
@@ -577,18 +594,17 @@ void MonitorFrm::MostraMedicoes() {
   const Medicoes medicoes = Medicoes::DasRespostas(
       GrupoAtual->PegaResposta(0), GrupoAtual->PegaResposta(1), GrupoAtual->PegaResposta(2));
   const Medicoes::Textos textos = medicoes.Texto();
-  WxEdit6->SetValue(textos.tensao1);
-  WxEdit7->SetValue(textos.frequencia1);
-  WxEdit8->SetValue(textos.tensao2);
-  WxEdit9->SetValue(textos.frequencia2);
-  WxEdit11->SetValue(textos.corrente);
-  WxEdit12->SetValue(textos.potencia);
-  WxEdit14->SetValue(textos.potenciaAparente);
-  WxEdit13->SetValue(textos.fatorPotencia);
+  Exibicao::Texto(WxEdit6, textos.tensao1);
+  Exibicao::Texto(WxEdit7, textos.frequencia1);
+  Exibicao::Texto(WxEdit8, textos.tensao2);
+  Exibicao::Texto(WxEdit9, textos.frequencia2);
+  Exibicao::Texto(WxEdit11, textos.corrente);
+  Exibicao::Texto(WxEdit12, textos.potencia);
+  Exibicao::Texto(WxEdit14, textos.potenciaAparente);
+  Exibicao::Texto(WxEdit13, textos.fatorPotencia);
 
-  WxStaticText14->SetBackgroundColour(medicoes.Curto() ? wxColour(L"RED") : wxNullColour);
-  WxStaticText14->SetLabel(medicoes.TextoProtecao());
-  WxStaticText14->Refresh();
+  Exibicao::Fundo(WxStaticText14, medicoes.Curto() ? wxColour(L"RED") : wxNullColour);
+  Exibicao::Rotulo(WxStaticText14, medicoes.TextoProtecao());
 
   const Medicoes::Diagrama diagrama = medicoes.Desenho();
   Pinta(WxStaticText10, diagrama.rede1);
@@ -822,7 +838,7 @@ void MonitorFrm::EnviaLinha(bool conta) {
     if (valor >= 0) WxGauge1->SetValue(valor);
   }
   if (Enfileira(grupo, ultima ? ESTADO_ULTIMA_LINHA : ESTADO_LINHA)) {
-    WxStaticText5->SetLabel(TEXTO_GRAVANDO);
+    MostraStatus(TEXTO_GRAVANDO);
   }
 }
 

@@ -197,6 +197,8 @@ class MonitorFrm : public wxFrame {
   // Enfileira, then disables the enable list: the common steps of every
   // action that sends something to the device.
   bool Submete(GrupoComandoUPS* grupo, int estado);
+  // The status text ("Pronto", "Comunicando...", "Gravando firmware...").
+  void MostraStatus(const wxString& texto);
   void Conecta();
   void Desconecta();
   // WxTimer1's look at GrupoAtual (not null): GrupoPassou or GrupoFalhou once
