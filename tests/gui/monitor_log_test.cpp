@@ -67,7 +67,8 @@ TEST_F(LogDaJanela, CaixaEArquivoEmDiaAoFimDoTique) {
   ASSERT_NE(LogMaster, nullptr);
   *LogMaster << '\r' << "[Teste]antes do tique" << ' ' << 94;
   j.Tique(M::ID_WXTIMER1);
-  const std::string caixa = j.Log();
+  // Read as it is, without ending the pass.
+  const std::string caixa = j.Texto(M::ID_WXMEMO1);
   EXPECT_EQ(caixa.substr(caixa.size() - 24), "[Teste]antes do tique 94") << caixa;
   const std::string arquivo = LeArquivo(kArquivo);
   EXPECT_EQ(arquivo.substr(arquivo.size() - caixa.size()), caixa);
