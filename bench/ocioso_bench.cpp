@@ -59,6 +59,7 @@ constexpr int kEsperaArquivoMs = 3000;
 constexpr int kTentativasArquivo = 20;
 constexpr int kTurnoHoras = 8;
 constexpr int kAppends = 300;
+constexpr long kLinhasPorPasso = 10;
 // The longest piece the Log writes whole; longer lines go in several pieces.
 constexpr size_t kPeca = 200;
 // What the window may cost, as a multiple of the bare toolkit's.
@@ -401,7 +402,12 @@ int main(int argc, char** argv) {
   std::printf("  log lines written: %d in %.1f s, so %ld in an %d-hour shift\n", linhasMinuto,
               inicial.segundos, linhasTurno, kTurnoHoras);
   const Relogio::time_point inicioTurno = Relogio::now();
-  for (long i = 0; i < linhasTurno && !modelo.empty(); ++i) Escreve(modelo[i % modelo.size()]);
+  // A few lines a pass, as the program writes them: each pass ends in one
+  // append of its lines to the box.
+  for (long i = 0; i < linhasTurno && !modelo.empty(); ++i) {
+    Escreve(modelo[i % modelo.size()]);
+    if (i % kLinhasPorPasso == kLinhasPorPasso - 1) wxTheApp->ProcessPendingEvents();
+  }
   toolkit.Bombeia(5000);
   std::printf("  writing the shift's lines took %.1f s; the log box holds %d lines, %zu characters\n",
               std::chrono::duration<double>(Relogio::now() - inicioTurno).count(),

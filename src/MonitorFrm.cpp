@@ -445,9 +445,7 @@ void MonitorFrm::CreateGUIControls() {
   WxTimer2->Start(PERIODO_MEDICAO_MS);
 
   CriaMenus();
-  WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
-                                       wxT("*.zqx"), wxFD_OPEN, wxDefaultPosition,
-                                       wxDefaultSize, wxT("filedlg"));
+  WxOpenFileDialog1 = nullptr;  // DialogoPacote creates it when first asked for
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
@@ -773,10 +771,20 @@ bool MonitorFrm::AtualizandoFirmware() const {
   return EstadoMonitor >= ESTADO_BOOTLOADER && EstadoMonitor <= ESTADO_CABECALHO;
 }
 
+wxFileDialog* MonitorFrm::DialogoPacote() {
+  if (WxOpenFileDialog1 == nullptr) {
+    WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
+                                         wxT("*.zqx"), wxFD_OPEN, wxDefaultPosition,
+                                         wxDefaultSize, wxT("filedlg"));
+  }
+  return WxOpenFileDialog1;
+}
+
 bool MonitorFrm::CarregaPacote() {
   Registra(wxT("Carregando Arquivo"));
-  if (WxOpenFileDialog1->ShowModal() != wxID_OK) return false;
-  const wxString caminho = WxOpenFileDialog1->GetPath();
+  wxFileDialog* dialogo = DialogoPacote();
+  if (dialogo->ShowModal() != wxID_OK) return false;
+  const wxString caminho = dialogo->GetPath();
   // Loaded aside: a refused package must not replace the one an update may be
   // sending.
   std::unique_ptr<Bootloader> pacote(new Bootloader);

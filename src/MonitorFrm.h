@@ -217,6 +217,10 @@ class MonitorFrm : public wxFrame {
   // fails or is replaced (EstadoMonitor 2 to 5): the measurement poll waits,
   // also while "Desligue o Nobreak" is open and no group is pending.
   bool AtualizandoFirmware() const;
+  // The open dialog for firmware packages ("*.zqx"), created the first time it
+  // is asked for: GTK's file chooser holds some 5 MB from its creation on, and
+  // most sessions never flash. Owned by the window, as a child; never null.
+  wxFileDialog* DialogoPacote();
   // The common start of both firmware buttons: lets the technician choose a
   // package and loads it. True when ArquivoBootloader holds the new package,
   // its cursor on the first line, the gauge's range set, the gauge and
@@ -356,6 +360,7 @@ class MonitorFrm : public wxFrame {
   wxTextCtrl* WxEdit14;
   wxTextCtrl* WxMemo1;
   wxMenuBar* WxMenuBar1;
+  // Null until DialogoPacote first runs.
   wxFileDialog* WxOpenFileDialog1;
   wxTimer* WxTimer1;
   wxTimer* WxTimer2;
