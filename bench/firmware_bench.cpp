@@ -2,10 +2,10 @@
 // 19200 baud, the bootloader's header, every line of a 64 KiB image paced by
 // XOFF and XON, the return to 2400 baud and the final status query.
 //
-// It runs the update's real groups (AtualizacaoFirmware, the same builders and
-// the same gauge arithmetic the window's timer uses) on the real executor
-// (UpsMaster over Serial) against zqx-sim's device on a pseudo-terminal, one
-// executor step every 5 ms as the window's fast timer does, without a window.
+// It runs the update's real sequence (SequenciaAtualizacao, as the window
+// does) on the real executor (UpsMaster over Serial) against zqx-sim's device
+// on a pseudo-terminal, one executor step every 5 ms as the window's fast
+// timer does, without a window.
 // The device starts in its bootloader, as for "ATUALIZAR FIRMWARE".
 //
 // Usage: firmware_bench [DATA_BYTES [XON_DELAY_MS...]]
@@ -26,12 +26,11 @@
 
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
-#include "GruposMonitor.h"
+#include "SequenciaAtualizacao.h"
 #include "Simulador.h"
 #include "UpsMaster.h"
 #include "apoio_firmware.h"
 #include "comandoups.h"
-#include "grupocomandoups.h"
 #include "log.h"
 
 namespace {
@@ -70,55 +69,39 @@ Resultado Atualiza(int atrasoXonMs) {
   }
   Bootloader pacote;
   if (AtualizacaoFirmware::Carrega(pacote, "bench.zqx") != AtualizacaoFirmware::PACOTE_OK) return r;
-  const int faixa = AtualizacaoFirmware::FaixaGauge(pacote);
 
   UpsMaster master(wxString::FromUTF8(sim.Porta()), AtualizacaoFirmware::VELOCIDADE_APLICACAO);
   if (master.Connect() != UPSMASTER_IDLE) return r;
 
-  // The window's EstadoMonitor values for the steps.
-  enum { CONSULTA = 0, LINHA = 3, ULTIMA = 4, CABECALHO = 5 };
-  std::unique_ptr<GrupoComandoUPS> grupo(AtualizacaoFirmware::NovoGrupoInicio());
-  int estado = CABECALHO;
-  int enviadas = 0;
-  master.Add(grupo.get());
+  SequenciaAtualizacao sequencia;
+  SequenciaAtualizacao::Passo passo =
+      sequencia.Inicia(&pacote, SequenciaAtualizacao::ENTRADA_CABECALHO, 0, 0);
+  std::unique_ptr<GrupoComandoUPS> grupo;
   r.bytesLinha = AtualizacaoFirmware::TAMANHO_CABECALHO;
-
-  auto proximaLinha = [&](bool conta) {
-    bool ultima = false;
-    grupo.reset(AtualizacaoFirmware::NovoGrupoLinha(pacote, &ultima));
-    r.bytesLinha += grupo->PegaRaiz()->PegaTamanho() + 2;  // the line, XOFF and XON
-    ++r.linhas;
-    if (conta) AtualizacaoFirmware::ContaLinha(&enviadas, ultima, faixa);
-    estado = ultima ? ULTIMA : LINHA;
-    master.Add(grupo.get());
-  };
 
   const Relogio::time_point inicio = Relogio::now();
   Relogio::time_point proximo = inicio;
-  for (;;) {
-    proximo += std::chrono::milliseconds(kPeriodoMs);
-    std::this_thread::sleep_until(proximo);
-    if (Relogio::now() - proximo > std::chrono::milliseconds(kPeriodoMs)) ++r.tiquesAtrasados;
-    ++r.tiques;
-    master.Exec();
-    const int e = grupo->Estado();
-    if (e == CMDUPS_FALHOU) {
-      std::fprintf(stderr, "group failed in step %d after %d lines\n", estado, r.linhas);
-      return r;
+  while (passo.acao == SequenciaAtualizacao::ACAO_ENFILEIRA) {
+    grupo = std::move(passo.grupo);
+    master.Add(grupo.get());
+    int e = CMDUPS_EXEC;
+    while (e != CMDUPS_PASSOU && e != CMDUPS_FALHOU) {
+      proximo += std::chrono::milliseconds(kPeriodoMs);
+      std::this_thread::sleep_until(proximo);
+      if (Relogio::now() - proximo > std::chrono::milliseconds(kPeriodoMs)) ++r.tiquesAtrasados;
+      ++r.tiques;
+      master.Exec();
+      e = grupo->Estado();
     }
-    if (e != CMDUPS_PASSOU) continue;
-    if (estado == CABECALHO) {
-      proximaLinha(false);
-    } else if (estado == LINHA) {
-      proximaLinha(true);
-    } else if (estado == ULTIMA) {
-      grupo.reset(GruposMonitor::Consulta());
-      estado = CONSULTA;
-      master.Add(grupo.get());
-    } else {
-      break;
-    }
+    passo = sequencia.Avanca(*grupo);
   }
+  if (passo.acao != SequenciaAtualizacao::ACAO_CONCLUIDA) {
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(passo.mensagem.utf8_str()));
+    return r;
+  }
+  r.linhas = sequencia.LinhasConfirmadas();
+  // Each line, its XOFF and its XON.
+  r.bytesLinha += sequencia.BytesConfirmados() + 2L * r.linhas;
   r.segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
   r.firmware = sim.Ajustes().firmware;
   r.ok = true;

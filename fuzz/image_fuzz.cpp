@@ -2,11 +2,13 @@
 // arbitrary file, then the package saved and loaded again, as the technician
 // builds a package and the update later loads it.
 //
-// Invariants: an image is refused exactly when a line is longer than a package
-// holds or holds a character XML cannot (a control character other than tab
-// and CR); a built package holds one line per image line (LF or CR LF ends a
-// line, each byte one character), in order; and a saved package loads again
-// with the same numbers and the same lines.
+// Invariants: a final DOS end-of-file byte (0x1A) is no part of the image; an
+// image is refused exactly when a line is longer than a package holds, holds
+// a character XML cannot (a control character other than tab and CR), or is
+// a data record (S1, S2, S3) after the first end record (S7); a built package
+// holds one line per image line (LF or CR LF ends a line, each byte one
+// character), in order; and a saved package loads again with the same
+// numbers and the same lines.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ namespace {
 // The lines of the image as a package must hold them, split independently of
 // the code under test.
 std::vector<std::string> LinhasDaImagem(const uint8_t* dados, size_t tamanho) {
+  if (tamanho > 0 && dados[tamanho - 1] == 0x1A) --tamanho;
   std::vector<std::string> linhas(1);
   for (size_t i = 0; i < tamanho; ++i) {
     if (dados[i] != '\n') {
@@ -64,9 +67,13 @@ void ConfereLinhas(Bootloader& pacote, const std::vector<std::string>& esperadas
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   const std::vector<std::string> esperadas = LinhasDaImagem(dados, tamanho);
   bool recusada = false;
+  bool depoisDoFim = false;
   for (const std::string& l : esperadas) {
     recusada = recusada || l.size() > static_cast<size_t>(Bootloader::TAMANHO_LINHA);
     for (unsigned char c : l) recusada = recusada || (c < 0x20 && c != '\t' && c != '\r');
+    const std::string tipo = l.substr(0, 2);
+    recusada = recusada || (depoisDoFim && (tipo == "S1" || tipo == "S2" || tipo == "S3"));
+    depoisDoFim = depoisDoFim || tipo == "S7";
   }
 
   Bootloader pacote;

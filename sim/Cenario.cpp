@@ -196,6 +196,15 @@ int Desliga(const Args& a, Dispositivo& d, std::string& mensagem) {
   return Cenario::kOk;
 }
 
+int IdentidadeCabecalho(const Args& a, Dispositivo& d, std::string& mensagem) {
+  int modelo = 0, hardware = 0;
+  if (a.size() != 2 || !LeInteiro(a[0], 0, 255, modelo) || !LeInteiro(a[1], 0, 255, hardware))
+    return Invalido("header-id MODEL HW", mensagem);
+  d.DefineIdentidadeCabecalho(static_cast<uint8_t>(modelo), static_cast<uint8_t>(hardware));
+  mensagem = "bootloader header: model " + a[0] + ", hw " + a[1];
+  return Cenario::kOk;
+}
+
 int Bootloader(const Args& a, Dispositivo& d, std::string& mensagem) {
   if (!a.empty()) return Invalido("bootloader", mensagem);
   d.EntraBootloader();
@@ -267,6 +276,7 @@ const Comando kComandos[] = {
     {"noise", "N", "N noise bytes before every answer (0: none)", Ruidos},
     {"burst", "next|on|off", "XOFF and XON of a bootloader line in one write", Rajada},
     {"short-header", "next|on|off", "the bootloader header has 69 bytes", CabecalhoCurto},
+    {"header-id", "MODEL HW", "the bootloader header announces MODEL and HW, not the status record's", IdentidadeCabecalho},
     {"hangup", "MS", "close the port and open a new one MS ms later (--link follows)", Desliga},
     {"bootloader", "", "restart into the bootloader (header once the line is at 19200 baud)", Bootloader},
     {"restart", "", "power cycle into the application", Reinicio},

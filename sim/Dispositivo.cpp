@@ -159,11 +159,17 @@ void Dispositivo::EnviaCabecalho(Instante t) {
   cabecalhoEm.reset();
   cabecalhoEnviado = true;
   carregador.Inicia();
+  const std::pair<uint8_t, uint8_t> identidade =
+      identidadeCabecalho.value_or(std::make_pair(estado.modelo, estado.hardware));
   std::vector<uint8_t> cabecalho =
-      CarregadorBoot::Cabecalho(estado.modelo, estado.hardware, estado.firmware);
+      CarregadorBoot::Cabecalho(identidade.first, identidade.second, estado.firmware);
   if (falhas.TomaCabecalhoCurto()) cabecalho.pop_back();
   Avisa("bootloader: header sent (" + std::to_string(cabecalho.size()) + " bytes)");
   Responde(std::move(cabecalho), t);
+}
+
+void Dispositivo::DefineIdentidadeCabecalho(uint8_t modelo, uint8_t hardware) {
+  identidadeCabecalho = std::make_pair(modelo, hardware);
 }
 
 void Dispositivo::ConcluiAtualizacao() {

@@ -18,6 +18,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Aplicacao.h"
@@ -73,6 +74,10 @@ class Dispositivo {
   void EntraBootloader();
   // Power cycle into the application (the bootloader enable is dropped).
   void Reinicia();
+  // The bootloader's header announces `modelo` and `hardware` from now on,
+  // whatever the status record says (a board whose bootloader was built for
+  // other values). Until called, the header carries the status record's.
+  void DefineIdentidadeCabecalho(uint8_t modelo, uint8_t hardware);
 
   Modo ModoAtual() const { return modo; }
   EstadoDispositivo& Estado() { return estado; }
@@ -148,6 +153,9 @@ class Dispositivo {
   std::optional<Instante> reiniciaEm;
   // Bootloader: when the last byte of a record arrived.
   Instante ultimoByteRegistro{};
+  // Bootloader: model and hardware its header announces, when they are not
+  // the status record's.
+  std::optional<std::pair<uint8_t, uint8_t>> identidadeCabecalho;
 
   std::deque<Quadro> quadros;
   std::vector<std::string> avisos;

@@ -4,6 +4,7 @@
 
 #include "Cenario.h"
 #include "Texto.h"
+#include "Versao.h"
 
 namespace zqxsim {
 
@@ -91,9 +92,11 @@ const Opcao kOpcoes[] = {
      [](OpcoesPrograma& o, const std::string& v) { o.comandos.push_back(v); return true; }},
     {"--do", "COMMAND", nullptr,
      [](OpcoesPrograma& o, const std::string& v) { o.comandos.push_back(v); return true; }},
-    {"--help", "", "this text (also -h)",
+    {"--help", "", "print this help and exit (also -h)",
      [](OpcoesPrograma& o, const std::string&) { return o.ajuda = true; }},
     {"-h", "", nullptr, [](OpcoesPrograma& o, const std::string&) { return o.ajuda = true; }},
+    {"--version", "", "print the version and exit",
+     [](OpcoesPrograma& o, const std::string&) { return o.versao = true; }},
 };
 
 }  // namespace
@@ -135,9 +138,28 @@ int LeOpcoes(int argc, const char* const* argv, OpcoesPrograma& opcoes, std::str
   return 0;
 }
 
+int Responde(int argc, const char* const* argv, OpcoesPrograma& opcoes, std::ostream& saida, std::ostream& erros) {
+  std::string erro;
+  if (LeOpcoes(argc, argv, opcoes, erro) != 0) {
+    erros << "zqx-sim: " << erro << "\n" << TextoUso() << "Try 'zqx-sim --help' for more information.\n";
+    return kSaidaUsoErrado;
+  }
+  if (opcoes.ajuda) {
+    saida << TextoAjuda();
+    return 0;
+  }
+  if (opcoes.versao) {
+    saida << "zqx-sim " << ZQX_VERSAO << "\n";
+    return 0;
+  }
+  return kIniciaSimulador;
+}
+
+std::string TextoUso() { return "Usage: zqx-sim [OPTION]...\n"; }
+
 std::string TextoAjuda() {
   std::string texto =
-      "Usage: zqx-sim [OPTION]...\n"
+      TextoUso() +
       "Plays a ZQX transfer switch (application at 2400 baud, bootloader at 19200)\n"
       "on a pseudo-terminal. The first line on standard output is \"PORT <path>\"\n"
       "with the port to open; a new \"PORT <path>\" line follows each hang-up.\n"

@@ -71,15 +71,9 @@ void LacoPrincipal(zqxsim::Simulador& sim, int sinais) {
 
 int main(int argc, char** argv) {
   zqxsim::OpcoesPrograma opcoes;
+  const int saida = zqxsim::Responde(argc, argv, opcoes, std::cout, std::cerr);
+  if (saida != zqxsim::kIniciaSimulador) return saida;
   std::string erro;
-  if (zqxsim::LeOpcoes(argc, argv, opcoes, erro) != 0) {
-    std::cerr << "zqx-sim: " << erro << " (try --help)" << std::endl;
-    return 2;
-  }
-  if (opcoes.ajuda) {
-    std::cout << zqxsim::TextoAjuda();
-    return 0;
-  }
   if (!opcoes.script.empty() && !std::ifstream(opcoes.script)) {
     std::cerr << "zqx-sim: cannot read the script " << opcoes.script << std::endl;
     return 1;

@@ -47,7 +47,8 @@ class AcoesAjuste {
     // Fills the action's frame for `valor` into `pacote`, which must hold
     // TAM_MAXIMO bytes, and returns its length. Returns 0, with `pacote`
     // untouched, when the value makes no frame: a serial entry whose length is
-    // neither 14 nor 20 bytes (the device would get a made-up number).
+    // neither 14 nor 20 bytes (the device would get a made-up number), or a
+    // calibration voltage the frame cannot carry.
     int (*monta)(unsigned char* pacote, const Valor& valor);
     // Resends of the frame's command, and of the pause when there is one.
     int retries;

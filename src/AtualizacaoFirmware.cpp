@@ -35,34 +35,36 @@ std::vector<unsigned char> BytesDaLinha(const wxString& linha) {
   return bytes;
 }
 
-// The next line of `pacote` that is not empty; empty when `limite` empty
-// lines come in a row.
-wxString ProximaLinha(Bootloader& pacote, int limite) {
-  wxString linha = pacote.getLine();
-  for (int i = 0; linha.empty() && i < limite; ++i) linha = pacote.getLine();
-  return linha;
-}
-
 }  // namespace
 
 int AtualizacaoFirmware::Carrega(Bootloader& pacote, const wxString& caminho) {
   if (!pacote.Load(caminho)) return PACOTE_ILEGIVEL;
-  bool temFim = false;
-  for (int i = 0; i < pacote.getLinhas() && !temFim; ++i) temFim = EhUltimaLinha(pacote.getLine());
-  pacote.Reset();
-  return temFim ? PACOTE_OK : PACOTE_SEM_FIM;
+  const Bootloader::Fim fim = pacote.ProcuraFim();
+  if (fim.linhaFinal == 0) return PACOTE_SEM_FIM;
+  return fim.dadosDepois == 0 ? PACOTE_OK : PACOTE_DADOS_APOS_FIM;
 }
 
-wxString AtualizacaoFirmware::MensagemRecusa(int resultado, const wxString& caminho) {
+wxString AtualizacaoFirmware::MensagemRecusa(int resultado, const wxString& caminho,
+                                             const Bootloader& pacote) {
   if (resultado == PACOTE_SEM_FIM) {
     return wxString::Format(wxString::FromUTF8("O pacote de firmware %s não tem a linha final (S7)."),
                             caminho);
+  }
+  if (resultado == PACOTE_DADOS_APOS_FIM) {
+    const Bootloader::Fim fim = pacote.ProcuraFim();
+    return wxString::Format(
+        wxString::FromUTF8("O pacote de firmware %s tem dados na linha %d, depois da linha final "
+                           "(S7) %d: a gravação pararia na linha %d e o dispositivo ficaria com "
+                           "parte da imagem."),
+        caminho, fim.dadosDepois, fim.linhaFinal, fim.linhaFinal);
   }
   return wxString::Format(wxString::FromUTF8("Não foi possível ler o pacote de firmware %s."),
                           caminho);
 }
 
-bool AtualizacaoFirmware::EhUltimaLinha(const wxString& linha) { return linha.StartsWith(wxT("S7")); }
+bool AtualizacaoFirmware::EhUltimaLinha(const wxString& linha) {
+  return Bootloader::EhRegistroFinal(linha);
+}
 
 GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoInicio() {
   GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Bootloader"));
@@ -72,20 +74,18 @@ GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoInicio() {
   return grupo;
 }
 
-GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(Bootloader& pacote, bool* ultima) {
-  const wxString linha = ProximaLinha(pacote, pacote.getLinhas());
+GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(const wxString& linha) {
   const std::vector<unsigned char> bytes = BytesDaLinha(linha);
   GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Linha"));
   grupo->AddComando(bytes.data(), static_cast<int>(bytes.size()), EST_XOFF_OK, TIMEOUT_HANDSHAKE, 0,
                     wxT("Aguarda Xoff"));
   grupo->AddComando(nullptr, 0, EST_XON_OK, TIMEOUT_HANDSHAKE, 0, wxT("Aguarda Xon"));
-  *ultima = EhUltimaLinha(linha);
-  if (*ultima) AdicionaReconexao(grupo, VELOCIDADE_APLICACAO);
+  if (EhUltimaLinha(linha)) AdicionaReconexao(grupo, VELOCIDADE_APLICACAO);
   return grupo;
 }
 
 int AtualizacaoFirmware::FaixaGauge(const Bootloader& pacote) {
-  return std::max(pacote.getLinhas(), 1);
+  return std::max(pacote.QuantasLinhas(), 1);
 }
 
 int AtualizacaoFirmware::ContaLinha(int* enviadas, bool ultima, int faixa) {
@@ -112,8 +112,7 @@ int AtualizacaoFirmware::HardwareCabecalho(const RespostaUPS* cabecalho) {
 }
 
 void AtualizacaoFirmware::RegistraCabecalho(Log* log, const RespostaUPS* cabecalho) {
-  if (log == nullptr) return;
   const BufferResposta bytes(cabecalho);
-  *log << '\r';
-  for (int i = 0; i < BYTES_CABECALHO_LOG; ++i) *log << ' ' << static_cast<int>(bytes[i]);
+  Registra(log, '\r');
+  for (int i = 0; i < BYTES_CABECALHO_LOG; ++i) Registra(log, ' ', static_cast<int>(bytes[i]));
 }

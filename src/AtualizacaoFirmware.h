@@ -1,8 +1,7 @@
-// The steps of a firmware update that need no window: checking a package, the
-// command groups the update queues, the choice of the next line, the gauge's
-// arithmetic and the reading of the device's answers. MonitorFrm runs them
-// from its fast timer; bench/firmware_bench.cpp runs the same groups against
-// the simulator without a window.
+// The pieces of a firmware update: checking a package, the command groups the
+// update queues, the gauge's arithmetic and the reading of the device's
+// answers. SequenciaAtualizacao puts them in order for the window and the
+// command line.
 //
 // The conversation with the device's bootloader:
 //   1. at 2400 baud the device answers the enable request with its status
@@ -52,21 +51,24 @@ class AtualizacaoFirmware {
   // Results of Carrega.
   enum {
     PACOTE_OK = 0,
-    PACOTE_ILEGIVEL = -1,  // missing, not well-formed XML, or not a package
-    PACOTE_SEM_FIM = -2,   // none of its lines starts with "S7"
+    PACOTE_ILEGIVEL = -1,        // missing, not well-formed XML, or not a package
+    PACOTE_SEM_FIM = -2,         // none of its lines starts with "S7"
+    PACOTE_DADOS_APOS_FIM = -3,  // a data record follows the first "S7" line
   };
 
   // Loads `pacote` from `caminho` (Bootloader::Load) and checks that it can
-  // be sent: the transfer stops at the first line that starts with "S7", and
-  // without one getLine would start over at the first line and the transfer
-  // would never end. Only the first getLinhas() lines are looked at. The read
-  // cursor is back at the first line afterwards. Returns PACOTE_OK,
-  // PACOTE_ILEGIVEL or PACOTE_SEM_FIM; on a refusal the package is not to be
-  // sent and nothing has been.
+  // be sent whole: the transfer stops at the first line that starts with
+  // "S7"; without one getLine would start over at the first line and the
+  // transfer would never end, and a data record after it would never reach
+  // the device. Every line the package holds is looked at once, whatever its
+  // "Linhas" says. The read cursor is back at the first line afterwards.
+  // Returns PACOTE_OK, PACOTE_ILEGIVEL, PACOTE_SEM_FIM or
+  // PACOTE_DADOS_APOS_FIM; on a refusal the package is not to be sent and
+  // nothing has been.
   static int Carrega(Bootloader& pacote, const wxString& caminho);
   // The technician's message for Carrega's refusal `resultado` of the file
-  // `caminho`.
-  static wxString MensagemRecusa(int resultado, const wxString& caminho);
+  // `caminho`, loaded into `pacote` (whose lines it names).
+  static wxString MensagemRecusa(int resultado, const wxString& caminho, const Bootloader& pacote);
 
   // True for the end record: the line starts with "S7".
   static bool EhUltimaLinha(const wxString& linha);
@@ -76,24 +78,24 @@ class AtualizacaoFirmware {
   // TAMANHO_CABECALHO header bytes and fails after TIMEOUT_CABECALHO quiet
   // steps. Test slot SLOT_DUT, comment "Bootloader".
   static GrupoComandoUPS* NovoGrupoInicio();
-  // The group (owned by the caller) for the next line of `pacote`: "Aguarda
+  // The group (owned by the caller) for the package line `linha`: "Aguarda
   // Xoff" sends the line's characters (one byte each) and waits for XOFF,
-  // "Aguarda Xon" waits for XON, and for the end record "Muda Velocidade da
-  // Porta" returns the port to VELOCIDADE_APLICACAO. Test slot SLOT_DUT,
-  // comment "Linha". Empty lines are skipped (they would send nothing and wait
-  // for an XOFF that never comes), at most getLinhas() of them in a row; past
-  // those the group sends nothing and so fails on its XOFF wait. `*ultima`
-  // (never null) tells whether the line is the end record.
-  static GrupoComandoUPS* NovoGrupoLinha(Bootloader& pacote, bool* ultima);
+  // "Aguarda Xon" waits for XON, and for the end record (EhUltimaLinha) "Muda
+  // Velocidade da Porta" returns the port to VELOCIDADE_APLICACAO. Test slot
+  // SLOT_DUT, comment "Linha". An empty line would send nothing and wait for
+  // an XOFF that never comes: the caller skips those.
+  static GrupoComandoUPS* NovoGrupoLinha(const wxString& linha);
 
-  // The gauge's range for `pacote`: its getLinhas(), at least 1.
+  // The gauge's range for `pacote`: the lines it really holds
+  // (Bootloader::QuantasLinhas), at least 1. Not its "Linhas": an overstated
+  // count would leave the gauge empty for the whole transfer, an understated
+  // one would show it full from the first step.
   static int FaixaGauge(const Bootloader& pacote);
   // Counts one more line in `*enviadas` (the lines queued since the start or
   // since the end record) and returns the gauge's new value, or -1 to leave it
   // as it is. The end record first puts the count and the gauge back to 0;
   // then every PASSO_GAUGE-th line shows its count, held to `faixa`, the
-  // gauge's range (a package whose "Linhas" understates its lines must not
-  // push the gauge past its end).
+  // gauge's range (the toolkit refuses a value past it).
   static int ContaLinha(int* enviadas, bool ultima, int faixa);
 
   // Whether the status record `registro` (not owned; null reads as no flags)

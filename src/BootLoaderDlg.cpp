@@ -2,12 +2,15 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "Bootloader.h"
+#include "SRecord.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -65,7 +68,8 @@ void BootLoaderDlg::CreateGUIControls() {
   WxOpenFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
                                        wxT("*.*"), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
                                        wxT("filedlg"));
-  // No question before overwriting: the technician chose the name.
+  // The question before overwriting is the window's own (EscolheDestino), so
+  // that it reads the same on every platform.
   WxSaveFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
                                        wxT("*.*"), wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
                                        wxT("filedlg"));
@@ -109,11 +113,11 @@ void BootLoaderDlg::CriaLinhas() {
   }
 }
 
-int BootLoaderDlg::Modelo() const { return Bootloader::LeNumero(WxEdit1->GetValue()); }
+int BootLoaderDlg::Modelo() const { return TextoNumerico::LeInteiro(WxEdit1->GetValue()); }
 
-int BootLoaderDlg::Hardware() const { return Bootloader::LeNumero(WxEdit2->GetValue()); }
+int BootLoaderDlg::Hardware() const { return TextoNumerico::LeInteiro(WxEdit2->GetValue()); }
 
-int BootLoaderDlg::Firmware() const { return Bootloader::LeNumero(WxEdit3->GetValue()); }
+int BootLoaderDlg::Firmware() const { return TextoNumerico::LeInteiro(WxEdit3->GetValue()); }
 
 void BootLoaderDlg::OnClose(wxCloseEvent&) {
   // Destroy only hides a dialog when another window is shown, and only that
@@ -134,13 +138,34 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
     Avisa(erro);
     return false;
   }
-  if (WxSaveFileDialog1->ShowModal() != wxID_OK) return false;
-  const wxString destino = WxSaveFileDialog1->GetPath();
+  const SRecord::Verificacao verificacao = SRecord::VerificaPacote(pacote);
+  if (verificacao.resultado != SRecord::SREC_OK) {
+    Avisa(SRecord::Mensagem(verificacao) + wxString::FromUTF8("\nNenhum pacote foi gerado."));
+    return false;
+  }
+  const wxString destino = EscolheDestino();
+  if (destino.empty()) return false;
   if (!pacote.Save(destino)) {
     Avisa(wxString::Format(wxString::FromUTF8("Não foi possível gravar o pacote %s."), destino));
     return false;
   }
+  const int n = verificacao.registros;
+  wxMessageBox(wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."), destino, n,
+                                n == 1 ? "linha" : "linhas"),
+               wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
   return true;
+}
+
+wxString BootLoaderDlg::EscolheDestino() {
+  for (;;) {
+    if (WxSaveFileDialog1->ShowModal() != wxID_OK) return wxString();
+    const wxString destino = WxSaveFileDialog1->GetPath();
+    if (!wxFileExists(destino)) return destino;
+    const int resposta = wxMessageBox(
+        wxString::Format(wxString::FromUTF8("O arquivo %s já existe.\nDeseja substituí-lo?"), destino),
+        wxT("BootLoader"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this);
+    if (resposta == wxYES) return destino;
+  }
 }
 
 void BootLoaderDlg::Avisa(const wxString& mensagem) {

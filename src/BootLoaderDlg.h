@@ -38,7 +38,7 @@ class BootLoaderDlg : public wxDialog {
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                 long style = ESTILO);
 
-  // The numbers typed in the three boxes, read by Bootloader::LeNumero: the
+  // The numbers typed in the three boxes, read by TextoNumerico::LeInteiro: the
   // leading base-10 number of the text (leading blanks and a sign allowed), 0
   // when the text does not start with one ("12abc" is 12, "abc" is 0).
   int Modelo() const;
@@ -52,15 +52,21 @@ class BootLoaderDlg : public wxDialog {
 
   // Destroys the dialog, ending its modal loop first, whatever closed it.
   void OnClose(wxCloseEvent& event);
-  // "Carrega Arquivo": image choice, build, save choice, save, close. A
-  // cancelled choice changes nothing. An image that cannot be read or has a
-  // line too long, and a package that cannot be written, are told to the
-  // technician in a message box; the dialog then stays open with its values.
+  // "Carrega Arquivo": image choice, build, check, save choice, save, close. A
+  // cancelled choice changes nothing. An image that cannot be read, has a line
+  // too long or is not made of S-records (SRecord::VerificaPacote: the first
+  // bad line and its number), and a package that cannot be written, are told
+  // to the technician in a message box; the dialog then stays open with its
+  // values and nothing is written.
   void WxButton1Click(wxCommandEvent& event);
-  // Builds the package from `imagem` and writes it to the file the technician
-  // chooses. True when a package was written; false when the save choice was
-  // cancelled or a message box has told what went wrong.
+  // Builds the package from `imagem`, checks its lines and writes it to the
+  // file the technician chooses, then says so in a message box (path and
+  // number of lines). True when a package was written; false when the save
+  // choice was cancelled or a message box has told what went wrong.
   bool ConstroiPacote(const wxString& imagem);
+  // The save choice: the path the technician confirmed, asking first (Yes or
+  // No) when the file exists; No shows the choice again. Empty when cancelled.
+  wxString EscolheDestino();
   // Shows `mensagem` in an error box over the dialog.
   void Avisa(const wxString& mensagem);
 

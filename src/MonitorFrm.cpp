@@ -22,10 +22,10 @@
 #include <wx/tokenzr.h>
 
 #include "AtualizacaoFirmware.h"
+#include "AvisosJanela.h"
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
-#include "CatalogoZQX.h"
 #include "Exibicao.h"
 #include "GruposMonitor.h"
 #include "Medicoes.h"
@@ -44,6 +44,9 @@ namespace {
 // Timer periods: every command time-out counts ticks of the fast timer.
 const int PERIODO_EXECUTOR_MS = 5;
 const int PERIODO_MEDICAO_MS = 5000;
+// How often the port choice is read again while disconnected: an adapter just
+// plugged in is there by the time the technician opens the list.
+const int PERIODO_PORTAS_MS = 1000;
 const int LIMIAR_MAXIMO = 1000;
 const int ESCALA_GAUGE = 100;
 
@@ -51,6 +54,7 @@ const wchar_t* const TEXTO_PRONTO = L"Pronto";
 const wchar_t* const TEXTO_COMUNICANDO = L"Comunicando...";
 const wchar_t* const TEXTO_CONECTA = L"CONECTA";
 const wchar_t* const TEXTO_DESCONECTA = L"DESCONECTA";
+const wchar_t* const TITULO_BOOTLOADER = L"Bootloader";
 
 // The kind column of the layout, checked against the member's type.
 template <MonitorFrm::Tipo K> struct ClasseDe;
@@ -128,6 +132,7 @@ void AplicaEstado(wxWindow* controle, const Linha& l) {
   if (l.estado & MonitorFrm::DESABILITADO) controle->Disable();
   if (l.estado & MonitorFrm::OCULTO) controle->Hide();
   if (l.estado & MonitorFrm::PRETO) controle->SetForegroundColour(wxColour(L"BLACK"));
+  if (l.estado & MonitorFrm::VERMELHO) controle->SetForegroundColour(wxColour(L"RED"));
   if (l.estado & MonitorFrm::NEGRITO) controle->SetFont(FonteNegrito());
   if (l.estado & MonitorFrm::FONTE12) controle->SetFont(FonteStatus());
   // A label of default size was measured in the default font, and GTK measures
@@ -309,6 +314,10 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        608, 488, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxMemo1), ID_WXMEMO1, L"",
        8, 336, 355, 83, 0, wxTE_MULTILINE, 0, nullptr},
+      // Above the port and its status, where the technician looks after
+      // "CONECTA"; four lines, room for a long port name.
+      {CONTROLE(ROTULO, WxStaticTextAviso), ID_WXSTATICTEXTAVISO, L"",
+       8, 6, 345, 72, 0, wxST_NO_AUTORESIZE, VERMELHO, nullptr},
   };
   return tabela;
 }
@@ -330,6 +339,16 @@ wxSpinCtrl* MonitorFrm::* const MonitorFrm::Limiares[4] = {
     &MonitorFrm::WxSpinCtrlSobretensao220,
 };
 
+wxTextCtrl* MonitorFrm::* const MonitorFrm::CaixasMedicao[8] = {
+    &MonitorFrm::WxEdit6,  &MonitorFrm::WxEdit7,  &MonitorFrm::WxEdit8,  &MonitorFrm::WxEdit9,
+    &MonitorFrm::WxEdit11, &MonitorFrm::WxEdit12, &MonitorFrm::WxEdit13, &MonitorFrm::WxEdit14,
+};
+
+wxStaticText* MonitorFrm::* const MonitorFrm::RotulosDiagrama[6] = {
+    &MonitorFrm::WxStaticText10, &MonitorFrm::WxStaticText11, &MonitorFrm::WxStaticText15,
+    &MonitorFrm::WxStaticText16, &MonitorFrm::WxStaticText17, &MonitorFrm::WxStaticText12,
+};
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
   EVT_CLOSE(MonitorFrm::OnClose)
@@ -338,6 +357,7 @@ wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
   EVT_MENU(ID_MNU_GRAVAR, MonitorFrm::MenuGravarClick)
   EVT_TIMER(ID_WXTIMER2, MonitorFrm::WxTimer2Timer)
   EVT_TIMER(ID_WXTIMER1, MonitorFrm::WxTimer1Timer)
+  EVT_TIMER(ID_WXTIMER3, MonitorFrm::WxTimer3Timer)
   EVT_TEXT(ID_WXMEMO1, MonitorFrm::WxMemo1Updated)
   EVT_BUTTON(ID_WXBUTTON16, MonitorFrm::WxButton16Click)
   EVT_BUTTON(ID_WXBUTTON20, MonitorFrm::WxButton20Click)
@@ -381,16 +401,10 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
       VersaoHardware(0),
       VersaoFirmware(0),
       NumeroSerie{},
-      LinhasEnviadas(0) {
+      LinhasEnviadas(0),
+      DispositivoRespondeu(false) {
   CreateGUIControls();
-  ListaSeriais* portas = Serial::DetectaSeriais();
-  if (portas != nullptr) {
-    for (ListaSeriais::compatibility_iterator no = portas->GetFirst(); no; no = no->GetNext()) {
-      WxChoice1->Append(*no->GetData());
-      delete no->GetData();
-    }
-    delete portas;
-  }
+  AtualizaPortas();
   LogMaster = new Log("ZQXLog.txt", WxMemo1);
   // A calendar stamp, so that the sessions the file holds can be told apart.
   *LogMaster << '\n' << "[MonitorFrm]Monitor ZQX iniciado, versão " << ZQX_VERSAO;
@@ -401,8 +415,10 @@ MonitorFrm::~MonitorFrm() {
   // executor closes the port and logs while doing so, so it goes before the log.
   WxTimer1->Stop();
   WxTimer2->Stop();
+  WxTimer3->Stop();
   delete WxTimer1;
   delete WxTimer2;
+  delete WxTimer3;
   delete Master;
   Master = nullptr;
   delete GrupoAtual;
@@ -438,18 +454,23 @@ void MonitorFrm::CreateGUIControls() {
   // SetMaxLength), so the log box keeps every line by itself.
   WxMemo1->SetFocus();
   WxMemo1->SetInsertionPointEnd();
+  WxEdit4->SetToolTip(AvisosJanela::DicaNumeroSerie());
 
   WxTimer1 = new wxTimer(this, ID_WXTIMER1);
   WxTimer1->Start(PERIODO_EXECUTOR_MS);
   WxTimer2 = new wxTimer(this, ID_WXTIMER2);
   WxTimer2->Start(PERIODO_MEDICAO_MS);
+  WxTimer3 = new wxTimer(this, ID_WXTIMER3);
+  WxTimer3->Start(PERIODO_PORTAS_MS);
 
   CriaMenus();
   WxOpenFileDialog1 = nullptr;  // DialogoPacote creates it when first asked for
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
-  SetSize(8, 8, 780, 700);
+  // The panel is the client area: a window manager's title bar and borders
+  // come on top of it, never out of it.
+  SetClientSize(WxPanel1->GetSize());
   Center();
 }
 
@@ -470,9 +491,37 @@ void MonitorFrm::CriaMenus() {
 
 void MonitorFrm::AdicionaPortas(const wxArrayString& portas) {
   if (portas.empty()) return;
-  const int primeira = static_cast<int>(WxChoice1->GetCount());
-  WxChoice1->Append(portas);
-  WxChoice1->SetSelection(primeira);
+  Portas.Fixa(portas);
+  AtualizaPortas();
+  WxChoice1->SetStringSelection(portas[0]);
+  AtualizaDicaPorta();
+}
+
+void MonitorFrm::DetectaPortasCom(PortasDisponiveis::Detector detector) {
+  Portas.UsaDetector(std::move(detector));
+  AtualizaPortas();
+}
+
+void MonitorFrm::AtualizaPortas() {
+  const wxArrayString portas = Portas.Lista();
+  if (portas == WxChoice1->GetStrings()) return;
+  const wxString escolhida = WxChoice1->GetStringSelection();
+  WxChoice1->Set(portas);
+  WxChoice1->SetSelection(escolhida.empty() ? wxNOT_FOUND : portas.Index(escolhida));
+  AtualizaDicaPorta();
+}
+
+void MonitorFrm::AtualizaDicaPorta() {
+  const wxString escolhida = WxChoice1->GetStringSelection();
+  // GTK looks for a tip under the pointer in the group box, a sibling that
+  // covers the choice, and never reaches the choice's own: both carry it.
+  for (wxWindow* w : {static_cast<wxWindow*>(WxChoice1), static_cast<wxWindow*>(WxStaticBoxPorta)}) {
+    if (escolhida.empty()) {
+      w->UnsetToolTip();
+    } else {
+      w->SetToolTip(escolhida);
+    }
+  }
 }
 
 void MonitorFrm::MostraStatus(const wxString& texto) { Exibicao::Rotulo(WxStaticText5, texto); }
@@ -516,10 +565,21 @@ bool MonitorFrm::Submete(GrupoComandoUPS* grupo, int estado) {
 
 void MonitorFrm::Conecta() {
   delete Master;
-  // No port selected gives an executor for an empty name: its port fails to
-  // open, and the query group fails on the next tick like any other failure.
-  Master = new UpsMaster(WxChoice1->GetStringSelection(), VELOCIDADE);
-  Master->Connect();
+  Master = nullptr;
+  LimpaDispositivo();
+  const wxString porta = WxChoice1->GetStringSelection();
+  // No port selected gives an executor for an empty name, whose port fails to
+  // open like any other (and logs so).
+  std::unique_ptr<UpsMaster> master(new UpsMaster(porta, VELOCIDADE));
+  if (master->Connect() == UPSMASTER_DESCONECTADO) {
+    MostraAviso(AvisosJanela::FalhaAbertura(porta, master->PegaSerial()->Motivo()));
+    // A group left unfinished by the last disconnect can never run now.
+    DescartaGrupo();
+    EstadoMonitor = ESTADO_REGISTRO;
+    MostraStatus(TEXTO_PRONTO);
+    return;
+  }
+  Master = master.release();
   WxButton1->SetLabel(TEXTO_DESCONECTA);
   WxChoice1->Disable();
   HabilitaControles();
@@ -529,16 +589,56 @@ void MonitorFrm::Conecta() {
 void MonitorFrm::Desconecta() {
   // Deleting the executor closes the port and drops its queue; an unfinished
   // GrupoAtual stays with the window (no longer queued anywhere) until the next
-  // connect replaces it.
+  // connect replaces it. An update under way cannot go on without its port.
+  Sequencia.Abandona();
   delete Master;
   Master = nullptr;
   WxButton1->SetLabel(TEXTO_CONECTA);
   WxChoice1->Enable();
   HabilitaBotoes(false);
+  MostraAviso(wxEmptyString);
+  AtualizaPortas();
+}
+
+void MonitorFrm::MostraAviso(const wxString& texto) {
+  wxStaticText* aviso = WxStaticTextAviso;
+  const wxString quebrado = AvisosJanela::QuebraLinhas(
+      texto, aviso->GetSize().x, [aviso](const wxString& s) { return aviso->GetTextExtent(s).x; });
+  // As text, not markup: a '&' in a port name is no mnemonic.
+  if (aviso->GetLabelText() != quebrado) aviso->SetLabelText(quebrado);
+}
+
+void MonitorFrm::LimpaDispositivo() {
+  Modelo = 0;
+  VersaoHardware = 0;
+  VersaoFirmware = 0;
+  NumeroSerie[0] = '\0';
+  DispositivoRespondeu = false;
+  for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) Exibicao::Texto(caixa, wxEmptyString);
+  for (wxStaticText* flag : {WxStaticText1, WxStaticText2, WxStaticText3, WxStaticText4}) {
+    Exibicao::Rotulo(flag, L"---");
+  }
+  for (wxSpinCtrl* MonitorFrm::*limiar : Limiares) (this->*limiar)->SetValue(0);
+  LimpaMedicoes();
+  MostraAviso(wxEmptyString);
+}
+
+void MonitorFrm::LimpaMedicoes() {
+  for (wxTextCtrl* MonitorFrm::*caixa : CaixasMedicao) Exibicao::Texto(this->*caixa, wxEmptyString);
+  Exibicao::Fundo(WxStaticText14, wxNullColour);
+  Exibicao::Rotulo(WxStaticText14, L"---");
+  for (wxStaticText* MonitorFrm::*rotulo : RotulosDiagrama) {
+    Pinta(this->*rotulo, {L"---", Medicoes::PRETO});
+  }
 }
 
 void MonitorFrm::GrupoPassou() {
   MostraStatus(TEXTO_PRONTO);
+  // The update's own status query (EstadoMonitor 0) goes to the update too.
+  if (AtualizandoFirmware()) {
+    AvancaFirmware();
+    return;
+  }
   switch (EstadoMonitor) {
     case ESTADO_REGISTRO:
       MostraRegistro();
@@ -546,22 +646,30 @@ void MonitorFrm::GrupoPassou() {
       break;
     case ESTADO_MEDICAO:
       MostraMedicoes();
+      MostraAviso(wxEmptyString);
       Finaliza();
       break;
     default:
-      AvancaFirmware();
       break;
   }
 }
 
 void MonitorFrm::GrupoFalhou() {
   MostraStatus(TEXTO_PRONTO);
+  // An update's failure is told after the controls are back: the timers tick
+  // while its message box is open.
+  const SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
   DescartaGrupo();
-  if (EstadoMonitor == ESTADO_LINHA && LogMaster != nullptr) {
-    *LogMaster << '\r' << "Falha ao receber resposta do Bootloader";
+  if (EstadoMonitor == ESTADO_MEDICAO) {
+    // The last readings are no longer the device's: they go, within this poll.
+    LimpaMedicoes();
+    MostraAviso(AvisosJanela::SemComunicacao());
+  } else if (EstadoMonitor == ESTADO_REGISTRO && !DispositivoRespondeu && Master != nullptr) {
+    MostraAviso(AvisosJanela::SemResposta(wxString::FromUTF8(Master->PegaSerial()->Porta())));
   }
   EstadoMonitor = ESTADO_REGISTRO;
   HabilitaControles();
+  MostraFimAtualizacao(passo);
 }
 
 void MonitorFrm::Finaliza() {
@@ -570,6 +678,8 @@ void MonitorFrm::Finaliza() {
 }
 
 void MonitorFrm::MostraRegistro() {
+  DispositivoRespondeu = true;
+  MostraAviso(wxEmptyString);
   const RegistroStatus registro{BufferResposta(GrupoAtual->PegaResposta(0))};
   Modelo = registro.Modelo();
   VersaoHardware = registro.VersaoHardware();
@@ -616,30 +726,22 @@ void MonitorFrm::MostraMedicoes() {
 }
 
 void MonitorFrm::AvancaFirmware() {
-  switch (EstadoMonitor) {
-    case ESTADO_BOOTLOADER:
-      ConfirmaBootloader();
-      break;
-    case ESTADO_CABECALHO:
-      RecebeCabecalho();
-      break;
-    case ESTADO_LINHA:
-      EnviaLinha(true);
-      break;
-    case ESTADO_ULTIMA_LINHA:
-      // The port is back at 2400 baud: the query shows the new firmware.
-      Enfileira(GruposMonitor::Consulta(), ESTADO_REGISTRO);
-      break;
-    default:
-      break;
+  SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
+  if (passo.acao == SequenciaAtualizacao::ACAO_CONCLUIDA) {
+    // The status record with the new firmware.
+    MostraRegistro();
+    Finaliza();
+    return;
   }
+  // Disposed of before any message box: the timers tick inside it and must
+  // not find this group again.
+  DescartaGrupo();
+  AplicaPasso(std::move(passo));
 }
 
 void MonitorFrm::OnClose(wxCloseEvent&) { Destroy(); }
 
-void MonitorFrm::MenuSairClick(wxCommandEvent&) {
-  // No effect: the window closes through the frame's close box.
-}
+void MonitorFrm::MenuSairClick(wxCommandEvent&) { Close(); }
 
 void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
   // The dialog destroys itself when it closes.
@@ -649,14 +751,31 @@ void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
 }
 
 void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
-  // No effect: the firmware update starts from its own buttons.
+  const wxString recusa = RecusaGravacao();
+  if (!recusa.empty()) {
+    RegistraLinha("[MonitorFrm::MenuGravarClick]", recusa);
+    wxMessageBox(recusa, TITULO_BOOTLOADER, wxOK);
+    return;
+  }
+  IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_HABILITA);
 }
 
 void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
   // One group at a time: a poll waits for the window to be idle and connected,
   // and for a firmware update to end.
   if (GrupoAtual != nullptr || Master == nullptr || AtualizandoFirmware()) return;
+  // A device that has not answered the query yet is asked again: its record
+  // brings the identity and thresholds that the settings start from.
+  if (!DispositivoRespondeu) {
+    Submete(GruposMonitor::Consulta(), ESTADO_REGISTRO);
+    return;
+  }
   Submete(GruposMonitor::Medicao(), ESTADO_MEDICAO);
+}
+
+void MonitorFrm::WxTimer3Timer(wxTimerEvent&) {
+  // Connected, the choice is disabled and names the open port.
+  if (Master == nullptr) AtualizaPortas();
 }
 
 void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
@@ -714,28 +833,48 @@ void MonitorFrm::WxButton9Click(wxCommandEvent&) {
 }
 // A toggle sends on every click, pressing or releasing; its state means nothing.
 void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton15Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
 }
 void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1, {}); }
 void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
 }
 void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2, {}); }
 void MonitorFrm::WxButton20Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
+  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
 }
-// Enter takes the entry: the box is emptied whether it is sent or refused.
+void MonitorFrm::EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto) {
+  if (EnviaAjuste(acao, texto) == AJUSTE_RECUSADO) {
+    RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", texto, "; nada enviado");
+  }
+}
+// Enter takes the entry: the box is emptied whether it is sent or refused. A
+// refusal is told in a message box that repeats the entry and the rule; during
+// a firmware update it is only logged, not to stop the transfer's window.
 void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
   const wxString entrada = WxEdit4->GetValue();
   WxEdit4->Clear();
-  if (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada) == AJUSTE_RECUSADO && LogMaster != nullptr) {
-    // Counted in bytes, as the frame counts them: a non-ASCII character is two.
-    *LogMaster << '\r' << "[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: "
-               << static_cast<int>(entrada.ToUTF8().length());
+  switch (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada)) {
+    case AJUSTE_RECUSADO:
+      // Counted in bytes, as the frame counts them: a non-ASCII character is two.
+      RegistraLinha("[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ",
+                    static_cast<int>(entrada.ToUTF8().length()));
+      AvisaNumeroSerie(AvisosJanela::NumeroSerieRecusado(entrada));
+      break;
+    case AJUSTE_SEM_CONEXAO:
+      AvisaNumeroSerie(AvisosJanela::NumeroSerieSemConexao());
+      break;
+    case AJUSTE_ENVIADO:
+    case AJUSTE_EM_ATUALIZACAO:
+      break;
   }
+}
+
+void MonitorFrm::AvisaNumeroSerie(const wxString& mensagem) {
+  wxMessageBox(mensagem, wxString::FromUTF8("Número de série"), wxOK | wxICON_WARNING, this);
 }
 
 // Events the window only consumes: a value is read when its button is pressed.
@@ -748,27 +887,37 @@ void MonitorFrm::WxEdit2Updated(wxCommandEvent&) {}
 void MonitorFrm::WxChoice4Selected0(wxCommandEvent&) {}
 void MonitorFrm::WxChoice2Selected(wxCommandEvent&) {}
 void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
-void MonitorFrm::WxChoice1Selected(wxCommandEvent&) {}
+// Choosing a port opens nothing until "CONECTA"; its whole name goes to the tip.
+void MonitorFrm::WxChoice1Selected(wxCommandEvent&) { AtualizaDicaPorta(); }
 void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}
 
 // ---------------------------------------------------------------- firmware update
 
 namespace {
 
-const wchar_t* const TEXTO_GRAVANDO = L"Gravando firmware...";
-const wchar_t* const TITULO_BOOTLOADER = L"Bootloader";
-// Resends of the bootloader enable request and of its pause.
-const int RETRIES_HABILITA = 3;
-
-// A new log line, when there is a log.
-void Registra(const wxString& texto) {
-  if (LogMaster != nullptr) *LogMaster << '\r' << texto;
-}
+// The steps that queue a group keep the window's own names for them.
+static_assert(static_cast<int>(SequenciaAtualizacao::ETAPA_CONSULTA) == MonitorFrm::ESTADO_REGISTRO &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_HABILITACAO) == MonitorFrm::ESTADO_BOOTLOADER &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_LINHA) == MonitorFrm::ESTADO_LINHA &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_ULTIMA_LINHA) == MonitorFrm::ESTADO_ULTIMA_LINHA &&
+                  static_cast<int>(SequenciaAtualizacao::ETAPA_CABECALHO) == MonitorFrm::ESTADO_CABECALHO,
+              "EstadoMonitor holds the update's step");
 
 }  // namespace
 
-bool MonitorFrm::AtualizandoFirmware() const {
-  return EstadoMonitor >= ESTADO_BOOTLOADER && EstadoMonitor <= ESTADO_CABECALHO;
+bool MonitorFrm::AtualizandoFirmware() const { return Sequencia.EmAndamento(); }
+
+wxString MonitorFrm::RecusaGravacao() const {
+  if (Master == nullptr || !Master->Connected()) {
+    return wxString::FromUTF8("Conecte o Nobreak antes de gravar o firmware.");
+  }
+  if (AtualizandoFirmware()) {
+    return wxString::FromUTF8("Uma atualização de firmware já está em andamento.");
+  }
+  if (GrupoAtual != nullptr) {
+    return wxString::FromUTF8("Aguarde o fim da comunicação em andamento e tente de novo.");
+  }
+  return wxEmptyString;
 }
 
 wxFileDialog* MonitorFrm::DialogoPacote() {
@@ -781,102 +930,84 @@ wxFileDialog* MonitorFrm::DialogoPacote() {
 }
 
 bool MonitorFrm::CarregaPacote() {
-  Registra(wxT("Carregando Arquivo"));
+  SequenciaAtualizacao::AnunciaCarga();
   wxFileDialog* dialogo = DialogoPacote();
   if (dialogo->ShowModal() != wxID_OK) return false;
   const wxString caminho = dialogo->GetPath();
-  // Loaded aside: a refused package must not replace the one an update may be
-  // sending.
+  // Loaded aside: a refused package must not replace the one loaded before.
   std::unique_ptr<Bootloader> pacote(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
   if (resultado != AtualizacaoFirmware::PACOTE_OK) {
-    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho);
-    Registra(mensagem);
+    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho, *pacote);
+    RegistraLinha(mensagem);
     wxMessageBox(mensagem, TITULO_BOOTLOADER, wxOK);
     return false;
   }
   delete ArquivoBootloader;
   ArquivoBootloader = pacote.release();
   WxGauge1->SetRange(AtualizacaoFirmware::FaixaGauge(*ArquivoBootloader));
-  // A failed update may have left the gauge part-way.
-  WxGauge1->SetValue(0);
-  LinhasEnviadas = 0;
-  if (LogMaster != nullptr) {
-    *LogMaster << '\r' << "Arquivo Carregado Modelo=" << ArquivoBootloader->getModelo()
-               << "Hardware=" << ArquivoBootloader->getHardware();
-  }
   return true;
 }
 
-void MonitorFrm::IniciaTransferencia() {
-  if (!Enfileira(AtualizacaoFirmware::NovoGrupoInicio(), ESTADO_CABECALHO)) return;
-  Registra(wxT("Mudando Velocidade"));
-}
-
-void MonitorFrm::ConfirmaBootloader() {
-  const bool habilitado = AtualizacaoFirmware::BootloaderHabilitado(GrupoAtual->PegaResposta(0));
-  DescartaGrupo();
-  if (habilitado) {
-    // The timers keep ticking while the box is open; with no group pending and
-    // EstadoMonitor still 2 the measurement poll stays back.
-    wxMessageBox(wxT("Desligue o Nobreak"), TITULO_BOOTLOADER, wxOK);
-    IniciaTransferencia();
+void MonitorFrm::IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
+  // A second update would replace the running line group and leave the device
+  // half-flashed.
+  if (AtualizandoFirmware()) {
+    RegistraLinha(wxString::FromUTF8(
+        "[MonitorFrm::IniciaAtualizacao]Atualização de firmware em andamento: nada enviado"));
     return;
   }
-  Registra(wxString::FromUTF8("Falha na Comunicação"));
-  wxMessageBox(wxString::FromUTF8("Nobreak não habilitou Bootloader"), TITULO_BOOTLOADER, wxOK);
-  // The buttons stay disabled until the next measurement poll ends.
-  EstadoMonitor = ESTADO_REGISTRO;
+  if (!CarregaPacote()) return;
+  AplicaPasso(Sequencia.Inicia(ArquivoBootloader, entrada, Modelo, VersaoHardware));
 }
 
-void MonitorFrm::RecebeCabecalho() {
-  const RespostaUPS* cabecalho = GrupoAtual->PegaResposta(1);
-  Modelo = AtualizacaoFirmware::ModeloCabecalho(cabecalho);
-  VersaoHardware = AtualizacaoFirmware::HardwareCabecalho(cabecalho);
-  AtualizacaoFirmware::RegistraCabecalho(LogMaster, cabecalho);
-  // The first line does not count for the gauge.
-  EnviaLinha(false);
+void MonitorFrm::AplicaPasso(SequenciaAtualizacao::Passo passo) {
+  if (passo.gauge >= 0) WxGauge1->SetValue(passo.gauge);
+  LinhasEnviadas = Sequencia.LinhasGauge();
+  if (passo.modelo >= 0) {
+    // The device as its bootloader announced itself; nothing is shown.
+    Modelo = passo.modelo;
+    VersaoHardware = passo.hardware;
+  }
+  if (passo.acao != SequenciaAtualizacao::ACAO_ENFILEIRA) {
+    EstadoMonitor = ESTADO_REGISTRO;
+    MostraFimAtualizacao(passo);
+    return;
+  }
+  // While the box is open no group is pending; the sequence still runs, so
+  // the measurement poll stays back.
+  if (!passo.aviso.empty()) wxMessageBox(passo.aviso, TITULO_BOOTLOADER, wxOK);
+  GrupoComandoUPS* grupo = passo.grupo.release();
+  // The enable request starts like any action; the later groups leave the
+  // buttons as they are.
+  const bool enfileirado = passo.etapa == SequenciaAtualizacao::ETAPA_HABILITACAO
+                               ? Submete(grupo, passo.etapa)
+                               : Enfileira(grupo, passo.etapa);
+  if (!enfileirado) {
+    Sequencia.Abandona();
+    return;
+  }
+  MostraStatus(passo.status);
 }
 
-void MonitorFrm::EnviaLinha(bool conta) {
-  bool ultima = false;
-  GrupoComandoUPS* grupo = AtualizacaoFirmware::NovoGrupoLinha(*ArquivoBootloader, &ultima);
-  if (conta) {
-    const int valor = AtualizacaoFirmware::ContaLinha(&LinhasEnviadas, ultima, WxGauge1->GetRange());
-    if (valor >= 0) WxGauge1->SetValue(valor);
-  }
-  if (Enfileira(grupo, ultima ? ESTADO_ULTIMA_LINHA : ESTADO_LINHA)) {
-    MostraStatus(TEXTO_GRAVANDO);
-  }
+void MonitorFrm::MostraFimAtualizacao(const SequenciaAtualizacao::Passo& passo) {
+  if (!passo.mensagem.empty()) wxMessageBox(passo.mensagem, TITULO_BOOTLOADER, wxOK);
 }
 
 void MonitorFrm::WxButton13Click2(wxCommandEvent&) {
-  if (!CarregaPacote()) return;
-  // Only this entry checks: the device's model and hardware come from its
-  // last status record. The firmware version is not compared.
-  if (ArquivoBootloader->getModelo() != Modelo || ArquivoBootloader->getHardware() != VersaoHardware) {
-    if (LogMaster != nullptr) {
-      *LogMaster << '\r' << "Versao Incorreta Modelo=" << Modelo << "Hardware=" << VersaoHardware;
-    }
-    return;
-  }
-  Registra(wxT("Arquivo Correto"));
-  unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
-  const int n = CatalogoZQX::PacoteSetaBootloader(pacote);
-  Submete(GruposMonitor::Registro(pacote, n, RETRIES_HABILITA, true), ESTADO_BOOTLOADER);
+  IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_HABILITA);
 }
 
 void MonitorFrm::WxButton14Click1(wxCommandEvent&) {
   // For a device whose bootloader already runs: no check, no enable request,
   // and the buttons stay as they are.
-  if (!CarregaPacote()) return;
-  IniciaTransferencia();
+  IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_CABECALHO);
 }
 
 MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
                                                     const AcoesAjuste::Valor& valor) {
   if (AtualizandoFirmware()) {
-    Registra(wxString::FromUTF8("[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
+    RegistraLinha(wxString::FromUTF8("[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
     return AJUSTE_EM_ATUALIZACAO;
   }
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
@@ -886,9 +1017,7 @@ MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
   GrupoComandoUPS* grupo = GruposMonitor::Registro(pacote, tamanho, linha.retries, linha.pausa);
   if (!Submete(grupo, ESTADO_REGISTRO)) {
     // Only the serial box (always enabled) gets here in normal use.
-    if (LogMaster != nullptr) {
-      *LogMaster << '\r' << "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado";
-    }
+    RegistraLinha("[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado");
     return AJUSTE_SEM_CONEXAO;
   }
   return AJUSTE_ENVIADO;

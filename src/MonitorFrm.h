@@ -14,6 +14,8 @@
 #include <wx/string.h>
 
 #include "AcoesAjuste.h"
+#include "PortasDisponiveis.h"
+#include "SequenciaAtualizacao.h"
 
 class Bootloader;
 class GrupoComandoUPS;
@@ -113,7 +115,9 @@ class MonitorFrm : public wxFrame {
     ID_WXSTATICTEXT12 = 1240,
     ID_WXEDIT13 = 1242,
     ID_WXEDIT14 = 1243,
+    ID_WXSTATICTEXTAVISO = 1244,
     ID_WXTIMER2 = 10000,
+    ID_WXTIMER3 = 10001,
   };
 
   // What WxTimer1 does with GrupoAtual once it has passed; set when the group
@@ -154,12 +158,13 @@ class MonitorFrm : public wxFrame {
     const char* nome;  // window name when it differs from the member name
   };
   // Bits of Controle::estado.
-  static const unsigned OCULTO = 1, DESABILITADO = 2, NEGRITO = 4, PRETO = 8, FONTE12 = 16;
+  static const unsigned OCULTO = 1, DESABILITADO = 2, NEGRITO = 4, PRETO = 8, FONTE12 = 16,
+                        VERMELHO = 32;
   // The layout, boxes first, then the controls in creation order.
   static const std::vector<Controle>& Controles();
 
   // Builds the window (controls, menus, file dialog, the log on "ZQXLog.txt"),
-  // lists the machine's serial ports in the port choice and starts both timers.
+  // lists the machine's serial ports in the port choice and starts the timers.
   // The title given is replaced by the window's own.
   MonitorFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = wxT("Monitor"),
              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -169,8 +174,13 @@ class MonitorFrm : public wxFrame {
   ~MonitorFrm() override;
 
   // Appends port names given on the command line after the detected ones and
-  // selects the first of them. An empty list changes nothing.
+  // selects the first of them; they stay in the choice whatever the machine
+  // lists later. An empty list changes nothing.
   void AdicionaPortas(const wxArrayString& portas);
+  // Where the port choice takes the machine's ports from (the machine's serial
+  // ports unless told otherwise). The choice is filled again at once, keeping
+  // the names given to AdicionaPortas and the selection where it still exists.
+  void DetectaPortasCom(PortasDisponiveis::Detector detector);
 
  private:
   void CreateGUIControls();
@@ -199,8 +209,28 @@ class MonitorFrm : public wxFrame {
   bool Submete(GrupoComandoUPS* grupo, int estado);
   // The status text ("Pronto", "Comunicando...", "Gravando firmware...").
   void MostraStatus(const wxString& texto);
+  // "CONECTA": clears what the previous device left on screen, then opens the
+  // chosen port and queries the device. A port that does not open leaves the
+  // window disconnected ("CONECTA", the choice enabled, the buttons as they
+  // were) with the reason shown in WxStaticTextAviso.
   void Conecta();
   void Desconecta();
+  // Shows `texto` in WxStaticTextAviso (empty: nothing to tell), wrapped to
+  // its width.
+  void MostraAviso(const wxString& texto);
+  // Back to the window's start: manufacturer data, flags, thresholds and the
+  // state members that hold the device's identity, then the measurements.
+  void LimpaDispositivo();
+  // The measurement boxes empty and the protection and supply diagram labels
+  // at "---", as at start: nothing shown as a live reading.
+  void LimpaMedicoes();
+  // Fills the port choice again (PortasDisponiveis::Lista), keeping the
+  // selected name where it still exists. A list that did not change leaves the
+  // control untouched, so a list the technician has open stays as it is.
+  void AtualizaPortas();
+  // The port choice's tool tip: the whole name of the selected port, which
+  // may be wider than the choice.
+  void AtualizaDicaPorta();
   // WxTimer1's look at GrupoAtual (not null): GrupoPassou or GrupoFalhou once
   // it has finished.
   void AcompanhaGrupo();
@@ -209,41 +239,48 @@ class MonitorFrm : public wxFrame {
   void GrupoFalhou();
   // Disposes of the finished group and enables the controls again.
   void Finaliza();
+  // Shows GrupoAtual's status record; the device has answered, so the
+  // message about the link goes.
   void MostraRegistro();
   void MostraMedicoes();
-  // The firmware steps for a passed group with EstadoMonitor 2 to 5.
+  // Feeds the passed GrupoAtual of an update to the sequence and applies what
+  // comes next.
   void AvancaFirmware();
-  // True from the queuing of an update's first group until the update ends,
-  // fails or is replaced (EstadoMonitor 2 to 5): the measurement poll waits,
-  // also while "Desligue o Nobreak" is open and no group is pending.
+  // True from the start of an update until it ends, fails or is abandoned:
+  // the measurement poll waits, also while "Desligue o Nobreak" is open and no
+  // group is pending, and settings and new updates are refused.
   bool AtualizandoFirmware() const;
   // The open dialog for firmware packages ("*.zqx"), created the first time it
   // is asked for: GTK's file chooser holds some 5 MB from its creation on, and
   // most sessions never flash. Owned by the window, as a child; never null.
   wxFileDialog* DialogoPacote();
-  // The common start of both firmware buttons: lets the technician choose a
-  // package and loads it. True when ArquivoBootloader holds the new package,
-  // its cursor on the first line, the gauge's range set, the gauge and
-  // LinhasEnviadas at 0.
-  // False when the choice was cancelled, or the package was refused (with a
-  // message box): ArquivoBootloader and the update in progress, if any, are
-  // left as they were.
+  // Why "Gravar" cannot start an update now, for the technician; empty when
+  // it can: connected, no update under way and no group pending.
+  wxString RecusaGravacao() const;
+  // The common start of both firmware buttons and "Gravar": lets the
+  // technician choose a package and loads it. True when ArquivoBootloader
+  // holds the new package, its cursor on the first line and the gauge's range
+  // set. False when the choice was cancelled, or the package was refused
+  // (with a message box): ArquivoBootloader is left as it was.
   bool CarregaPacote();
-  // The change to 19200 baud and the header (EstadoMonitor 5).
-  void IniciaTransferencia();
-  // EstadoMonitor 2: the enable request passed; checks the bootloader flag.
-  void ConfirmaBootloader();
-  // EstadoMonitor 5: logs the header and queues the first line.
-  void RecebeCabecalho();
-  // Queues the next line of ArquivoBootloader (EstadoMonitor 3, or 4 for the
-  // end record); `conta` counts it for the gauge.
-  void EnviaLinha(bool conta);
+  // Refused (logged) while an update runs; otherwise asks for a package and
+  // starts the update from `entrada`.
+  void IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
+  // Applies an answer of the sequence: the gauge, the device's identity from
+  // the header, then queues the next group (after its aviso), or tells how
+  // the update ended. GrupoAtual has already been disposed of.
+  void AplicaPasso(SequenciaAtualizacao::Passo passo);
+  // The message box of an update that failed or was refused; nothing for
+  // any other answer.
+  void MostraFimAtualizacao(const SequenciaAtualizacao::Passo& passo);
 
   void OnClose(wxCloseEvent& event);
   void MenuSairClick(wxCommandEvent& event);
   void MenuCriarClick(wxCommandEvent& event);
   void MenuGravarClick(wxCommandEvent& event);
   void WxTimer2Timer(wxTimerEvent& event);
+  // Every second while disconnected: the ports the machine has now.
+  void WxTimer3Timer(wxTimerEvent& event);
   void WxTimer1Timer(wxTimerEvent& event);
   void WxMemo1Updated(wxCommandEvent& event);
   void WxButton16Click(wxCommandEvent& event);
@@ -291,6 +328,14 @@ class MonitorFrm : public wxFrame {
   char NumeroSerie[32];
   // Firmware lines queued during an update, for the gauge.
   int LinhasEnviadas;
+  // The device has answered a status record since the last "CONECTA"; until
+  // it does, the slow timer sends the configuration query instead of the
+  // measurement poll.
+  bool DispositivoRespondeu;
+  // The names the port choice offers.
+  PortasDisponiveis Portas;
+  // The firmware update under way, if any; it reads ArquivoBootloader.
+  SequenciaAtualizacao Sequencia;
 
   wxPanel* WxPanel1;
   wxStaticBox* WxStaticBoxParametros;
@@ -359,15 +404,22 @@ class MonitorFrm : public wxFrame {
   wxTextCtrl* WxEdit13;
   wxTextCtrl* WxEdit14;
   wxTextCtrl* WxMemo1;
+  // Why the window is not showing the device: a port that did not open, a
+  // device that does not answer, a lost link. Empty while all is well.
+  wxStaticText* WxStaticTextAviso;
   wxMenuBar* WxMenuBar1;
   // Null until DialogoPacote first runs.
   wxFileDialog* WxOpenFileDialog1;
   wxTimer* WxTimer1;
   wxTimer* WxTimer2;
+  wxTimer* WxTimer3;
 
   // The enable list and the threshold spinners, in their fixed order.
   static wxButton* MonitorFrm::* const BotoesHabilitacao[14];
   static wxSpinCtrl* MonitorFrm::* const Limiares[4];
+  // The eight measurement boxes and the six labels of the supply diagram.
+  static wxTextCtrl* MonitorFrm::* const CaixasMedicao[8];
+  static wxStaticText* MonitorFrm::* const RotulosDiagrama[6];
 
   // What became of a setting action.
   enum ResultadoAjuste {
@@ -384,6 +436,12 @@ class MonitorFrm : public wxFrame {
   // setting button, stay enabled then, and replacing the update's group would
   // leave the device half-flashed in its bootloader.
   ResultadoAjuste EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
+  // Tells the technician, in a message box over the window, why the serial
+  // number typed was not sent.
+  void AvisaNumeroSerie(const wxString& mensagem);
+  // A calibration action for the voltage typed as `texto`; a voltage the
+  // frame cannot carry is logged and nothing is sent.
+  void EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,18 +1,46 @@
 #include "MonitorFrmApp.h"
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include <wx/utils.h>
 
+#include "LinhaComando.h"
 #include "MonitorFrm.h"
+#include "PastaUsuario.h"
+#include "log.h"
 
-wxIMPLEMENT_APP(MonitorFrmApp);
+wxIMPLEMENT_APP_NO_MAIN(MonitorFrmApp);
+
+// The command line is answered before the toolkit starts, which needs a
+// display.
+int main(int argc, char** argv) {
+  const int saida = LinhaComando::Responde(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+  if (saida != LinhaComando::INICIA_JANELA) return saida;
+  return wxEntry(argc, argv);
+}
 
 bool MonitorFrmApp::OnInit() {
+  OpcoesMonitor opcoes;
+  std::string erro;
+  std::vector<std::string> argumentos;
+  for (const wxString& argumento : argv.GetArguments()) argumentos.push_back(argumento.utf8_string());
+  // main() has refused a line that does not read.
+  LinhaComando::Le(argumentos, opcoes, erro);
+
+  // Entered before the window exists: the window opens "ZQXLog.txt" in the
+  // working folder.
+  const wxString pasta = opcoes.pastaUsuario ? PastaUsuario::Caminho() : wxString();
+  const int resultadoPasta = opcoes.pastaUsuario ? PastaUsuario::Entra(pasta) : PastaUsuario::PASTA_OK;
+
   MonitorFrm* frame = new MonitorFrm(nullptr);
   SetTopWindow(frame);
   frame->Show();
+  if (LogMaster != nullptr) PastaUsuario::Registra(*LogMaster, resultadoPasta, pasta);
 
   wxArrayString portas;
-  for (int i = 1; i < argc; ++i) portas.Add(argv[i]);
+  for (const std::string& porta : opcoes.portas) portas.Add(wxString::FromUTF8(porta));
   frame->AdicionaPortas(portas);
 
   wxString auto_;

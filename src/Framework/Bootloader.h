@@ -7,8 +7,9 @@
 //    ...
 //   </BootloaderZQX>
 //
-// The lines are kept as they are, never interpreted: the update decides where
-// the image ends (at the line that starts with "S7").
+// The lines are kept as they are. What the package knows of them is the order
+// of the records: the transfer ends at the first end record (the line that
+// starts with "S7"), so a data record after it would never reach the device.
 #ifndef ZQX_FRAMEWORK_BOOTLOADER_H
 #define ZQX_FRAMEWORK_BOOTLOADER_H
 
@@ -40,13 +41,16 @@ class Bootloader {
   // terminator gets a last, empty element, and an empty image one empty
   // element; "Linhas" counts them all. The read cursor goes back to the first
   // line.
+  // A final DOS end-of-file byte (0x1A) is no part of the image and is
+  // dropped.
   // Returns true when built. Returns false, leaving the object without a
   // package, when the image cannot be opened or read, when a line is longer
-  // than TAMANHO_LINHA, or when a line holds a control character other than
+  // than TAMANHO_LINHA, when a line holds a control character other than
   // tab and CR (XML cannot hold it, so the saved package would never load
-  // again) (the message names the line, counted from 1); `erro`,
-  // when not null, then receives a message for the technician, and is left
-  // untouched on success.
+  // again), or when a data record follows the end record (two images joined,
+  // a misordered file: the device would keep part of the image) (the message
+  // names the line, counted from 1); `erro`, when not null, then receives a
+  // message for the technician, and is left untouched on success.
   bool Criar(const wxString& filename, int modelo, int hardware, int firmware,
              wxString* erro = nullptr);
   // Writes the package to `filename` (UTF-8, indentation step 1). The package
@@ -62,35 +66,55 @@ class Bootloader {
   // their names.
   bool Load(const wxString& filename);
 
-  // Root attributes, read by LeNumero; 0 when missing or when there is no
-  // package.
+  // Root attributes, read by TextoNumerico::LeInteiro; 0 when missing or when
+  // there is no package. "Linhas" is whatever the file says: a package from
+  // elsewhere may overstate or understate it, so nothing that walks or
+  // measures the lines goes by it (see QuantasLinhas).
   int getModelo() const;
   int getHardware() const;
   int getLinhas() const;
+  // The line elements the package really holds, each counted once (the
+  // elements getLine walks before it starts over); 0 without a package.
+  int QuantasLinhas() const;
   // The "Conteudo" of the line under the read cursor (empty when the element
   // has none), then the cursor moves on; after the last line the next call
   // returns the first again. Empty when there is no package or it has no lines.
   wxString getLine();
   // The next getLine starts at the first line.
   void Reset();
+  // True when the next getLine returns the first line: nothing read since the
+  // package came or since Reset, or the last line has just been read. A walk
+  // of the lines that stops here reads each real line once, whatever
+  // "Linhas" claims.
+  bool NoInicio() const { return LineXML == nullptr; }
   // True when a package is loaded or built.
   bool Carregado() const { return RaizXML != nullptr; }
 
-  // The base-10 number `texto` starts with: leading blanks and a sign are
-  // allowed and the first character that is not a digit ends it ("12abc" is
-  // 12); 0 when the text does not start with a number. Values beyond an int
-  // are held at INT_MIN or INT_MAX. The one reading of the package's numbers,
-  // also fit for the numbers typed for a new package.
-  static int LeNumero(const wxString& texto);
+  // Where the image ends, read from the line elements the package really
+  // holds, each once (never from "Linhas", which is whatever the file says).
+  // Line numbers count from 1; 0 means none.
+  struct Fim {
+    int linhaFinal;   // the first end record
+    int dadosDepois;  // the first data record after it
+  };
+  Fim ProcuraFim() const;
+  // The end record, after which the transfer stops: the line starts with "S7".
+  static bool EhRegistroFinal(const wxString& linha);
+  // A data record: the line starts with "S1", "S2" or "S3".
+  static bool EhRegistroDados(const wxString& linha);
 
  private:
   // Deletes the package and clears the cursor, which pointed into it.
   void Descarta();
-  // The root attribute `nome` read by LeNumero; 0 without a package.
+  // The root attribute `nome` read by TextoNumerico::LeInteiro; 0 without a
+  // package.
   int Atributo(const char* nome) const;
   // Fills the empty root with one element per line of `imagem`. False, with a
   // message in `erro`, at the first line longer than TAMANHO_LINHA.
   bool AdicionaLinhas(const std::string& imagem, wxString* erro);
+  // False, with a message in `erro` (when not null), when a data record
+  // follows the end record.
+  bool FimEmOrdem(wxString* erro) const;
 
   // Root element of the package, owned; null without a package.
   wxXmlNode* RaizXML;

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "ProtocoloUPS.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -42,18 +44,19 @@ const int DIGITOS_SERIE = 16;
 // carry the sixteen digits; the two letters and the two separators stay home.
 const int POSICOES_SERIE_20[DIGITOS_SERIE] = {2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-// The low byte of `v` truncated toward zero: what the low byte of a 16-bit
-// integer holding it would be. Computed by modulo so that no value, however
-// large or negative, meets an out-of-range integer conversion. `v` must be
-// finite.
-unsigned char ByteBaixo(double v) {
-  double resto = std::fmod(std::trunc(v), 256.0);
-  if (resto < 0) resto += 256.0;
-  return static_cast<unsigned char>(resto);
-}
+// The device takes the volts and the tenths of a calibration as 16-bit
+// integers and gets the low byte of each.
+const double MINIMO_16_BITS = -32768.0;
+const double MAXIMO_16_BITS = 32767.0;
 
-bool EspacoEmBranco(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// The low byte of `v` truncated toward zero, in `*byte`. False when the
+// truncated value does not fit 16 bits (infinite and NaN included): no frame
+// can carry it.
+bool ByteBaixo16(double v, unsigned char* byte) {
+  const double inteiro = std::trunc(v);
+  if (!(inteiro >= MINIMO_16_BITS && inteiro <= MAXIMO_16_BITS)) return false;
+  *byte = static_cast<unsigned char>(static_cast<int>(inteiro) & 0xFF);
+  return true;
 }
 
 }  // namespace
@@ -126,16 +129,18 @@ int CatalogoZQX::PacoteSetaBootloader(unsigned char* pkt) {
 int CatalogoZQX::PacoteCalibracao(unsigned char* pkt, unsigned char entrada,
                                   unsigned char operacao, const wxString& texto) {
   const double v = LeTensao(texto);
+  // The tenths are what is left of 10v once ten times the volts' byte is
+  // taken away. Computing 10*(v - volts) instead would lose a tenth to binary
+  // rounding (127.3 - 127 is 0.2999...), and the device would store 127.2.
+  unsigned char volts, decimos;
+  if (!ByteBaixo16(v, &volts) || !ByteBaixo16(10.0 * v - 10.0 * volts, &decimos)) return 0;
   pkt[0] = INICIO;
   pkt[1] = TAM_CALIBRACAO;
   pkt[2] = entrada;
   pkt[3] = 0x03;
   pkt[4] = operacao;
-  pkt[5] = ByteBaixo(v);
-  // The tenths are what is left of 10v once ten times the byte just sent is
-  // taken away. Computing 10*(v - volts) instead would lose a tenth to binary
-  // rounding (127.3 - 127 is 0.2999...), and the device would store 127.2.
-  pkt[6] = ByteBaixo(10.0 * v - 10.0 * pkt[5]);
+  pkt[5] = volts;
+  pkt[6] = decimos;
   pkt[7] = 0x00;
   pkt[8] = 0x00;
   pkt[9] = ChecksumZQX(pkt, TAM_CALIBRACAO);
@@ -193,7 +198,7 @@ double CatalogoZQX::LeTensao(const wxString& texto) {
   const wxScopedCharBuffer bytes = texto.ToUTF8();
   const char* p = bytes.data();
   const char* const fim = p + bytes.length();
-  while (p < fim && EspacoEmBranco(*p)) ++p;
+  while (p < fim && TextoNumerico::EhBranco(static_cast<unsigned char>(*p))) ++p;
   // from_chars takes a minus sign but not a plus; "+-5" is no number.
   if (p < fim && *p == '+') {
     ++p;
@@ -203,6 +208,7 @@ double CatalogoZQX::LeTensao(const wxString& texto) {
   // and stops at the first character that cannot continue the number.
   double v = 0.0;
   const std::from_chars_result r = std::from_chars(p, fim, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) return std::numeric_limits<double>::quiet_NaN();
   if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
   return v;
 }

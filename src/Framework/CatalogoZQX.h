@@ -52,10 +52,14 @@ class CatalogoZQX {
   static int PacoteSetaBootloader(unsigned char* pkt);
   // Calibration frames for a voltage typed as `texto` (read by LeTensao).
   // Offset 5 is the low byte of the truncated volts, offset 6 the low byte of
-  // the truncated tenths left over: 127.3 gives 7F 03, 220 gives DC 00. Above
-  // 255.9 V the two bytes no longer read as volts and tenths (300.5 gives
-  // 2C 05). An empty or non-numeric text gives 00 00, which for the "T" frames
-  // is the input's calibration reset. Return 11.
+  // the truncated tenths left over, each a 16-bit integer on the device's
+  // side: 127.3 gives 7F 03, 220 gives DC 00. Above 255.9 V the two bytes no
+  // longer read as volts and tenths (300.5 gives 2C 05). An empty or
+  // non-numeric text gives 00 00, which for the "T" frames is the input's
+  // calibration reset. Return 11, or 0 with `pkt` untouched for a voltage
+  // that does not fit the frame: volts or tenths beyond a 16-bit integer
+  // (from about 3300 V up, or below -3276 V; "1e308"), or a number beyond a
+  // double's range ("1e999").
   static int PacoteCalibraEntrada1(unsigned char* pkt, const wxString& texto);
   static int PacoteGravaEntrada1(unsigned char* pkt, const wxString& texto);
   static int PacoteCalibraEntrada2(unsigned char* pkt, const wxString& texto);
@@ -76,8 +80,9 @@ class CatalogoZQX {
   // whatever the PC's locale: leading blanks and a sign are allowed, and the
   // number ends at the first character that cannot continue it ("127,3" reads
   // as 127, "220V" as 220). 0 when the text does not start with a decimal
-  // number (hexadecimal, "inf" and "nan" included) or the number is out of a
-  // double's range.
+  // number (hexadecimal, "inf" and "nan" included); NaN when the number is
+  // beyond a double's range, too large or too small ("1e999", "1e-999"), so
+  // that it is never taken for no voltage at all.
   static double LeTensao(const wxString& texto);
 
  private:

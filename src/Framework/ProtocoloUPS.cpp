@@ -20,11 +20,10 @@ const int COMPRIMENTO_MAX_ZQX = 60;
 // "^", the kind letter and three digits come before the data of a SEC frame.
 const int CABECALHO_SEC = 5;
 
-// Starts a failure line through LogMaster (when set); the caller adds values.
-Log* LogFalha(const char* motivo) {
-  if (LogMaster == nullptr) return nullptr;
-  *LogMaster << '\r' << "[ProtocoloUPS::RecebeByte]" << motivo;
-  return LogMaster;
+// A failure line of the receiver: the reason, then its values.
+template <typename... Valores>
+void LogFalha(const char* motivo, const Valores&... valores) {
+  RegistraLinha("[ProtocoloUPS::RecebeByte]", motivo, valores...);
 }
 
 }  // namespace
@@ -81,27 +80,25 @@ void ProtocoloUPS::RecebeZQX(unsigned char ch) {
     if (ch >= COMPRIMENTO_MIN_ZQX && ch <= COMPRIMENTO_MAX_ZQX) {
       comp_zqx = ch;
     } else {
-      if (Log* l = LogFalha("Falha Tamanho de Pacote ")) *l << static_cast<int>(ch);
+      LogFalha("Falha Tamanho de Pacote ", static_cast<int>(ch));
       estado = EST_ZQX_FALHA;
     }
   } else if (n == 2) {
     if (ch != TIPO_RESPOSTA && ch != TIPO_DADOS) {
-      if (Log* l = LogFalha("Falha Tipo do pacote ")) *l << static_cast<int>(ch);
+      LogFalha("Falha Tipo do pacote ", static_cast<int>(ch));
       estado = EST_ZQX_FALHA;
     }
   } else if (n == comp_zqx - 2) {
     const unsigned char esperado = ChecksumZQX(buffer, comp_zqx);
     if (ch != esperado) {
-      if (Log* l = LogFalha("Falha Checksum ")) {
-        *l << static_cast<int>(esperado) << "!=" << static_cast<int>(ch);
-      }
+      LogFalha("Falha Checksum ", static_cast<int>(esperado), "!=", static_cast<int>(ch));
       estado = EST_ZQX_FALHA;
     }
   } else if (n == comp_zqx - 1) {
     if (ch == FIM_ZQX) {
       Conclui(buffer[2] == TIPO_DADOS ? EST_ZQXDATA_OK : EST_ZQXRESP_OK, comp_zqx);
     } else {
-      if (Log* l = LogFalha("Falha Final de Pacote ")) *l << static_cast<int>(ch) << "!=0xFE";
+      LogFalha("Falha Final de Pacote ", static_cast<int>(ch), "!=0xFE");
       estado = EST_ZQX_FALHA;
     }
   }
@@ -116,7 +113,7 @@ void ProtocoloUPS::RecebeSEC(unsigned char ch) {
     } else if (ch == '1') {
       Conclui(EST_SECACK_OK, 2);
     } else if (ch != 'D') {
-      if (Log* l = LogFalha("Falha SEC ")) *l << static_cast<int>(ch);
+      LogFalha("Falha SEC ", static_cast<int>(ch));
       estado = EST_SEC_FALHA;
     }
   } else if (n == CABECALHO_SEC - 1) {
@@ -125,7 +122,7 @@ void ProtocoloUPS::RecebeSEC(unsigned char ch) {
     const int declarado =
         (buffer[2] - '0') * 100 + (buffer[3] - '0') * 10 + (buffer[4] - '0');
     if (declarado < 0 || CABECALHO_SEC + declarado > TAMANHO_BUFFER) {
-      if (Log* l = LogFalha("Falha SEC Tamanho ")) *l << declarado;
+      LogFalha("Falha SEC Tamanho ", declarado);
       estado = EST_SEC_FALHA;
     } else {
       comp_zqx = declarado;

@@ -6,21 +6,13 @@
 
 namespace {
 
-// One line of the executor's log: the text, the port and an optional ending.
-// Skipped while there is no log.
-void Loga(const char* texto, const wxString& porta, const char* fim = nullptr) {
-  if (LogMaster == nullptr) return;
-  *LogMaster << '\r' << texto << porta;
-  if (fim != nullptr) *LogMaster << fim;
-}
-
 bool Terminou(int estado) { return estado == CMDUPS_PASSOU || estado == CMDUPS_FALHOU; }
 
 }  // namespace
 
 Serial* UpsMaster::CriaSerial(const wxString& porta) {
   // The executor's own line comes before the port's creation line.
-  Loga("[UpsMaster::UpsMaster]Criado UPS Master para a porta ", porta);
+  RegistraLinha("[UpsMaster::UpsMaster]Criado UPS Master para a porta ", porta);
   return new Serial(LogMaster);
 }
 
@@ -34,7 +26,7 @@ UpsMaster::UpsMaster(const wxString& p, int veloc)
 }
 
 UpsMaster::~UpsMaster() {
-  Loga("[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta ", porta);
+  RegistraLinha("[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta ", porta);
   Disconnect();
   delete serial;
   delete ListaGrupoComando;
@@ -43,10 +35,10 @@ UpsMaster::~UpsMaster() {
 int UpsMaster::Connect() {
   if (serial->Conecta(porta.utf8_str(), Velocidade) != 0) {
     EstadoUpsMaster = UPSMASTER_DESCONECTADO;
-    Loga("[UpsMaster::UpsMaster]Falha ao abrir porta ", porta);
+    RegistraLinha("[UpsMaster::UpsMaster]Falha ao abrir porta ", porta);
   } else {
     EstadoUpsMaster = UPSMASTER_IDLE;
-    Loga("[UpsMaster::UpsMaster]Porta ", porta, " conectada");
+    RegistraLinha("[UpsMaster::UpsMaster]Porta ", porta, " conectada");
   }
   return EstadoUpsMaster;
 }
@@ -56,7 +48,7 @@ int UpsMaster::Disconnect() {
   serial->Desconecta();
   ListaGrupoComando->Clear();
   EstadoUpsMaster = UPSMASTER_DESCONECTADO;
-  Loga("[UpsMaster::UpsMaster]Porta ", porta, " desconectada");
+  RegistraLinha("[UpsMaster::UpsMaster]Porta ", porta, " desconectada");
   return UPSMASTER_DESCONECTADO;
 }
 
@@ -64,7 +56,7 @@ bool UpsMaster::Connected() const { return EstadoUpsMaster != UPSMASTER_DESCONEC
 
 int UpsMaster::Add(GrupoComandoUPS* grupo) {
   ListaGrupoComando->Append(grupo);
-  Loga("[UpsMaster::Add]Adicionado comando ", porta);
+  RegistraLinha("[UpsMaster::Add]Adicionado comando ", porta);
   return 0;
 }
 
@@ -105,7 +97,7 @@ int UpsMaster::PassoParado() {
   // This step only enters execution: the group's first frame goes out on the
   // next step.
   EstadoUpsMaster = UPSMASTER_EXECUTANDO;
-  Loga("[UpsMaster::Exec]Entrando em execução ", porta);
+  RegistraLinha("[UpsMaster::Exec]Entrando em execução ", porta);
   return UPSMASTER_EXECUTANDO;
 }
 
@@ -118,7 +110,7 @@ int UpsMaster::PassoExecutando() {
     ListaGrupoComando->DeleteNode(primeiro);
   }
   if (!ListaGrupoComando->IsEmpty()) return UPSMASTER_EXECUTANDO;
-  Loga("[UpsMaster::Exec]Todos comandos Executados ", porta);
+  RegistraLinha("[UpsMaster::Exec]Todos comandos Executados ", porta);
   EstadoUpsMaster = UPSMASTER_IDLE;
   return UPSMASTER_IDLE;
 }

@@ -1,32 +1,20 @@
 #include "Bootloader.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include <wx/strconv.h>
 #include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
+#include "TextoNumerico.h"
 
 namespace {
 
 const char* const RAIZ = "BootloaderZQX";
 const char* const LINHA = "LinhaFirmware";
 const char* const CONTEUDO = "Conteudo";
-
-// The whole file in `conteudo`. False when it cannot be opened or a read fails
-// (a directory opens but cannot be read).
-bool LeArquivo(const wxString& filename, std::string& conteudo) {
-  std::FILE* f = std::fopen(filename.fn_str(), "rb");
-  if (f == nullptr) return false;
-  char bloco[4096];
-  size_t lidos;
-  while ((lidos = std::fread(bloco, 1, sizeof bloco, f)) > 0) conteudo.append(bloco, lidos);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
+// DOS editors and old tools end a text file with this byte.
+const char FIM_DOS = '\x1A';
 
 // The position of the first byte of `linha` that an XML 1.0 document cannot
 // hold, not even as a character reference (the control characters other than
@@ -65,20 +53,34 @@ bool Bootloader::Criar(const wxString& filename, int modelo, int hardware, int f
                        wxString* erro) {
   Descarta();
   std::string imagem;
-  if (!LeArquivo(filename, imagem)) {
+  if (!LeArquivo(filename, &imagem)) {
     if (erro != nullptr) *erro = wxString::Format(wxString::FromUTF8("Não foi possível ler a imagem %s"), filename);
     return false;
   }
+  if (!imagem.empty() && imagem.back() == FIM_DOS) imagem.pop_back();
   RaizXML = new wxXmlNode(wxXML_ELEMENT_NODE, RAIZ);
   // The attributes are written in the order they are added.
   RaizXML->AddAttribute("Modelo", wxString::Format("%d", modelo));
   RaizXML->AddAttribute("Hardware", wxString::Format("%d", hardware));
   RaizXML->AddAttribute("Firmware", wxString::Format("%d", firmware));
-  if (!AdicionaLinhas(imagem, erro)) {
+  if (!AdicionaLinhas(imagem, erro) || !FimEmOrdem(erro)) {
     Descarta();
     return false;
   }
   return true;
+}
+
+bool Bootloader::FimEmOrdem(wxString* erro) const {
+  const Fim fim = ProcuraFim();
+  if (fim.dadosDepois == 0) return true;
+  if (erro != nullptr) {
+    *erro = wxString::Format(
+        wxString::FromUTF8("Linha %d da imagem é um registro de dados depois do registro final "
+                           "(S7) da linha %d; a gravação pararia na linha %d e o dispositivo "
+                           "ficaria com parte da imagem"),
+        fim.dadosDepois, fim.linhaFinal, fim.linhaFinal);
+  }
+  return false;
 }
 
 bool Bootloader::AdicionaLinhas(const std::string& imagem, wxString* erro) {
@@ -128,17 +130,9 @@ bool Bootloader::Load(const wxString& filename) {
   return Carregado();
 }
 
-int Bootloader::LeNumero(const wxString& texto) {
-  const wxScopedCharBuffer bytes = texto.ToUTF8();
-  const long v = std::strtol(bytes.data(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 int Bootloader::Atributo(const char* nome) const {
   if (RaizXML == nullptr) return 0;
-  return LeNumero(RaizXML->GetAttribute(nome, "0"));
+  return TextoNumerico::LeInteiro(RaizXML->GetAttribute(nome, "0"));
 }
 
 int Bootloader::getModelo() const { return Atributo("Modelo"); }
@@ -146,6 +140,13 @@ int Bootloader::getModelo() const { return Atributo("Modelo"); }
 int Bootloader::getHardware() const { return Atributo("Hardware"); }
 
 int Bootloader::getLinhas() const { return Atributo("Linhas"); }
+
+int Bootloader::QuantasLinhas() const {
+  int n = 0;
+  if (RaizXML == nullptr) return n;
+  for (const wxXmlNode* no = RaizXML->GetChildren(); no != nullptr; no = no->GetNext()) ++n;
+  return n;
+}
 
 wxString Bootloader::getLine() {
   if (RaizXML == nullptr) return wxString();
@@ -157,3 +158,25 @@ wxString Bootloader::getLine() {
 }
 
 void Bootloader::Reset() { LineXML = nullptr; }
+
+Bootloader::Fim Bootloader::ProcuraFim() const {
+  Fim fim = {0, 0};
+  if (RaizXML == nullptr) return fim;
+  int n = 1;
+  for (const wxXmlNode* no = RaizXML->GetChildren(); no != nullptr; no = no->GetNext(), ++n) {
+    const wxString linha = no->GetAttribute(CONTEUDO, wxString());
+    if (fim.linhaFinal == 0) {
+      if (EhRegistroFinal(linha)) fim.linhaFinal = n;
+    } else if (EhRegistroDados(linha)) {
+      fim.dadosDepois = n;
+      break;
+    }
+  }
+  return fim;
+}
+
+bool Bootloader::EhRegistroFinal(const wxString& linha) { return linha.StartsWith(wxT("S7")); }
+
+bool Bootloader::EhRegistroDados(const wxString& linha) {
+  return linha.StartsWith(wxT("S1")) || linha.StartsWith(wxT("S2")) || linha.StartsWith(wxT("S3"));
+}

@@ -4,6 +4,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "ArquivoXML.h"
 #include "Encadeamento.h"
 #include "ProtocoloUPS.h"
 #include "condicaoups.h"
@@ -236,7 +237,7 @@ wxXmlNode* ComandoUPS::Salva(wxXmlNode* raiz) const {
     elemento->AddAttribute("RespostaEsperada", wxString::Format("%d", c->RespostaEsperada));
     elemento->AddAttribute("Timeout", wxString::Format("%d", c->Timeout));
     elemento->AddAttribute("Retries", wxString::Format("%d", c->Retries));
-    elemento->AddAttribute("Comentario", c->Comentario);
+    EscreveTexto(elemento, "Comentario", c->Comentario);
     if (c->RaizCondicao != nullptr) c->RaizCondicao->Salva(elemento);
     raiz->AddChild(elemento);
   }

@@ -4,6 +4,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "ArquivoXML.h"
 #include "Encadeamento.h"
 #include "respostaups.h"
 
@@ -71,9 +72,9 @@ wxXmlNode* CondicaoUPS::Salva(wxXmlNode* raiz) const {
   for (const CondicaoUPS* c = this; c != nullptr; c = c->ProximaCondicao) {
     wxXmlNode* elemento = new wxXmlNode(wxXML_ELEMENT_NODE, "Condicao");
     elemento->AddAttribute("Posicao", wxString::Format("%d", c->Posicao));
-    elemento->AddAttribute("ValorSEC", c->ValorSEC);
+    EscreveTexto(elemento, "ValorSEC", c->ValorSEC);
     elemento->AddAttribute("ValorZQX", wxString::Format("%d", c->ValorZQX));
-    elemento->AddAttribute("Comentario", c->Comentario);
+    EscreveTexto(elemento, "Comentario", c->Comentario);
     elemento->AddAttribute("TipoPacote", wxString::Format("%d", static_cast<int>(c->TipoPacote)));
     raiz->AddChild(elemento);
   }

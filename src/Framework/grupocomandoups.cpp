@@ -1,6 +1,7 @@
 #include "grupocomandoups.h"
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include <wx/listimpl.cpp>
@@ -8,7 +9,9 @@
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
 
+#include "ArquivoXML.h"
 #include "ProtocoloUPS.h"
+#include "TextoNumerico.h"
 #include "comandoups.h"
 #include "condicaoups.h"
 
@@ -16,38 +19,8 @@ WX_DEFINE_LIST(GrupoComandoUPSList);
 
 namespace {
 
-// The white space that strtol skips in the "C" locale.
-bool EspacoC(wxUniChar c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Reads a script number as a base-10 strtol does, whatever the PC's locale:
-// leading blanks and one sign are allowed, reading stops at the first character
-// that is not a digit, and text without a number gives 0. Values beyond the
-// range of int stop at its limits.
-int LeNumero(const wxString& texto) {
-  wxString::const_iterator c = texto.begin();
-  while (c != texto.end() && EspacoC(*c)) ++c;
-  bool negativo = false;
-  if (c != texto.end() && (*c == '+' || *c == '-')) {
-    negativo = *c == '-';
-    ++c;
-  }
-  const long long limite = negativo ? -static_cast<long long>(INT_MIN) : INT_MAX;
-  long long valor = 0;
-  for (; c != texto.end() && *c >= '0' && *c <= '9'; ++c) {
-    valor = valor * 10 + (static_cast<long long>((*c).GetValue()) - '0');
-    if (valor > limite) valor = limite;
-  }
-  return static_cast<int>(negativo ? -valor : valor);
-}
-
 int LeAtributo(const wxXmlNode* elemento, const char* nome) {
-  return LeNumero(elemento->GetAttribute(nome, wxEmptyString));
-}
-
-bool Elemento(const wxXmlNode* no, const char* nome) {
-  return no->GetType() == wxXML_ELEMENT_NODE && no->GetName() == nome;
+  return TextoNumerico::LeInteiro(elemento->GetAttribute(nome, wxEmptyString));
 }
 
 // A slot number that names no slot reads as SLOT_DUT, as when it is absent.
@@ -64,7 +37,7 @@ std::vector<unsigned char> LePacote(const wxXmlNode* comando, int tamanho) {
   wxStringTokenizer numeros(comando->GetAttribute("Pacote", wxEmptyString), " ", wxTOKEN_STRTOK);
   for (unsigned char& byte : pacote) {
     if (!numeros.HasMoreTokens()) break;
-    byte = static_cast<unsigned char>(LeNumero(numeros.GetNextToken()) & 0xFF);
+    byte = static_cast<unsigned char>(TextoNumerico::LeInteiro(numeros.GetNextToken()) & 0xFF);
   }
   return pacote;
 }
@@ -74,10 +47,10 @@ std::vector<unsigned char> LePacote(const wxXmlNode* comando, int tamanho) {
 void LeCondicao(const wxXmlNode* condicao, ComandoUPS* cmd) {
   const int tipo = LeAtributo(condicao, "TipoPacote");
   const int posicao = LeAtributo(condicao, "Posicao");
-  const wxString comentario = condicao->GetAttribute("Comentario", wxEmptyString);
+  const wxString comentario = LeTexto(condicao, "Comentario");
   if (tipo == EST_SECDATA_OK) {
-    cmd->AddCondicao(new CondicaoUPS(posicao, condicao->GetAttribute("ValorSEC", wxEmptyString),
-                                     comentario, EST_SECDATA_OK));
+    cmd->AddCondicao(
+        new CondicaoUPS(posicao, LeTexto(condicao, "ValorSEC"), comentario, EST_SECDATA_OK));
   } else if (tipo == EST_ZQXRESP_OK || tipo == EST_ZQXDATA_OK) {
     const unsigned char valor = static_cast<unsigned char>(LeAtributo(condicao, "ValorZQX") & 0xFF);
     cmd->AddCondicao(
@@ -94,9 +67,9 @@ ComandoUPS* LeComando(const wxXmlNode* comando) {
   const std::vector<unsigned char> pacote = LePacote(comando, tamanho);
   ComandoUPS* cmd = new ComandoUPS(pacote.data(), tamanho, LeAtributo(comando, "RespostaEsperada"),
                                    LeAtributo(comando, "Timeout"), LeAtributo(comando, "Retries"),
-                                   comando->GetAttribute("Comentario", wxEmptyString));
+                                   LeTexto(comando, "Comentario"));
   for (const wxXmlNode* no = comando->GetChildren(); no != nullptr; no = no->GetNext()) {
-    if (Elemento(no, "Condicao")) LeCondicao(no, cmd);
+    if (EhElemento(no, "Condicao")) LeCondicao(no, cmd);
   }
   return cmd;
 }
@@ -105,9 +78,9 @@ ComandoUPS* LeComando(const wxXmlNode* comando) {
 // no command or a command that cannot be built: the reading stops there.
 GrupoComandoUPS* LeGrupo(const wxXmlNode* grupo) {
   GrupoComandoUPS* novo =
-      new GrupoComandoUPS(LeSlot(grupo), grupo->GetAttribute("Comentario", wxEmptyString));
+      new GrupoComandoUPS(LeSlot(grupo), LeTexto(grupo, "Comentario"));
   for (const wxXmlNode* no = grupo->GetChildren(); no != nullptr; no = no->GetNext()) {
-    if (!Elemento(no, "Comando")) continue;
+    if (!EhElemento(no, "Comando")) continue;
     ComandoUPS* cmd = LeComando(no);
     if (cmd == nullptr) {
       delete novo;
@@ -180,12 +153,10 @@ GrupoComandoUPSList* GrupoComandoUPS::Load(const wxString& filename) {
   lista->DeleteContents(false);
   // An unreadable script is reported by the empty list, not by a message box.
   wxLogNull semMensagens;
-  wxXmlDocument documento;
-  if (!documento.Load(filename, "UTF-8")) return lista;
-  const wxXmlNode* raiz = documento.GetRoot();
+  const std::unique_ptr<wxXmlNode> raiz(CarregaRaizXML(filename));
   if (raiz == nullptr || raiz->GetName() != "Teste") return lista;
   for (const wxXmlNode* no = raiz->GetChildren(); no != nullptr; no = no->GetNext()) {
-    if (!Elemento(no, "Grupo")) continue;
+    if (!EhElemento(no, "Grupo")) continue;
     GrupoComandoUPS* grupo = LeGrupo(no);
     if (grupo == nullptr) break;
     lista->Append(grupo);
@@ -196,7 +167,7 @@ GrupoComandoUPSList* GrupoComandoUPS::Load(const wxString& filename) {
 wxXmlNode* GrupoComandoUPS::Salva() const {
   wxXmlNode* grupo = new wxXmlNode(wxXML_ELEMENT_NODE, "Grupo");
   grupo->AddAttribute("TestSlot", wxString::Format("%d", static_cast<int>(TestSlot)));
-  grupo->AddAttribute("Comentario", Comentario);
+  EscreveTexto(grupo, "Comentario", Comentario);
   if (RaizComando != nullptr) RaizComando->Salva(grupo);
   return grupo;
 }

@@ -8,6 +8,8 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
+#include "TextoNumerico.h"
+
 Log* LogMaster = nullptr;
 
 namespace {
@@ -57,9 +59,7 @@ Log& Log::operator<<(int i) {
 }
 
 Log& Log::operator<<(double f) {
-  std::ostringstream os = StreamNumerico();
-  os << f;
-  Escreve(wxString::FromAscii(os.str().c_str()));
+  Escreve(TextoNumerico::FormataG(f));
   return *this;
 }
 

@@ -46,8 +46,8 @@ class Log {
   Log& operator<<(const char* m);
   // Signed decimal.
   Log& operator<<(int i);
-  // Default stream rendering: general notation, six significant digits, always
-  // with a decimal point whatever the locale.
+  // As "%g" prints it in the C locale (TextoNumerico::FormataG): six
+  // significant digits, always with a decimal point whatever the locale.
   Log& operator<<(double f);
   // '\r': line break, seconds since the origin with three decimals, " - ".
   // '\n': resets the origin, then line break, calendar stamp, " - ".
@@ -100,5 +100,19 @@ class Log {
 // outside its life. Code outside the serial port writes through it only when it
 // is not null.
 extern Log* LogMaster;
+
+// Writes `partes` to `log` in order, each as Log::operator<< writes it, when
+// `log` is not null; a piece '\r' or '\n' starts a new line. The one place that
+// skips a message when there is no log.
+template <typename... Partes>
+void Registra(Log* log, const Partes&... partes) {
+  if (log != nullptr) (*log << ... << partes);
+}
+
+// A new line on LogMaster made of `partes`, when there is a log.
+template <typename... Partes>
+void RegistraLinha(const Partes&... partes) {
+  Registra(LogMaster, '\r', partes...);
+}
 
 #endif

@@ -2,21 +2,26 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include <wx/listimpl.cpp>
 
+#include "OcupantesPorta.h"
+#include "TravaUucp.h"
 #include "log.h"
 
 WX_DEFINE_LIST(ListaSeriais);
@@ -72,6 +77,30 @@ bool BaixaDtrRts(int fd) {
   return errno == ENOTTY || errno == EINVAL;
 }
 
+// The line that names who holds the port: the program and its PID, when the
+// system shows them.
+std::string Ocupante(pid_t pid) {
+  if (pid <= 0) return "Porta em uso por outro programa";
+  const std::string programa = OcupantesPorta::Programa(pid);
+  const std::string numero = std::to_string(static_cast<long>(pid));
+  if (programa.empty()) return "Porta em uso pelo processo de PID " + numero;
+  return "Porta em uso por " + programa + " (PID " + numero + ")";
+}
+
+// For an open refused for want of permission (`erro`), the system's reason and
+// who may open the port: the members of the group that owns the device
+// ("dialout" on Debian). Empty for any other failure.
+std::string FaltaPermissao(const std::string& porta, int erro) {
+  if (erro != EACCES && erro != EPERM) return std::string();
+  const std::string linha = std::strerror(erro);
+  struct stat info;
+  if (stat(porta.c_str(), &info) != 0) return linha;
+  const struct group* grupo = getgrgid(info.st_gid);
+  const std::string nome =
+      grupo != nullptr ? grupo->gr_name : std::to_string(static_cast<long>(info.st_gid));
+  return linha + ": o usuário deve pertencer ao grupo " + nome + ", dono de " + porta;
+}
+
 bool EhDigito(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // Natural order: runs of digits compare by value, so ttyS2 comes before ttyS10.
@@ -100,6 +129,25 @@ bool OrdemNatural(const std::string& a, const std::string& b) {
 
 bool Existe(const std::string& caminho) { return access(caminho.c_str(), F_OK) == 0; }
 
+// What the technician is told for an open that failed with `erro`. A ttyS node
+// whose UART slot is empty opens with EIO: there is no port there either.
+Serial::MotivoFalha MotivoDaAbertura(int erro) {
+  switch (erro) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+      return Serial::MOTIVO_INEXISTENTE;
+    case EBUSY:
+      return Serial::MOTIVO_EM_USO;
+    case EACCES:
+    case EPERM:
+      return Serial::MOTIVO_PERMISSAO;
+    default:
+      return Serial::MOTIVO_OUTRO;
+  }
+}
+
 // The tty whose class folder is `pasta` is a serial port when hardware stands
 // behind it (a "device" link: virtual consoles and the console alias have none)
 // and, for a UART driver that reports its chip in "type", the chip is not 0: the
@@ -116,7 +164,7 @@ bool EhPortaReal(const std::string& pasta) {
 
 template <typename... Partes>
 void Serial::Loga(const Partes&... partes) {
-  if (log != nullptr) ((*log << '\r') << ... << partes);
+  Registra(log, '\r', partes...);
 }
 
 Serial::Serial(Log* l) : log(l), fd(-1), erroLeituraLogado(false) {
@@ -152,11 +200,16 @@ int Serial::Conecta(const char* p, int veloc) {
   Desconecta();
   porta = p;
   erroLeituraLogado = false;
+  motivoFalha = MOTIVO_NENHUM;
   Loga("[Serial::Conecta]Conectando Serial ", porta.c_str());
-  if (!Abre()) {
+  std::string motivo;
+  if (!Abre(&motivo)) {
     Loga("[Serial::Conecta]Falha ao abrir porta", porta.c_str());
+    if (!motivo.empty()) Loga("[Serial::Conecta]", motivo.c_str());
     return -1;
   }
+  // Whatever fails from here on, the port exists and is ours.
+  motivoFalha = MOTIVO_CONFIGURACAO;
   if (!AjustaLinha(veloc)) {
     Loga("[Serial::Conecta]Falha ao setar estado da porta ", porta.c_str());
     return -3;
@@ -167,22 +220,48 @@ int Serial::Conecta(const char* p, int veloc) {
   }
   // Whatever the line held before we owned it is no reply to anything we send.
   if (tcflush(fd, TCIOFLUSH) != 0) return -6;
+  motivoFalha = MOTIVO_NENHUM;
   return 0;
 }
 
-bool Serial::Abre() {
+bool Serial::Abre(std::string* motivo) {
   // O_NONBLOCK also keeps the open from waiting for carrier on a modem port.
   fd = open(porta.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // EBUSY: another opener put the tty in exclusive mode.
+    const int erro = errno;
+    motivoFalha = MotivoDaAbertura(erro);
+    *motivo = erro == EBUSY ? Ocupante(OcupantesPorta::Procura(porta)) : FaltaPermissao(porta, erro);
+    return false;
+  }
+  // Opened before locking: the open of a port someone else uses changes
+  // nothing on its line, and only an existing device gets a lock file.
+  pid_t dono = 0;
+  if (TravaUucp::Trava(TravaUucp::PASTA_SISTEMA, porta, &trava, &dono) == TravaUucp::OCUPADA) {
+    motivoFalha = MOTIVO_EM_USO;
+    *motivo = Ocupante(dono);
+    Fecha();
+    return false;
+  }
   // TIOCEXCL refuses later opens of the tty, but not to root; the flock refuses
   // every other Serial, root's included, in this process or another. A path
   // that is no terminal gets as far as the line settings, which refuse it.
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && (ioctl(fd, TIOCEXCL) == 0 || errno == ENOTTY)) {
-    return true;
-  }
-  close(fd);
-  fd = -1;
+  const bool exclusiva =
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && (ioctl(fd, TIOCEXCL) == 0 || errno == ENOTTY);
+  // A program that opened the port plainly took no lock of any kind.
+  const pid_t outro = OcupantesPorta::Procura(porta);
+  if (exclusiva && outro == 0) return true;
+  motivoFalha = MOTIVO_EM_USO;
+  *motivo = Ocupante(outro);
+  Fecha();
   return false;
+}
+
+void Serial::Fecha() {
+  close(fd);  // also releases the flock
+  fd = -1;
+  TravaUucp::Libera(trava);
+  trava.clear();
 }
 
 bool Serial::AjustaLinha(int veloc) {
@@ -217,17 +296,14 @@ int Serial::Desconecta() {
   // Exclusive mode outlives our descriptor on a pseudo-terminal (its other end
   // keeps the line alive), and would refuse our own Reconecta to a non-root user.
   ioctl(fd, TIOCNXCL);
-  close(fd);  // also releases the flock
-  fd = -1;
+  Fecha();
   return 0;
 }
 
 int Serial::Reconecta(int novaveloc) {
   const std::string copia = porta;
   Desconecta();
-  if (LogMaster != nullptr) {
-    *LogMaster << "[Serial::Reconecta]Reconectando " << copia.c_str() << " Veloc " << novaveloc;
-  }
+  Registra(LogMaster, "[Serial::Reconecta]Reconectando ", copia.c_str(), " Veloc ", novaveloc);
   return Conecta(copia.c_str(), novaveloc);
 }
 
@@ -283,7 +359,7 @@ int Serial::GetChar() {
     const ssize_t n = read(fd, &c, 1);
     if (n == 1) {
       erroLeituraLogado = false;
-      if (log != nullptr) *log << ' ' << static_cast<int>(c);
+      Registra(log, ' ', static_cast<int>(c));
       return c;
     }
     const bool nadaChegou = n < 0 ? (errno == EAGAIN || errno == EINTR) : !Desligada();

@@ -46,14 +46,19 @@ class Serial {
   static ListaSeriais* DetectaSeriaisEm(const std::string& classeTty, const std::string& dev);
 
   // Opens port `p` (a device path) at `veloc` baud, exclusively: a second open
-  // of the same port, from this or another process, fails. Raw 8N1, no flow
-  // control, DTR and RTS dropped, reads never wait. Closes a port already open
-  // first (with its log line). Rates 300 to 230400 of the standard series are
-  // offered. Returns:
+  // of the same port, from this or another process, fails, and so does a port
+  // another program holds, whether it took the port's UUCP lock, an flock or
+  // exclusive mode, or opened it plainly (as far as /proc shows). While open,
+  // the port's UUCP lock is ours (when the lock folder lets us write it). Raw
+  // 8N1, no flow control, DTR and RTS dropped, reads never wait. Closes a port
+  // already open first (with its log line). Rates 300 to 230400 of the
+  // standard series are offered. Returns:
   //    0  open and set up;
   //   -1  the port could not be opened (missing, no permission, an empty
-  //       name) or is held by someone else (flock or TIOCEXCL refused); the
-  //       port is closed;
+  //       name) or is held by someone else; the port is closed. Logged as
+  //       "Falha ao abrir porta", then, for a port held, a line naming the
+  //       holder's program and PID, and for a want of permission, the
+  //       system's reason and the group whose members may open the port;
   //   -3  the line settings were refused: not a terminal (tcgetattr), a baud
   //       rate we do not offer or the port does not take, a tcsetattr that
   //       fails or is read back different, or DTR and RTS could not be dropped
@@ -97,9 +102,27 @@ class Serial {
   // The name last passed to Conecta (empty before).
   const std::string& Porta() const { return porta; }
 
+  // Why the last Conecta failed, in the terms a technician acts on.
+  enum MotivoFalha {
+    MOTIVO_NENHUM = 0,    // the last Conecta returned 0, or none was made
+    MOTIVO_INEXISTENTE,   // -1: no port by that name on this machine (or an
+                          // empty name, or a node with no hardware behind it)
+    MOTIVO_EM_USO,        // -1: another program holds the port
+    MOTIVO_PERMISSAO,     // -1: this user may not open the port
+    MOTIVO_OUTRO,         // -1: the open failed for another reason
+    MOTIVO_CONFIGURACAO,  // -3, -5 or -6: the port opened but refused the line
+                          // settings (not a serial port, or a rate it lacks)
+  };
+  // Set by every Conecta (and so Reconecta); Desconecta leaves it as it was.
+  MotivoFalha Motivo() const { return motivoFalha; }
+
  private:
-  // Opens and locks the port; false (port closed) when either fails.
-  bool Abre();
+  // Opens and locks the port; false (port closed, no lock) when either fails,
+  // with the line that says why in `*motivo` (empty when there is none) and
+  // the technician's reason in `motivoFalha`.
+  bool Abre(std::string* motivo);
+  // Closes the descriptor and gives the lock back.
+  void Fecha();
   // Applies the device's line settings at `veloc` baud and drops DTR and RTS.
   bool AjustaLinha(int veloc);
   // Makes reads return at once with what has arrived (VMIN 0, VTIME 0).
@@ -118,8 +141,12 @@ class Serial {
   Log* const log;
   // Open file descriptor of the port, or -1 when closed.
   int fd;
+  // The UUCP lock file the open port holds; empty when none.
+  std::string trava;
   // A read error has been logged and no byte has been read since.
   bool erroLeituraLogado;
+  // Why the last Conecta failed.
+  MotivoFalha motivoFalha = MOTIVO_NENHUM;
 };
 
 #endif

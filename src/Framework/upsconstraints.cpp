@@ -4,14 +4,6 @@
 
 #include "ArquivoXML.h"
 
-namespace {
-
-bool Elemento(const wxXmlNode* no, const char* nome) {
-  return no->GetType() == wxXML_ELEMENT_NODE && no->GetName() == nome;
-}
-
-}  // namespace
-
 UpsConstraints::UpsConstraints() : RaizXML(nullptr) {}
 
 UpsConstraints::~UpsConstraints() { delete RaizXML; }
@@ -28,9 +20,9 @@ const wxXmlNode* UpsConstraints::Procura(int modelo) const {
   const wxString chave = wxString::Format("%d", modelo);
   const wxXmlNode* no = RaizXML;
   while (no != nullptr) {
-    if (Elemento(no, "modelos"))
+    if (EhElemento(no, "modelos"))
       no = no->GetChildren();
-    else if (Elemento(no, "modelo") && no->GetAttribute("id", wxString()) == chave)
+    else if (EhElemento(no, "modelo") && no->GetAttribute("id", wxString()) == chave)
       return no;
     else
       no = no->GetNext();
@@ -48,6 +40,6 @@ wxString UpsConstraints::getPotencia(int modelo) const {
   const wxXmlNode* entrada = Procura(modelo);
   if (entrada == nullptr) return wxString();
   for (const wxXmlNode* filho = entrada->GetChildren(); filho != nullptr; filho = filho->GetNext())
-    if (Elemento(filho, "potencia")) return filho->GetAttribute("valor", "0");
+    if (EhElemento(filho, "potencia")) return filho->GetAttribute("valor", "0");
   return wxString();
 }

@@ -1,7 +1,5 @@
 #include "ScopeDlg.h"
 
-#include <locale>
-#include <sstream>
 #include <vector>
 
 #include <wx/font.h>
@@ -10,6 +8,7 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
+#include "TextoNumerico.h"
 #include "respostaups.h"
 
 namespace {
@@ -30,15 +29,6 @@ const int kSpinRepouso = 50;
 
 // Colours of the texts: each trace's figures in its trace's colour on black.
 enum CorTexto { COR_PADRAO, COR_TRACO1, COR_TRACO2 };
-
-// "%g" as the C library prints it in the C locale: "0.5" whatever the PC's
-// decimal separator ("nan" or "-nan" for not-a-number).
-wxString FormataG(double valor) {
-  std::ostringstream texto;
-  texto.imbue(std::locale::classic());
-  texto << valor;
-  return wxString::FromUTF8(texto.str());
-}
 
 wxFont FonteScope(int pontos, bool negrito) {
   return wxFont(wxFontInfo(pontos).Family(wxFONTFAMILY_SWISS).FaceName("Segoe UI").Bold(negrito));
@@ -214,20 +204,20 @@ void ScopeDlg::SetaResposta(const RespostaUPS* resp) {
 }
 
 void ScopeDlg::MostraFiguras(const MathFunction& funcao, wxStaticText* const textos[5]) {
-  textos[0]->SetLabel(FormataG(funcao.Medio()));
-  textos[1]->SetLabel(FormataG(funcao.RMS()));
-  textos[2]->SetLabel(FormataG(funcao.PP()));
-  textos[3]->SetLabel(FormataG(funcao.FC()));
-  textos[4]->SetLabel(FormataG(funcao.TDH()));
+  textos[0]->SetLabel(TextoNumerico::FormataG(funcao.Medio()));
+  textos[1]->SetLabel(TextoNumerico::FormataG(funcao.RMS()));
+  textos[2]->SetLabel(TextoNumerico::FormataG(funcao.PP()));
+  textos[3]->SetLabel(TextoNumerico::FormataG(funcao.FC()));
+  textos[4]->SetLabel(TextoNumerico::FormataG(funcao.TDH()));
 }
 
 void ScopeDlg::MostraFaixa(Faixa faixa) {
   if (faixa == FAIXA_TRACO1) {
-    WxStaticText21->SetLabel(FormataG(Scope1->MaxY1()));
-    WxStaticText22->SetLabel(FormataG(Scope1->MinY1()));
+    WxStaticText21->SetLabel(TextoNumerico::FormataG(Scope1->MaxY1()));
+    WxStaticText22->SetLabel(TextoNumerico::FormataG(Scope1->MinY1()));
   } else if (faixa == FAIXA_TRACO2) {
-    WxStaticText23->SetLabel(FormataG(Scope1->MaxY2()));
-    WxStaticText24->SetLabel(FormataG(Scope1->MinY2()));
+    WxStaticText23->SetLabel(TextoNumerico::FormataG(Scope1->MaxY2()));
+    WxStaticText24->SetLabel(TextoNumerico::FormataG(Scope1->MinY2()));
   }
 }
 

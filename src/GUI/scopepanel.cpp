@@ -123,19 +123,14 @@ void wxScopePanel::OnMouse(wxMouseEvent& event) {
     dragx2 = event.GetX();
     dragy2 = event.GetY();
     if (DragStart) {
-      if (LogMaster != nullptr) {
-        *LogMaster << '\n' << "Inicio:" << dragx1 << "," << dragy1;
-        *LogMaster << '\n' << "Fim:" << dragx2 << "," << dragy2;
-      }
+      Registra(LogMaster, '\n', "Inicio:", dragx1, ",", dragy1, '\n', "Fim:", dragx2, ",", dragy2);
       DragStart = false;
     }
   } else if (tipo == wxEVT_ENTER_WINDOW || tipo == wxEVT_LEAVE_WINDOW) {
     DragStart = false;
     ZoomOn = tipo == wxEVT_ENTER_WINDOW;
   } else if (tipo == wxEVT_MOUSEWHEEL) {
-    if (ZoomOn && LogMaster != nullptr) {
-      *LogMaster << '\n' << "Wheel " << event.GetWheelRotation();
-    }
+    if (ZoomOn) Registra(LogMaster, '\n', "Wheel ", event.GetWheelRotation());
   }
   event.Skip();
 }

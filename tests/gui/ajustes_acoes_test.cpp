@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ajustes_janela.h"
+#include "firmware_dialogos.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ using zqxtest::Conta;
 using zqxtest::Digita;
 using zqxtest::Dispara;
 using zqxtest::Escolhe;
+using zqxtest::ExpectMensagem;
+using zqxtest::Mensagem;
 using zqxtest::Janela;
 using zqxtest::kEspera;
 using zqxtest::kEsperaFalha;
@@ -89,21 +92,43 @@ TEST_F(Ajustes, ResetSemRespostaFalhaDepoisDeDoisEnvios) {
 
 // ---------------------------------------------------------------- serial box
 
-// Enter on an entry that is neither 14 nor 20 bytes long: refused and logged,
-// nothing sent, the box emptied, the window left idle.
+// The rule the refusals repeat after their first line.
+const char* const kRegra =
+    "\n\nAceita 14 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN),\n"
+    "ou 20 no formato NS12.34.567890123456 (as duas letras e os dois\n"
+    "pontos não são gravados). Use só letras sem acento, algarismos e sinais.";
+
+// Enter on an entry that is neither 14 nor 20 bytes long: refused, logged and
+// told in a message box with the rule, nothing sent, the box emptied, the
+// window left idle.
 TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
   const struct {
     const char* entrada;
     int bytes;
-  } casos[] = {{"", 0}, {"ABCDEFGHIJKLM", 13}, {"ABCDEFGHIJKLMNO", 15},
-               {"NS12.34.56789012345", 19}, {"NS12.34.5678901234567", 21},
-               {"ÇBCDEFGHIJKLMN", 15}};  // 14 characters, 15 bytes
+    const char* mensagem;
+  } casos[] = {
+      {"", 0, "Nenhum número de série foi digitado."},
+      {"ABCDEFGHIJKLM", 13, "O número de série \"ABCDEFGHIJKLM\" foi recusado: tem 13 caracteres."},
+      {"ABCDEFGHIJKLMNO", 15, "O número de série \"ABCDEFGHIJKLMNO\" foi recusado: tem 15 caracteres."},
+      {"NS12.34.56789012345", 19,
+       "O número de série \"NS12.34.56789012345\" foi recusado: tem 19 caracteres."},
+      {"NS12.34.5678901234567", 21,
+       "O número de série \"NS12.34.5678901234567\" foi recusado: tem 21 caracteres."},
+      // 14 characters, 15 bytes
+      {"ÇBCDEFGHIJKLMN", 15,
+       "O número de série \"ÇBCDEFGHIJKLMN\" foi recusado: tem 15 caracteres, contando como "
+       "dois cada letra acentuada."},
+  };
   dispositivo.Sim().LimpaQuadros();
   int recusas = 0;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.entrada);
     zqxtest::Digita(M::ID_WXEDIT4, c.entrada)(*janela);
-    Dispara(*janela, M::ID_WXEDIT4, wxEVT_TEXT_ENTER);
+    std::vector<Mensagem> vistas;
+    wxTEST_DIALOG(Dispara(*janela, M::ID_WXEDIT4, wxEVT_TEXT_ENTER), ExpectMensagem(&vistas));
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto, std::string(c.mensagem) + kRegra);
+    EXPECT_EQ(vistas[0].titulo, "Número de série");
     EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "");
     EXPECT_EQ(janela->Status(), "Pronto");
     EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), 14);
@@ -119,15 +144,19 @@ TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
 }
 
 // Without a connection there is nothing to queue: the box is emptied, a line
-// says nothing was sent, and the window neither changes nor keeps a group (the
-// next connection and poll run as usual).
+// and a message box say nothing was sent, and the window neither changes nor
+// keeps a group (the next connection and poll run as usual).
 TEST_F(Ajustes, SerieSemConexaoNaoEnviaNada) {
   janela->Clica(M::ID_WXBUTTON1);
   ASSERT_EQ(janela->Rotulo(M::ID_WXBUTTON1), "CONECTA");
   const size_t antes = dispositivo.Quadros().size();
 
   zqxtest::Digita(M::ID_WXEDIT4, "NS12.34.567890123456")(*janela);
-  Dispara(*janela, M::ID_WXEDIT4, wxEVT_TEXT_ENTER);
+  std::vector<Mensagem> vistas;
+  wxTEST_DIALOG(Dispara(*janela, M::ID_WXEDIT4, wxEVT_TEXT_ENTER), ExpectMensagem(&vistas));
+  ASSERT_EQ(vistas.size(), 1u);
+  EXPECT_EQ(vistas[0].texto,
+            "O número de série não foi enviado: não há conexão com o dispositivo.");
   EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "");
   EXPECT_EQ(janela->Status(), "Pronto");
   EXPECT_EQ(Conta(janela->Log(), "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado"), 1);
@@ -144,7 +173,9 @@ TEST(AjustesSemDispositivo, SerieNuncaConectadoNaoEnviaNada) {
   zqxtest::ContaDialogos dialogos;
   Janela j;
   zqxtest::Digita(M::ID_WXEDIT4, "ABCDEFGHIJKLMN")(j);
-  Dispara(j, M::ID_WXEDIT4, wxEVT_TEXT_ENTER);
+  std::vector<Mensagem> vistas;
+  wxTEST_DIALOG(Dispara(j, M::ID_WXEDIT4, wxEVT_TEXT_ENTER), ExpectMensagem(&vistas));
+  EXPECT_EQ(vistas.size(), 1u);
   PumpFor(200);
   EXPECT_EQ(j.Texto(M::ID_WXEDIT4), "");
   EXPECT_EQ(j.Status(), "Pronto");

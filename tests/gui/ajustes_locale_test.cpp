@@ -73,6 +73,41 @@ TEST_F(Calibracao, QuadrosDasEntradasEOQueODispositivoPassaALer) {
   }
 }
 
+// A voltage the frame cannot carry (its volts or tenths beyond the device's
+// 16-bit integers) is refused by every calibration action: one log line each,
+// nothing sent, the window left idle. Such a text once sent the reset frame.
+TEST_F(Calibracao, TensaoQueNaoCabeNoQuadroNaoEnviaNada) {
+  const struct {
+    int id;
+    wxEventType evento;
+    int caixa;
+    const char* texto;
+  } casos[] = {
+      {M::ID_WXTOGGLEBUTTON1, wxEVT_TOGGLEBUTTON, M::ID_WXEDIT5, "1e308"},
+      {M::ID_WXBUTTON15, wxEVT_BUTTON, M::ID_WXEDIT5, "2e307"},
+      {M::ID_WXTOGGLEBUTTON3, wxEVT_TOGGLEBUTTON, M::ID_WXEDIT10, "-1e308"},
+      {M::ID_WXBUTTON20, wxEVT_BUTTON, M::ID_WXEDIT10, "40000"},
+  };
+  dispositivo.Sim().LimpaQuadros();
+  int recusas = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    Digita(c.caixa, c.texto)(*janela);
+    zqxtest::Dispara(*janela, c.id, c.evento);
+    EXPECT_EQ(janela->Status(), "Pronto");
+    EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), 14);
+    const std::string log = janela->Log();
+    EXPECT_EQ(zqxtest::Conta(log, "[MonitorFrm::EnviaCalibracao]"), ++recusas);
+    EXPECT_EQ(zqxtest::Conta(log, std::string("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ") +
+                                      c.texto + "; nada enviado"),
+              1);
+  }
+  zqxtest::PumpFor(500);
+  for (const zqxsim::Quadro& q : dispositivo.Quadros()) {
+    EXPECT_NE(q.tipo, zqxsim::TipoQuadro::ZQX) << zqxtest::TextoHex(q.bytes);
+  }
+}
+
 class Limiares : public zqxtest::TesteAjustes {};
 
 // Each threshold button sends its spinner's low byte; the spinner then shows

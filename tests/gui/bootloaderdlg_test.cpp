@@ -1,11 +1,14 @@
 // The package builder dialog: the numbers read from its boxes, both file
-// choices and their cancellation, the package it saves, the failures it tells
-// the technician about (and stays open after), its layout under GTK's fonts,
-// and its opening from the main window's menu.
+// choices and their cancellation, the package it saves and the confirmation
+// that says so, images that are not S-records, the question before saving
+// over a file, the failures it tells the technician about (and stays open
+// after), its layout under GTK's fonts, and its opening from the main
+// window's menu.
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,11 +70,37 @@ class ExpectConstrutor : public wxExpectModalBase<wxDialog, ExpectConstrutor> {
   std::function<int(D*)> age_;
 };
 
+// Expects a Yes/No question, answers `resposta` and keeps its text.
+class ExpectPergunta : public wxExpectModalBase<wxMessageDialog, ExpectPergunta> {
+ public:
+  ExpectPergunta(int resposta, std::vector<Mensagem>* vistas) : resposta_(resposta), vistas_(vistas) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* caixa) const override {
+    vistas_->push_back({caixa->GetMessage().utf8_string(), caixa->GetCaption().utf8_string(),
+                        static_cast<int>(caixa->GetMessageDialogStyle())});
+    return resposta_;
+  }
+
+ private:
+  int resposta_;
+  std::vector<Mensagem>* vistas_;
+};
+
+std::string Gravado(const std::string& nome, int linhas) {
+  return "Pacote gravado em " + Caminho(nome) + " com " + std::to_string(linhas) + " linhas.";
+}
+
+std::string LeTudo(const std::string& nome) {
+  std::ifstream f(nome, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 class Construtor : public ::testing::Test {
  protected:
   void SetUp() override {
     wxSetAssertHandler(zqxtest::AssercaoFalha);
-    for (const char* f : {"imagem.srec", "pacote.zqx", "longa.srec"}) std::remove(f);
+    for (const char* f : {"imagem.srec", "pacote.zqx", "longa.srec", "ruim.srec"}) std::remove(f);
     EscreveImagem("imagem.srec", kImagem);
     pai_ = new wxFrame(nullptr, wxID_ANY, "Monitor");
     pai_->Show();
@@ -150,9 +179,14 @@ TEST_F(Construtor, GravaOPacoteComOsNumerosDasCaixas) {
     EXPECT_EQ(Dialogo()->Modelo(), c.m) << caso;
     EXPECT_EQ(Dialogo()->Hardware(), c.h) << caso;
     EXPECT_EQ(Dialogo()->Firmware(), c.f) << caso;
+    std::vector<Mensagem> vistas;
     wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("imagem.srec")),
-                  ExpectArquivo(Caminho("pacote.zqx")));
+                  ExpectArquivo(Caminho("pacote.zqx")), ExpectMensagem(&vistas));
     ASSERT_TRUE(Fechou()) << caso;
+    ASSERT_EQ(vistas.size(), 1u) << caso;
+    EXPECT_EQ(vistas[0].texto, Gravado("pacote.zqx", 3)) << caso;
+    EXPECT_EQ(vistas[0].titulo, "BootLoader") << caso;
+    EXPECT_TRUE(vistas[0].estilo & wxICON_INFORMATION) << caso;
 
     Bootloader pacote;
     ASSERT_TRUE(pacote.Load("pacote.zqx")) << caso;
@@ -182,8 +216,9 @@ TEST_F(Construtor, CancelarAGravacaoNaoGravaEFicaAberto) {
   EXPECT_EQ(Caixa(D::ID_WXEDIT3)->GetValue(), "15");
 
   // The next build works as the first would.
+  std::vector<Mensagem> vistas;
   wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("imagem.srec")),
-                ExpectArquivo(Caminho("pacote.zqx")));
+                ExpectArquivo(Caminho("pacote.zqx")), ExpectMensagem(&vistas));
   ASSERT_TRUE(Fechou());
   Bootloader pacote;
   ASSERT_TRUE(pacote.Load("pacote.zqx"));
@@ -219,6 +254,66 @@ TEST_F(Construtor, FalhasViramMensagemEODialogoFicaAberto) {
   EXPECT_TRUE(wxDirExists("pasta.zqx"));
   EXPECT_FALSE(wxFileExists("pacote.zqx"));
   wxRmdir("pasta.zqx");
+}
+
+// An image that is not made of S-records is refused at its first bad line,
+// before any destination is asked for: no package can flash from it.
+TEST_F(Construtor, ImagemQueNaoESRecordERecusadaPelaLinha) {
+  const struct {
+    const char* caso;
+    std::vector<std::string> linhas;
+    std::string mensagem;
+  } casos[] = {
+      {"the model table",
+       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<modelos>", "</modelos>"},
+       "Linha 1 da imagem não é um S-record: não começa com \"S\".\n"
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\nNenhum pacote foi gerado."},
+      {"a damaged record",
+       {kImagem[0], kImagem[1], "S1050000AABB96", kImagem[2]},
+       "Linha 3 da imagem não é um S-record: a soma de verificação não confere.\n"
+       "S1050000AABB96\nNenhum pacote foi gerado."},
+      {"no end record",
+       {kImagem[0], kImagem[1]},
+       "A imagem não tem o registro final S7.\nNenhum pacote foi gerado."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EscreveImagem("ruim.srec", c.linhas);
+    std::vector<Mensagem> vistas;
+    wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("ruim.srec")), ExpectMensagem(&vistas));
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto, c.mensagem);
+    EXPECT_TRUE(vistas[0].estilo & wxICON_ERROR);
+    EXPECT_TRUE(Aberto());
+    EXPECT_FALSE(wxFileExists("pacote.zqx"));
+  }
+}
+
+// Saving over an existing file asks first: No goes back to the choice of a
+// name (here cancelled, the old file intact), Yes replaces it.
+TEST_F(Construtor, GravarPorCimaPerguntaAntes) {
+  std::ofstream("pacote.zqx") << "antigo";
+  std::vector<Mensagem> perguntas, vistas;
+  wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("imagem.srec")),
+                ExpectArquivo(Caminho("pacote.zqx")), ExpectPergunta(wxID_NO, &perguntas),
+                ExpectArquivo(Caminho("pacote.zqx"), wxID_CANCEL));
+  EXPECT_TRUE(Aberto());
+  EXPECT_EQ(LeTudo("pacote.zqx"), "antigo");
+
+  wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("imagem.srec")),
+                ExpectArquivo(Caminho("pacote.zqx")), ExpectPergunta(wxID_YES, &perguntas),
+                ExpectMensagem(&vistas));
+  ASSERT_TRUE(Fechou());
+  ASSERT_EQ(perguntas.size(), 2u);
+  for (const Mensagem& p : perguntas) {
+    EXPECT_EQ(p.texto, "O arquivo " + Caminho("pacote.zqx") + " já existe.\nDeseja substituí-lo?");
+    EXPECT_TRUE(p.estilo & wxYES_NO);
+  }
+  ASSERT_EQ(vistas.size(), 1u);
+  EXPECT_EQ(vistas[0].texto, Gravado("pacote.zqx", 3));
+  Bootloader pacote;
+  ASSERT_TRUE(pacote.Load("pacote.zqx"));
+  EXPECT_EQ(pacote.getLinhas(), 4);
 }
 
 // The dialog's own close box destroys it.
@@ -268,6 +363,7 @@ TEST(MenuCriar, AbreOConstrutorSobreAJanela) {
   zqxtest::Janela j;
   wxWindow* pai = nullptr;
   wxString titulo;
+  std::vector<Mensagem> vistas;
   wxTEST_DIALOG(
       {
         wxCommandEvent menu(wxEVT_MENU, MonitorFrm::ID_MNU_CRIAR);
@@ -282,7 +378,8 @@ TEST(MenuCriar, AbreOConstrutorSobreAJanela) {
         return wxID_OK;
       }),
       ExpectArquivo(Caminho("imagem.srec")),
-      ExpectArquivo(Caminho("pacote.zqx")));
+      ExpectArquivo(Caminho("pacote.zqx")), ExpectMensagem(&vistas));
+  EXPECT_EQ(vistas.size(), 1u);
   EXPECT_EQ(pai, j.Frame());
   EXPECT_EQ(titulo, "BootLoader");
   EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.GetCount() == 1; }, zqxtest::kEspera));

@@ -1,7 +1,8 @@
 // The window under a misbehaving device: it keeps polling while the simulator
 // falls silent, corrupts every reply, pads them with noise, holds them back,
 // hangs the line up and comes back. The window must never freeze, never show
-// a dialog, and show the device's values again once the fault is gone.
+// a dialog, never show a failed poll's old values as live, and show the
+// device's values again once the fault is gone.
 //
 // "Never freezes" is measured, not assumed: an event filter times every tick
 // of WxTimer1 (the gap since the tick before, and how long the window's handler
@@ -102,7 +103,7 @@ void Imprime(const char* nome, const std::vector<double>& v) {
 struct Fase {
   const char* liga;
   const char* desliga;
-  // The poll fails (the values shown stay as they were) or recovers by itself.
+  // The poll fails (the values shown go) or recovers by itself.
   bool derrubaLeitura;
 };
 
@@ -170,8 +171,7 @@ TEST_F(FalhasJanela, SegueTicandoSemDialogoERecuperaAposCadaFalha) {
     j.Tique(M::ID_WXTIMER2);
     ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
     EXPECT_GT(relogio.Handler1().size(), tiques) << "the window stopped ticking";
-    if (!fase.derrubaLeitura) mostrada = nova;
-    EXPECT_EQ(j.Texto(M::ID_WXEDIT6), mostrada);
+    EXPECT_EQ(j.Texto(M::ID_WXEDIT6), fase.derrubaLeitura ? "" : nova);
 
     // The fault gone, the next poll shows the device again.
     ASSERT_TRUE(dispositivo.Comando(fase.desliga));
@@ -190,7 +190,7 @@ TEST_F(FalhasJanela, SegueTicandoSemDialogoERecuperaAposCadaFalha) {
   j.Tique(M::ID_WXTIMER2);
   ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
   EXPECT_GT(relogio.Handler1().size(), tiques) << "the window stopped ticking";
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), mostrada);
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "");
   ASSERT_TRUE(PumpUntil([&] { return !dispositivo.Porta().empty(); }, kEspera));
   cliques.push_back(ClicaConecta(j));
   ASSERT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");

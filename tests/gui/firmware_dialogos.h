@@ -51,8 +51,10 @@ class ExpectMensagem : public wxExpectModalBase<wxMessageDialog, ExpectMensagem>
 // Expects a file dialog and answers `id` with `caminho` chosen. GTK's file
 // chooser takes a path it is given only once it has looked at the folder,
 // which it does asynchronously: the answer waits (pumping events) until the
-// dialog reports the path back. `depois`, when set, runs once it has (to
-// take the chosen file away, say).
+// dialog reports the path back. Under a window manager the chooser may drop
+// a selection made before it got the focus, so the path is given again every
+// second until it holds. `depois`, when set, runs once it has (to take the
+// chosen file away, say).
 class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
  public:
   explicit ExpectArquivo(const std::string& caminho, int id = wxID_OK,
@@ -61,8 +63,12 @@ class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
 
  protected:
   int OnInvoked(wxFileDialog* dialogo) const override {
-    dialogo->SetPath(caminho_);
-    if (!PumpUntil([&] { return dialogo->GetPath() == caminho_; }, 60000)) {
+    bool tomou = false;
+    for (int tentativa = 0; tentativa < 60 && !tomou; ++tentativa) {
+      dialogo->SetPath(caminho_);
+      tomou = PumpUntil([&] { return dialogo->GetPath() == caminho_; }, 1000);
+    }
+    if (!tomou) {
       // GTK selects only files that exist in an open dialog.
       ADD_FAILURE() << "the file dialog did not take " << caminho_.utf8_string();
     }

@@ -24,6 +24,7 @@
 #include "CarregadorBoot.h"
 #include "firmware_dialogos.h"
 #include "monitor_janela.h"
+#include "pacote_linhas.h"
 #include "pty_peer.h"
 
 namespace {
@@ -205,15 +206,48 @@ class Gravacao : public ::testing::Test {
     EXPECT_EQ(inicio, 0u);
   }
 
+  // One update through the enable request, started by `inicia`, against a
+  // fresh device, checked from the wire to the window.
+  void Habilita(void (*inicia)(const Janela& j));
+
+  // Clicks the firmware button `botao`, chooses "firmware.zqx" and pumps
+  // until the update has ended with a message box; returns what it showed.
+  static std::vector<Mensagem> AteAMensagem(const Janela& j, int botao) {
+    std::vector<Mensagem> caixas;
+    wxTEST_DIALOG(
+        {
+          j.Clica(botao);
+          PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
+        },
+        ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+    return caixas;
+  }
+
   zqxtest::ContaDialogos inesperados_;
   std::vector<uint8_t> binario_;
   std::vector<std::string> srec_;
   std::vector<int> gauge_;
 };
 
-// "HABILITAR BOOTLOADER": the check, the enable request, "Desligue o Nobreak",
-// 19200 baud, the header, every line, 2400 baud, the new status record.
+// "HABILITAR BOOTLOADER", and "Bootloader" > "Gravar" which runs the same
+// update: the check, the enable request, "Desligue o Nobreak", 19200 baud,
+// the header, every line, 2400 baud, the new status record.
 TEST_F(Gravacao, HabilitarBootloaderGravaAImagem) {
+  const struct {
+    const char* caso;
+    void (*inicia)(const Janela& j);
+  } entradas[] = {
+      {"HABILITAR BOOTLOADER", [](const Janela& j) { j.Clica(M::ID_WXBUTTON13); }},
+      {"Bootloader > Gravar", [](const Janela& j) { j.Menu(M::ID_MNU_GRAVAR); }},
+  };
+  for (const auto& entrada : entradas) {
+    SCOPED_TRACE(entrada.caso);
+    gauge_.clear();
+    Habilita(entrada.inicia);
+  }
+}
+
+void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
   Dispositivo d(Config(false));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -225,7 +259,7 @@ TEST_F(Gravacao, HabilitarBootloaderGravaAImagem) {
   bool atualizou = false;
   wxTEST_DIALOG(
       {
-        j.Clica(M::ID_WXBUTTON13);
+        inicia(j);
         atualizou = Atualizou(j);
       },
       ExpectArquivo(Caminho("firmware.zqx")),
@@ -310,19 +344,24 @@ TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
 }
 
 // "ATUALIZAR FIRMWARE" leaves the setting buttons enabled, and the serial box
-// always is: a setting taken mid-transfer is refused, so it cannot replace the
-// update's group and leave the device half-flashed.
-TEST_F(Gravacao, AjusteDuranteAAtualizacaoERecusado) {
+// always is: a setting, or a second update from either firmware button or
+// "Gravar", taken mid-transfer is refused, so it cannot replace the update's
+// group and leave the device half-flashed. No file dialog opens for them.
+TEST_F(Gravacao, AjusteEOutraAtualizacaoDuranteAGravacaoSaoRecusados) {
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
   j.Clica(M::ID_WXBUTTON1);
 
   bool atualizou = false;
+  std::vector<Mensagem> caixas;
   wxTEST_DIALOG(
       {
         j.Clica(M::ID_WXBUTTON14);
         ASSERT_TRUE(Acompanha(j, [&] { return !gauge_.empty(); })) << j.Log();
+        j.Clica(M::ID_WXBUTTON13);
+        j.Clica(M::ID_WXBUTTON14);
+        j.Menu(M::ID_MNU_GRAVAR);
         j.Clica(M::ID_WXBUTTON2);
         wxTextCtrl* serial = j.Controle<wxTextCtrl>(M::ID_WXEDIT4);
         serial->ChangeValue("ABCDEFGHIJKLMN");
@@ -331,22 +370,32 @@ TEST_F(Gravacao, AjusteDuranteAAtualizacaoERecusado) {
         serial->GetEventHandler()->ProcessEvent(enter);
         atualizou = Atualizou(j);
       },
-      ExpectArquivo(Caminho("firmware.zqx")));
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
   ASSERT_TRUE(atualizou) << j.Log();
 
   EsperaFlash(d);
-  EXPECT_EQ(Conta(j.Log(), "Atualização de firmware em andamento: nada enviado"), 2);
+  EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto, "Uma atualização de firmware já está em andamento.");
+  const std::string log = j.Log();
+  EXPECT_EQ(Conta(log, "[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"), 2);
+  EXPECT_EQ(Conta(log, "[MonitorFrm::IniciaAtualizacao]Atualização de firmware em andamento: nada enviado"), 2);
+  EXPECT_EQ(Conta(log, "Carregando Arquivo"), 1);
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
   const std::vector<uint8_t> modoSoftware = {0xFF, 0x09, 0x53, 0x00, 0x00, 0xAA, 0x0B, 0x11, 0xFE};
   EXPECT_EQ(Posicao(d.Quadros(), modoSoftware), -1);
 }
 
 // Empty lines before the end record are not sent: zero characters would wait
-// for an XOFF that never comes and fail the update.
+// for an XOFF that never comes and fail the update. The package's "Linhas"
+// (here far too small) neither ends the transfer nor sets the gauge: its
+// range is the lines the package holds, and it moves as for any package.
 TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   std::vector<std::string> comVazias = srec_;
   comVazias.insert(comVazias.end() - 1, {"", ""});
   comVazias.insert(comVazias.begin() + 3, "");
   Pacote("vazias.zqx", comVazias);
+  ASSERT_TRUE(zqxtest::DeclaraLinhas("vazias.zqx", "3"));
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -356,11 +405,14 @@ TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   EsperaFlash(d);
   EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
   EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 0);
+  // Every line of the image and the empty element of its final line feed.
+  EXPECT_EQ(j.Controle<wxGauge>(M::ID_WXGAUGE1)->GetRange(), static_cast<int>(comVazias.size()) + 1);
+  EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
 }
 
 // ---------------------------------------------------------------- refusals
 
-// A package for another model or hardware: logged, nothing sent.
+// A package for another model or hardware: logged, told, nothing sent.
 TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   Pacote("modelo6.zqx", srec_, 6);
   Dispositivo d(Config(false));
@@ -369,8 +421,14 @@ TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   ASSERT_TRUE(j.Conecta());
   const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
 
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("modelo6.zqx")));
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("modelo6.zqx")),
+                ExpectMensagem(&caixas));
   PumpFor(500);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto,
+            "Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é modelo 5, hardware 2.");
+  EXPECT_EQ(caixas[0].titulo, "Bootloader");
   const std::string log = j.Log();
   EXPECT_NE(log.find("Arquivo Carregado Modelo=6Hardware=2"), std::string::npos);
   EXPECT_NE(log.find("Versao Incorreta Modelo=5Hardware=2"), std::string::npos);
@@ -381,11 +439,30 @@ TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
 }
 
-// A package that cannot be read, or that never ends (no "S7" line), is
-// refused with a message box by either button before anything is sent.
+// A package that cannot be read, that never ends (no "S7" line), or whose
+// data goes on after its "S7" line (two images joined: the device would keep
+// part of the image) is refused with a message box by either button before
+// anything is sent.
 TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   std::vector<std::string> semFim(srec_.begin(), srec_.end() - 1);
   Pacote("sem-fim.zqx", semFim);
+  // Written by hand: the package builder refuses such an image.
+  std::vector<std::string> juntos(srec_);
+  juntos.insert(juntos.end(), srec_.begin(), srec_.end());
+  {
+    std::ofstream f("juntos.zqx");
+    f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << juntos.size()
+      << "\">";
+    for (const std::string& l : juntos) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
+    f << "</BootloaderZQX>";
+  }
+  const size_t fim = srec_.size();
+  size_t dados = 1;
+  while (srec_[dados - 1].compare(0, 2, "S3") != 0) ++dados;
+  const std::string juntosRecusado =
+      "O pacote de firmware %s tem dados na linha " + std::to_string(fim + dados) +
+      ", depois da linha final (S7) " + std::to_string(fim) + ": a gravação pararia na linha " +
+      std::to_string(fim) + " e o dispositivo ficaria com parte da imagem.";
   std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
   // Taken away once chosen, so it is gone when loaded. Made before the file
   // dialog first looks at the folder: it would not see a newer file.
@@ -399,10 +476,12 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   const struct {
     int botao;
     const char* arquivo;
-    const char* mensagem;
+    std::string mensagem;
   } casos[] = {
       {M::ID_WXBUTTON13, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
       {M::ID_WXBUTTON14, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
+      {M::ID_WXBUTTON13, "juntos.zqx", juntosRecusado},
+      {M::ID_WXBUTTON14, "juntos.zqx", juntosRecusado},
       {M::ID_WXBUTTON13, "quebrado.zqx", "Não foi possível ler o pacote de firmware %s."},
       {M::ID_WXBUTTON14, "sumiu.zqx", "Não foi possível ler o pacote de firmware %s."},
   };
@@ -414,7 +493,7 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
                   ExpectMensagem(&caixas));
     ASSERT_EQ(caixas.size(), 1u) << c.arquivo;
     const std::string esperada =
-        wxString::Format(wxString::FromUTF8(c.mensagem), Caminho(c.arquivo)).utf8_string();
+        wxString::Format(wxString::FromUTF8(c.mensagem.c_str()), Caminho(c.arquivo)).utf8_string();
     EXPECT_EQ(caixas[0].texto, esperada);
     EXPECT_EQ(caixas[0].titulo, "Bootloader");
     EXPECT_NE(j.Log().find(esperada), std::string::npos) << esperada;
@@ -428,6 +507,87 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   EXPECT_EQ(Conta(log, "Reconectando"), 0);
   EXPECT_EQ(Conta(log, "Arquivo Carregado"), 0);
   EXPECT_EQ(j.Status(), "Pronto");
+}
+
+// "Gravar" asks for nothing while disconnected or while another group runs:
+// a message says why.
+TEST_F(Gravacao, GravarRecusadoSemConexaoOuComGrupoPendente) {
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  const struct {
+    const char* caso;
+    void (*prepara)(const Janela& j);
+    const char* mensagem;
+  } casos[] = {
+      {"disconnected", [](const Janela&) {}, "Conecte o Nobreak antes de gravar o firmware."},
+      // The first query of the connection is still pending.
+      {"a group pending", [](const Janela& j) { j.Clica(M::ID_WXBUTTON1); },
+       "Aguarde o fim da comunicação em andamento e tente de novo."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.prepara(j);
+    std::vector<Mensagem> caixas;
+    wxTEST_DIALOG(j.Menu(M::ID_MNU_GRAVAR), ExpectMensagem(&caixas));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].texto, c.mensagem);
+    EXPECT_EQ(caixas[0].titulo, "Bootloader");
+    EXPECT_EQ(Conta(j.Log(), std::string("[MonitorFrm::MenuGravarClick]") + c.mensagem), 1);
+  }
+  EXPECT_EQ(Conta(j.Log(), "Carregando Arquivo"), 0);
+  EXPECT_TRUE(j.EsperaPronto());
+}
+
+// The device's model and hardware are read from the bootloader's header: a
+// header announcing other values than the status record makes the next
+// check compare the package with the header's values.
+TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(d.Comando("header-id 7 3"));
+  ASSERT_TRUE(d.Comando("bootloader"));
+  // The first line fails, so no status record comes after the header.
+  ASSERT_TRUE(d.Comando("burst next"));
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+
+  // The package is for the status record's model 5, hardware 2.
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("firmware.zqx")),
+                ExpectMensagem(&caixas));
+  ASSERT_EQ(caixas.size(), 2u);
+  EXPECT_EQ(caixas[1].texto,
+            "Pacote recusado: é para o modelo 5, hardware 2, e o Nobreak é modelo 7, hardware 3.");
+  EXPECT_EQ(Conta(j.Log(), "Versao Incorreta Modelo=7Hardware=3"), 1);
+}
+
+// An enable request that never gets a valid answer: after its resends the
+// update stops there and says so; the rate never changes.
+TEST_F(Gravacao, PedidoDeHabilitacaoSemRespostaValida) {
+  Dispositivo d(Config(false));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(d.Comando("corrupt on"));
+  const int antes = static_cast<int>(d.Quadros().size());
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON13);
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  const std::string esperada =
+      "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
+      "Bootloader.";
+  EXPECT_EQ(caixas[0].texto, esperada);
+  const std::string log = j.Log();
+  EXPECT_EQ(Conta(log, esperada), 1);
+  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(Conta(log, "Veloc 19200"), 0);
+  // The request and its three resends; the pause never came.
+  const std::vector<zqxsim::Quadro> quadros = d.Quadros();
+  int pedidos = 0;
+  for (size_t i = antes; i < quadros.size(); ++i) pedidos += quadros[i].bytes == kHabilita ? 1 : 0;
+  EXPECT_EQ(pedidos, 4);
+  EXPECT_TRUE(j.EsperaPronto());
 }
 
 // ---------------------------------------------------------------- failures
@@ -518,11 +678,20 @@ TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
     tique();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  while (j.Status() != "Pronto" && tiques < 20000) {
-    tique();
-    ++tiques;
-  }
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(
+      {
+        while (j.Status() != "Pronto" && tiques < 20000) {
+          tique();
+          ++tiques;
+        }
+      },
+      ExpectMensagem(&caixas));
   EXPECT_EQ(j.Status(), "Pronto");
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto,
+            "Falha na atualização do firmware: o Bootloader não enviou o cabeçalho de 70 bytes.");
+  EXPECT_NE(j.Log().find(caixas[0].texto), std::string::npos);
   EXPECT_GE(tiques, 12000);
   EXPECT_LT(tiques, 20000);
   const std::string log = j.Log();
@@ -533,16 +702,19 @@ TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
 }
 
 // XOFF and XON in one burst: the XON falls in the step that starts its wait
-// and is not looked at, so the line's group fails and says so.
+// and is not looked at, so the line's group fails and says which line.
 TEST_F(Gravacao, XoffEXonJuntosFalhamALinha) {
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   ASSERT_TRUE(d.Comando("burst next"));
   Janela j(zqxtest::Portas(d.Porta()));
   j.Clica(M::ID_WXBUTTON1);
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
-  ASSERT_TRUE(PumpUntil([&] { return Conta(j.Log(), kFalhaBootloader) == 1; }, kEsperaFalha))
-      << j.Log();
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  EXPECT_EQ(caixas[0].texto,
+            "Falha na atualização do firmware: o Bootloader não ficou pronto (XON) depois da "
+            "linha 1 do pacote.");
+  EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 1);
   EXPECT_TRUE(j.EsperaPronto());
   EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 1);
   EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
@@ -560,8 +732,15 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   ASSERT_EQ(gauge_.front(), 32);
   ASSERT_TRUE(d.Comando("hangup 3000"));
 
-  ASSERT_TRUE(PumpUntil([&] { return Conta(j.Log(), kFalhaBootloader) == 1; }, kEsperaFalha))
-      << j.Log();
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha),
+                ExpectMensagem(&caixas));
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  // The line whose XOFF or XON the hang-up took, named by its number.
+  EXPECT_EQ(caixas[0].texto.rfind("Falha na atualização do firmware: o Bootloader não ", 0), 0u)
+      << caixas[0].texto;
+  EXPECT_NE(caixas[0].texto.find(" do pacote."), std::string::npos) << caixas[0].texto;
+  EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 1);
   EXPECT_EQ(j.Status(), "Pronto");
   EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
   EXPECT_NE(d.Sim().Flash(), binario_);
@@ -570,9 +749,17 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   // empty gauge.
   wxGauge* gauge = j.Controle<wxGauge>(M::ID_WXGAUGE1);
   ASSERT_GT(gauge->GetValue(), 0);
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
-  EXPECT_EQ(gauge->GetValue(), 0);
-  EXPECT_TRUE(PumpUntil([&] { return j.Status() == "Pronto"; }, kEsperaAtualizacao));
+  std::vector<Mensagem> outra;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON14);
+        EXPECT_EQ(gauge->GetValue(), 0);
+        PumpUntil([&] { return !outra.empty(); }, kEsperaAtualizacao);
+      },
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&outra));
+  ASSERT_EQ(outra.size(), 1u);
+  // The hang-up took the port away: the change of rate cannot reopen it.
+  EXPECT_EQ(outra[0].texto, "Falha na atualização do firmware: a porta não pôde ser reaberta a 19200 baud.");
 }
 
 }  // namespace

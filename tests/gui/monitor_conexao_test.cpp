@@ -1,7 +1,8 @@
 // Connecting the real window to the simulated device over a pseudo-terminal:
 // the query and what the window shows from the status record, the model
-// table, disconnecting, and the failures (no answer, no port, a disconnect in
-// the middle of a poll, the line hung up), none of which may open a dialog.
+// table, disconnecting, and the failures (no answer, a disconnect in the
+// middle of a poll, the line hung up), none of which may open a dialog. A port
+// that does not open: monitor_enlace_test.cpp.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/choice.h>
 #include <wx/filefn.h>
 
 #include "monitor_janela.h"
@@ -41,22 +41,16 @@ std::string LeArquivo(const char* nome) {
   return s.str();
 }
 
-class Conexao : public ::testing::Test {
+class Conexao : public zqxtest::TesteComDispositivo {
  protected:
   void SetUp() override {
     std::remove(kTabela);
-    ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro();
+    TesteComDispositivo::SetUp();
   }
   void TearDown() override {
     std::remove(kTabela);
-    EXPECT_EQ(dialogos.Quantos(), 0) << "a dialog was shown";
-    EXPECT_TRUE(avisos.Messages().empty())
-        << "the toolkit's log would have shown: " << avisos.Messages().front();
+    TesteComDispositivo::TearDown();
   }
-
-  Dispositivo dispositivo;
-  zqxtest::ContaDialogos dialogos;
-  zqxtest::LogCapture avisos;
 };
 
 TEST_F(Conexao, ConsultaMostraORegistroDoDispositivo) {
@@ -169,29 +163,34 @@ TEST_F(Conexao, DispositivoMudoVoltaAProntoSemDialogo) {
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
   EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
   EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "");
+  EXPECT_NE(j.Rotulo(M::ID_WXSTATICTEXTAVISO).find("O dispositivo não respondeu"),
+            std::string::npos);
   int consultas = 0;
   for (const zqxsim::Quadro& q : dispositivo.Quadros()) consultas += q.bytes.size() == 9 ? 1 : 0;
   EXPECT_EQ(consultas, 4);
 
-  // The device speaks again: the next poll works with the same connection.
+  // The device speaks again: the next attempt gets its record, and the poll
+  // after it the readings, on the same connection.
   ASSERT_TRUE(dispositivo.Comando("silent off"));
+  ASSERT_TRUE(j.Mede());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.14");
   ASSERT_TRUE(j.Mede());
   EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
 }
 
-TEST_F(Conexao, SemPortaSelecionadaFalhaNoTiqueSeguinte) {
-  Janela j;
-  ASSERT_EQ(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetSelection(), wxNOT_FOUND);
-  j.Clica(M::ID_WXBUTTON1);
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+// While the measurement poll runs, the fourteen buttons are disabled (a click
+// would replace the poll half-way) and the threshold spinners are not; all
+// come back when it ends.
+TEST_F(Conexao, MedicaoDesabilitaOsBotoesEnquantoCorre) {
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  j.Tique(M::ID_WXTIMER2);
   EXPECT_EQ(j.Status(), "Comunicando...");
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
   ASSERT_TRUE(j.EsperaPronto());
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
-  EXPECT_NE(j.Log().find("[UpsMaster::UpsMaster]Falha ao abrir porta"), std::string::npos);
-
-  // Every poll fails the same way, at once, until a new connection.
-  ASSERT_TRUE(j.Mede());
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "");
+  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
 }
 
 TEST_F(Conexao, DesconectarNoMeioDaMedicaoNaoIniciaOutra) {
@@ -247,20 +246,29 @@ TEST_F(Conexao, LinhaDesligadaNaoTravaNemInundaOLog) {
 
 // ---------------------------------------------------------------- closing
 
+// The close box and "Arquivo" > "Sair" close the window the same way.
 TEST_F(Conexao, FecharComGrupoPendenteLiberaAPorta) {
-  {
-    Janela j(zqxtest::Portas(dispositivo.Porta()));
-    ASSERT_TRUE(j.Conecta());
-    j.Tique(M::ID_WXTIMER2);
-    ASSERT_EQ(j.Status(), "Comunicando...");
-    j.Fecha();
+  const struct {
+    const char* caso;
+    bool (Janela::*fecha)();
+  } modos[] = {{"close box", &Janela::Fecha}, {"Arquivo > Sair", &Janela::Sai}};
+  for (const auto& m : modos) {
+    SCOPED_TRACE(m.caso);
+    std::remove("ZQXLog.txt");
+    {
+      Janela j(zqxtest::Portas(dispositivo.Porta()));
+      ASSERT_TRUE(j.Conecta());
+      j.Tique(M::ID_WXTIMER2);
+      ASSERT_EQ(j.Status(), "Comunicando...");
+      EXPECT_TRUE((j.*m.fecha)()) << "the window is still open";
+    }
+    // The executor went before the log: its closing lines reached the file.
+    const std::string log = LeArquivo("ZQXLog.txt");
+    const size_t destruindo = log.rfind("[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta");
+    ASSERT_NE(destruindo, std::string::npos);
+    EXPECT_NE(log.find("[Serial::Desconecta]Desconectando", destruindo), std::string::npos);
+    EXPECT_NE(log.find("[Serial::~Serial]Destruido objeto Serial", destruindo), std::string::npos);
   }
-  // The executor went before the log: its closing lines reached the file.
-  const std::string log = LeArquivo("ZQXLog.txt");
-  const size_t destruindo = log.rfind("[UpsMaster::~UpsMaster]Destruindo UpsMaster da porta");
-  ASSERT_NE(destruindo, std::string::npos);
-  EXPECT_NE(log.find("[Serial::Desconecta]Desconectando", destruindo), std::string::npos);
-  EXPECT_NE(log.find("[Serial::~Serial]Destruido objeto Serial", destruindo), std::string::npos);
 }
 
 }  // namespace

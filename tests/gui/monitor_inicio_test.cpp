@@ -1,6 +1,9 @@
 // The window as it opens: texts, enabled and hidden controls, the port
 // choice with and without ports on the command line, and the layout (no text
 // clipped, every control inside its box, nothing overlapping).
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "monitor_janela.h"
 
@@ -97,9 +101,11 @@ TEST(Inicio, VariasPortasSelecionaAPrimeira) {
   EXPECT_EQ(Janela::Utf8(escolha->GetString(escolha->GetCount() - 1)), "/dev/ttyUSB7");
 }
 
+// "Carregar" and "Salvar" do nothing ("Sair" and "Gravar" are tested with the
+// closing and the firmware update).
 TEST(Inicio, EventosSemEfeitoNaoMudamNada) {
   Janela j;
-  for (int id : {M::ID_MNU_SAIR, M::ID_MNU_GRAVAR, M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR}) {
+  for (int id : {M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR}) {
     wxCommandEvent menu(wxEVT_MENU, id);
     j.Frame()->GetEventHandler()->ProcessEvent(menu);
   }
@@ -110,6 +116,43 @@ TEST(Inicio, EventosSemEfeitoNaoMudamNada) {
   EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
   EXPECT_EQ(j.Status(), "Pronto");
   EXPECT_EQ(zqxtest::Conta(j.Log(), "UpsMaster"), 0);
+}
+
+// Every command time-out counts ticks of the fast timer, the poll comes with
+// the slow one, and the port choice is read again with the third: all run
+// from the start, repeating, at 5 ms, 5 s and 1 s. Seen on the window's real
+// timers, through the events they send it.
+class EspiaTimers : public wxEvtHandler {
+ public:
+  struct Visto {
+    int intervalo;
+    bool umaVez;
+  };
+  std::map<int, Visto> vistos;
+
+  void AoTimer(wxTimerEvent& evento) {
+    vistos[evento.GetId()] = {evento.GetTimer().GetInterval(), evento.GetTimer().IsOneShot()};
+    evento.Skip();
+  }
+};
+
+TEST(Inicio, TimersDe5msE5sRepetindo) {
+  Janela j;
+  EspiaTimers espia;
+  j.Frame()->Bind(wxEVT_TIMER, &EspiaTimers::AoTimer, &espia);
+  const struct {
+    int id;
+    int intervalo;
+  } timers[] = {{M::ID_WXTIMER1, 5}, {M::ID_WXTIMER2, 5000}, {M::ID_WXTIMER3, 1000}};
+  const bool todos = zqxtest::PumpUntil(
+      [&] { return espia.vistos.size() >= std::size(timers); }, zqxtest::kEspera);
+  j.Frame()->Unbind(wxEVT_TIMER, &EspiaTimers::AoTimer, &espia);
+  ASSERT_TRUE(todos) << "timers seen: " << espia.vistos.size();
+  for (const auto& t : timers) {
+    ASSERT_EQ(espia.vistos.count(t.id), 1u) << "timer " << t.id;
+    EXPECT_EQ(espia.vistos[t.id].intervalo, t.intervalo) << "timer " << t.id;
+    EXPECT_FALSE(espia.vistos[t.id].umaVez) << "timer " << t.id;
+  }
 }
 
 // ---------------------------------------------------------------- layout
@@ -184,6 +227,33 @@ TEST(Layout, NadaCortadoNemSobreposto) {
           << visiveis[a].first->membro << " overlaps " << visiveis[b].first->membro;
     }
   }
+}
+
+// Under a window manager (scripts/test runs the GUI tests under openbox): the
+// client area holds every control, hidden ones included, whatever title bar
+// and borders the window manager adds; and the whole window, its title bar
+// included, fits a 1366 x 768 laptop screen above a 40-px desktop panel, even
+// under a theme whose title bar is 37 px tall.
+TEST(Layout, PainelNaAreaClienteEJanelaNaTelaDeUmNotebook) {
+  const wxSize kTela(1366, 768);
+  const int kPainelDaArea = 40;
+  const int kBarraDeTitulo = 37;
+  Janela j;
+  zqxtest::PumpFor(500);
+  wxFrame* f = j.Frame();
+  const wxRect cliente(wxPoint(0, 0), f->GetClientSize());
+  for (const M::Controle& linha : M::Controles()) {
+    EXPECT_TRUE(Contem(cliente, j.Controle(linha.id)->GetRect()))
+        << linha.membro << " outside the client area " << cliente.width << " x " << cliente.height;
+  }
+  // From the outer top of the window to its menu bar: the title bar and the
+  // top border.
+  const int topo = f->ClientToScreen(wxPoint(0, 0)).y - f->GetMenuBar()->GetSize().y -
+                   f->GetScreenPosition().y;
+  const wxSize inteira = f->GetSize();
+  EXPECT_LE(inteira.x, kTela.x);
+  EXPECT_LE(inteira.y + std::max(0, kBarraDeTitulo - topo), kTela.y - kPainelDaArea)
+      << "window " << inteira.x << " x " << inteira.y << ", title bar and top border " << topo;
 }
 
 }  // namespace

@@ -79,11 +79,16 @@ class Janela {
   Janela(const Janela&) = delete;
   Janela& operator=(const Janela&) = delete;
 
-  void Fecha() {
-    if (frame_ == nullptr) return;
+  // Closes the window as the close box does; true once it is gone.
+  bool Fecha() {
+    if (frame_ == nullptr) return true;
     frame_->Close();
-    frame_ = nullptr;
-    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, kEspera);
+    return Esquece();
+  }
+  // "Arquivo" > "Sair"; true once the window is gone.
+  bool Sai() {
+    Menu(MonitorFrm::ID_MNU_SAIR);
+    return Esquece();
   }
 
   MonitorFrm* Frame() const { return frame_; }
@@ -112,6 +117,12 @@ class Janela {
     wxCommandEvent evento(wxEVT_BUTTON, id);
     evento.SetEventObject(controle);
     controle->GetEventHandler()->ProcessEvent(evento);
+  }
+  // The menu item `id` chosen, delivered as the toolkit delivers it.
+  void Menu(int id) const {
+    wxCommandEvent evento(wxEVT_MENU, id);
+    evento.SetEventObject(frame_);
+    frame_->GetEventHandler()->ProcessEvent(evento);
   }
   // One tick of the window's timer `id`, without waiting for it.
   void Tique(int id) const {
@@ -164,6 +175,12 @@ class Janela {
   static std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
  private:
+  // The window was asked to close: waits until it is gone.
+  bool Esquece() {
+    frame_ = nullptr;
+    return PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, kEspera);
+  }
+
   MonitorFrm* frame_;
 };
 
@@ -204,6 +221,22 @@ class Dispositivo {
   zqxsim::Simulador sim_;
   bool iniciado_ = false;
   std::string erro_;
+};
+
+// A started simulated device for a test's windows; no dialog and nothing for
+// the toolkit's log may come up during the test.
+class TesteComDispositivo : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro(); }
+  void TearDown() override {
+    EXPECT_EQ(dialogos.Quantos(), 0) << "a dialog was shown";
+    EXPECT_TRUE(avisos.Messages().empty())
+        << "the toolkit's log would have shown: " << avisos.Messages().front();
+  }
+
+  Dispositivo dispositivo;
+  ContaDialogos dialogos;
+  LogCapture avisos;
 };
 
 }  // namespace zqxtest

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Cenario.h"
 #include "SimuladorNaLinha.h"
 #include "srecord_texto.h"
 
@@ -69,6 +70,18 @@ TEST_F(Bootloader, HeaderCarriesModelAndHardwareOnceTheLineIsAt19200) {
   EXPECT_EQ(cabecalho[68], 3);
   EXPECT_TRUE(linha->Escuta().empty()) << "exactly 70 bytes";
   EXPECT_EQ(sim->Modo(), zqxsim::Dispositivo::Modo::BOOTLOADER);
+}
+
+// A bootloader built for other values announces them, whatever the status
+// record says.
+TEST_F(Bootloader, HeaderIdentityCanDifferFromTheStatusRecord) {
+  Inicia(zqxsim::Configuracao());
+  Cenario("header-id 9 4");
+  const Bytes cabecalho = HabilitaEReabre();
+  ASSERT_EQ(cabecalho.size(), 70u);
+  EXPECT_EQ(cabecalho[67], 9);
+  EXPECT_EQ(cabecalho[68], 4);
+  EXPECT_EQ(sim->Comando("header-id 256 1"), zqxsim::Cenario::kArgumentoInvalido);
 }
 
 TEST_F(Bootloader, NoHeaderWithoutTheEnableRequest) {

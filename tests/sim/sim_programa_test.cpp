@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "LinhaTeste.h"
 #include "Opcoes.h"
 #include "Simulador.h"
+#include "Versao.h"
 
 extern char** environ;
 
@@ -86,6 +88,38 @@ TEST(Programa, BadOptionsAreNamed) {
     Le(c.args, -1, &erro);
     EXPECT_NE(erro.find(c.noErro), std::string::npos) << c.args[0] << ": " << erro;
   }
+}
+
+// What the program prints and returns before it starts.
+TEST(Programa, AnswersHelpVersionAndBadLinesBeforeStarting) {
+  const std::string tente = "Try 'zqx-sim --help' for more information.\n";
+  struct Caso {
+    std::vector<const char*> args;
+    int saida;
+    std::string naSaida;
+    std::string nosErros;
+  };
+  const Caso casos[] = {
+      {{"--fw", "20"}, zqxsim::kIniciaSimulador, "", ""},
+      {{"--help"}, 0, zqxsim::TextoAjuda(), ""},
+      {{"--version", "-h"}, 0, zqxsim::TextoAjuda(), ""},
+      {{"--version"}, 0, std::string("zqx-sim ") + ZQX_VERSAO + "\n", ""},
+      {{"--version", "--colour"}, zqxsim::kSaidaUsoErrado, "",
+       "zqx-sim: unknown option --colour\n" + zqxsim::TextoUso() + tente},
+      {{"--fw", "256"}, zqxsim::kSaidaUsoErrado, "",
+       "zqx-sim: bad value \"256\" for --fw\n" + zqxsim::TextoUso() + tente},
+  };
+  for (const Caso& c : casos) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "zqx-sim");
+    zqxsim::OpcoesPrograma o;
+    std::ostringstream saida, erros;
+    EXPECT_EQ(zqxsim::Responde(static_cast<int>(args.size()), args.data(), o, saida, erros), c.saida) << args[1];
+    EXPECT_EQ(saida.str(), c.naSaida) << args[1];
+    EXPECT_EQ(erros.str(), c.nosErros) << args[1];
+  }
+  EXPECT_EQ(zqxsim::TextoAjuda().rfind(zqxsim::TextoUso(), 0), 0u);
+  EXPECT_NE(zqxsim::TextoAjuda().find("--version"), std::string::npos);
 }
 
 // The state file is the device's memory: what the monitor set survives a

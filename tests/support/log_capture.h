@@ -34,8 +34,13 @@ class LogCapturado {
   // lines this leaves are not returned.
   std::vector<std::string> Linhas() {
     *log_ << '\r';
+    return LinhasDoLog(LeArquivo(nome_));
+  }
+
+  // The lines of the log text `texto`, each without its elapsed-time stamp;
+  // empty lines are left out.
+  static std::vector<std::string> LinhasDoLog(const std::string& texto) {
     std::vector<std::string> linhas;
-    const std::string texto = LeArquivo(nome_);
     static const std::regex carimbo(R"(^\d+\.\d{3} - )");
     size_t inicio = texto.find('\n');
     while (inicio != std::string::npos) {

@@ -105,6 +105,13 @@ class PtyPeer {
     return lidos;
   }
 
+  // The device hangs up: the master end closes, and the port side reads a
+  // hang-up from then on. Envia and Recebe fail afterwards.
+  void Desliga() {
+    if (mestre_ >= 0) close(mestre_);
+    mestre_ = -1;
+  }
+
   // Bytes the device sent that the code has not read yet (-1 on error).
   int Pendentes() const {
     int n = 0;

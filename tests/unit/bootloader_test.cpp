@@ -1,6 +1,5 @@
 // The firmware package: building it from an image, the file it is saved as,
 // reading it back, and every way those can fail.
-#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,6 +37,8 @@ std::vector<std::string> Linhas(Bootloader& b) {
 const std::string S0 = "S0030000FC";
 const std::string S1 = "S104000001FA";
 const std::string S9 = "S9030000FC";
+const std::string S3 = "S30900000000010203F0";
+const std::string S7 = "S70500000000FA";
 
 struct CasoImagem {
   const char* caso;
@@ -53,6 +54,10 @@ TEST(Bootloader, CriarKeepsEveryLineInOrder) {
       {"empty lines inside are kept", S0 + "\n\n" + S9, {S0, "", S9}},
       {"empty image: one empty element", "", {""}},
       {"a 255-character line fits", std::string(255, 'A'), {std::string(255, 'A')}},
+      {"a final DOS end-of-file byte is dropped", S0 + "\r\n" + S9 + "\r\n\x1A", {S0, S9, ""}},
+      {"... also right after the last line", S0 + "\n" + S9 + "\x1A", {S0, S9}},
+      {"only lines that carry no data after the end record", S0 + "\n" + S7 + "\n\n" + S0 + "\n" + S9,
+       {S0, S7, "", S0, S9}},
   };
   for (const CasoImagem& c : casos) {
     Escreve("imagem.s19", c.imagem);
@@ -122,16 +127,8 @@ TEST(Bootloader, RootNumbersReadTheirLeadingDigits) {
   EXPECT_EQ(b.getModelo(), 12);
   EXPECT_EQ(b.getHardware(), 0) << "missing attribute";
   EXPECT_EQ(b.getLinhas(), -3);
+  EXPECT_EQ(b.QuantasLinhas(), 1) << "the elements held, not what Linhas says";
   EXPECT_EQ(b.getLine(), "") << "element without Conteudo";
-}
-
-TEST(Bootloader, LeNumero) {
-  const struct {
-    const char* texto;
-    int valor;
-  } casos[] = {{"12abc", 12}, {"0", 0},       {"  +7", 7},        {"-4", -4},         {"abc", 0},
-               {"", 0},       {"1.9", 1},     {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
-  for (const auto& c : casos) EXPECT_EQ(Bootloader::LeNumero(c.texto), c.valor) << "\"" << c.texto << "\"";
 }
 
 TEST(Bootloader, WithoutAPackageEverythingReadsEmpty) {
@@ -140,6 +137,7 @@ TEST(Bootloader, WithoutAPackageEverythingReadsEmpty) {
   EXPECT_EQ(b.getModelo(), 0);
   EXPECT_EQ(b.getHardware(), 0);
   EXPECT_EQ(b.getLinhas(), 0);
+  EXPECT_EQ(b.QuantasLinhas(), 0);
   EXPECT_EQ(b.getLine(), "");
   wxRemoveFile("vazio.zqx");
   EXPECT_FALSE(b.Save("vazio.zqx"));
@@ -172,6 +170,33 @@ TEST(Bootloader, CriarRefusesALineTooLong) {
 
   Escreve("256.s19", std::string(256, 'A'));
   EXPECT_FALSE(b.Criar("256.s19", 5, 2, 14));
+}
+
+// The transfer stops at the first end record, so an image whose data goes on
+// past it would leave the device with part of its firmware: refused, naming
+// the line. Only a final end-of-file byte is forgiven, not one inside.
+TEST(Bootloader, CriarRefusesDataAfterTheEndRecordNamingTheLine) {
+  const struct {
+    const char* caso;
+    std::string imagem;
+    const char* mensagem;
+  } casos[] = {
+      {"two images joined with cat", S0 + "\n" + S3 + "\n" + S7 + "\n" + S0 + "\n" + S3 + "\n" + S7 + "\n",
+       "Linha 5 da imagem é um registro de dados depois do registro final (S7) da linha 3"},
+      {"an S1 record after the end record", S0 + "\r\n" + S7 + "\r\n\r\n" + S1 + "\r\n",
+       "Linha 4 da imagem é um registro de dados depois do registro final (S7) da linha 2"},
+      {"an S2 record after the end record", S7 + "\nS2080000000102F4",
+       "Linha 2 da imagem é um registro de dados depois do registro final (S7) da linha 1"},
+      {"an end-of-file byte inside the image", S0 + "\x1A\n" + S9, "Linha 1 da imagem tem o caractere de controle 26"},
+  };
+  for (const auto& c : casos) {
+    Escreve("imagem.s19", c.imagem);
+    Bootloader b;
+    wxString erro;
+    EXPECT_FALSE(b.Criar("imagem.s19", 5, 2, 14, &erro)) << c.caso;
+    EXPECT_TRUE(erro.Contains(wxString::FromUTF8(c.mensagem))) << c.caso << ": " << erro;
+    EXPECT_FALSE(b.Carregado()) << c.caso;
+  }
 }
 
 TEST(Bootloader, CriarFromAnImageThatCannotBeRead) {

@@ -1,5 +1,6 @@
 // The command catalogue, byte for byte: every frame the window can send.
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -103,6 +104,8 @@ const std::vector<CasoQuadro>& Quadros() {
        "FF 0B 41 03 54 00 00 00 00 A3 FE"},
       {"calibra 2 non-number is the reset frame",
        [](unsigned char* p) { return C::PacoteCalibraEntrada2(p, "abc"); }, "FF 0B 43 03 54 00 00 00 00 A5 FE"},
+      {"calibra 1 3300: volts and tenths still fit 16 bits",
+       [](unsigned char* p) { return C::PacoteCalibraEntrada1(p, "3300"); }, "FF 0B 41 03 54 E4 00 00 00 87 FE"},
       {"serial 14 characters, zeros at 18 and 19",
        [](unsigned char* p) { return C::PacoteNumeroSerie(p, "ABCDEFGHIJKLMN"); },
        "FF 16 4E 03 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 00 00 50 FE"},
@@ -141,6 +144,24 @@ TEST(CatalogoZQX, SerialEntryOfAnotherLengthFillsNothing) {
   }
 }
 
+// A voltage whose volts or tenths do not fit the device's 16-bit integers,
+// or a number beyond a double, makes no frame: no byte is written, whichever
+// calibration frame is asked for.
+TEST(CatalogoZQX, CalibrationThatDoesNotFitFillsNothing) {
+  const std::function<int(unsigned char*, const wxString&)> quadros[] = {
+      C::PacoteCalibraEntrada1, C::PacoteGravaEntrada1, C::PacoteCalibraEntrada2,
+      C::PacoteGravaEntrada2};
+  const char* const textos[] = {"1e308", "2e307", "-1e308", "1e999", "-1e999", "1e-999",
+                                "40000", "3400", "-3276.8", "32768"};
+  for (const auto& quadro : quadros) {
+    for (const char* texto : textos) {
+      const Montado m = Monta([&](unsigned char* p) { return quadro(p, texto); });
+      EXPECT_EQ(m.tamanho, 0) << texto;
+      EXPECT_EQ(m.buffer, Bytes(BUFFER, MARCA)) << texto << " touched the buffer";
+    }
+  }
+}
+
 struct CasoTensao {
   const char* texto;
   double valor;
@@ -150,12 +171,18 @@ const CasoTensao TENSOES[] = {
     {"127.3", 127.3},   {"127,3", 127.0}, {"  220", 220.0},   {"\t-5.5", -5.5},  {"+219.9", 219.9},
     {"220V", 220.0},    {".5", 0.5},      {"1e2", 100.0},     {"", 0.0},         {"abc", 0.0},
     {"V220", 0.0},      {"+-5", 0.0},     {"0x10", 0.0},      {"nan", 0.0},      {"inf", 0.0},
-    {"-infinity", 0.0}, {"1e999", 0.0},
+    {"-infinity", 0.0}, {"1e999", NAN}, {"-1e999", NAN}, {"1e-999", NAN},
 };
 
 void EsperaTensoes(const char* ambiente) {
-  for (const CasoTensao& c : TENSOES)
-    EXPECT_DOUBLE_EQ(C::LeTensao(c.texto), c.valor) << "\"" << c.texto << "\" under " << ambiente;
+  for (const CasoTensao& c : TENSOES) {
+    const double v = C::LeTensao(c.texto);
+    if (std::isnan(c.valor)) {
+      EXPECT_TRUE(std::isnan(v)) << "\"" << c.texto << "\" under " << ambiente << " read " << v;
+    } else {
+      EXPECT_DOUBLE_EQ(v, c.valor) << "\"" << c.texto << "\" under " << ambiente;
+    }
+  }
 }
 
 TEST(CatalogoZQX, LeTensaoReadsADecimalPointPrefix) { EsperaTensoes("the C locale"); }

@@ -124,6 +124,42 @@ TEST_F(ComandoTest, ReplyFailingItsConditionCostsAResend) {
   EXPECT_EQ(Envios(), 2);
 }
 
+// A reply whose conditions all hold passes the command at its last byte, with
+// no resend; one failing condition of the chain is enough for a resend.
+TEST_F(ComandoTest, ReplyMeetingEveryConditionPasses) {
+  const struct {
+    const char* nome;
+    unsigned char segunda;  // the condition on the second payload byte (2)
+    int estado;
+    int envios;
+  } casos[] = {{"both hold", 0x02, CMDUPS_PASSOU, 1}, {"the second fails", 0x09, CMDUPS_EXEC, 2}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int antes = Envios();
+    ComandoUPS cmd(kFrame.data(), 9, EST_ZQXRESP_OK, 200, 3, "ajuste");
+    cmd.AddCondicao(new CondicaoUPS(3, static_cast<unsigned char>(0x01), "", EST_ZQXRESP_OK));
+    cmd.AddCondicao(new CondicaoUPS(4, c.segunda, "", EST_ZQXRESP_OK));
+    Passo(cmd);
+    EXPECT_EQ(Entrega(cmd, kRespostaS), c.estado);
+    EXPECT_EQ(Envios() - antes, c.envios);
+    EXPECT_EQ(peer.Recebe(9 * c.envios), Repete(kFrame, c.envios));
+  }
+}
+
+// A complete reply during the pause after a setting is a wrong reply: it costs
+// one resend of the pause byte, and with none left the pause, and its group,
+// fails.
+TEST_F(ComandoTest, CompleteReplyDuringPureWaitCostsAResend) {
+  const unsigned char pausa = 0x5E;
+  ComandoUPS c(&pausa, 1, EST_TIMEOUT, 20, 1, "pausa");
+  Passo(c);
+  EXPECT_EQ(Entrega(c, kRespostaS), CMDUPS_EXEC);
+  EXPECT_EQ(Envios(), 2);
+  EXPECT_EQ(peer.Recebe(2), (Bytes{0x5E, 0x5E}));
+  EXPECT_EQ(Entrega(c, kRespostaS), CMDUPS_FALHOU);
+  EXPECT_EQ(Envios(), 2);
+}
+
 TEST_F(ComandoTest, PureWaitPassesOnItsTwentiethQuietStep) {
   const unsigned char pausa = 0x5E;
   ComandoUPS c(&pausa, 1, EST_TIMEOUT, 20, 0, "pausa");

@@ -1,7 +1,6 @@
-// The update's steps without a window: which packages may be sent, the groups
-// and the four numbers of each command, the choice of the next line (empty
-// lines skipped, the end record), the gauge's arithmetic and the reading of
-// the device's answers.
+// The update's pieces: which packages may be sent, the groups and the four
+// numbers of each command, the gauge's arithmetic and the reading of the
+// device's answers.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -74,25 +73,50 @@ std::string Enviado(const GrupoComandoUPS& g) {
   return std::string(reinterpret_cast<const char*>(c->PegaPacote()), c->PegaTamanho());
 }
 
-TEST(Carrega, SoAceitaPacoteLegivelComLinhaFinal) {
+// A package file written by hand, as a file from elsewhere may be: its
+// `linhas` and whatever "Linhas" says.
+void PacoteEscrito(const std::vector<std::string>& linhas, const std::string& contagem) {
+  std::ofstream arquivo("escrito.zqx");
+  arquivo << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << contagem
+          << "\">";
+  for (const std::string& l : linhas) arquivo << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
+  arquivo << "</BootloaderZQX>";
+}
+
+// Every line the file holds is looked at once, whatever "Linhas" claims: a
+// count far too large must not freeze the window, one too small must not hide
+// the end record.
+TEST(Carrega, SoAceitaPacoteQueTerminaNaLinhaFinal) {
+  const std::string tudo = "2147483647";
   struct Caso {
     const char* caso;
     std::vector<std::string> linhas;
+    std::string contagem;  // "Linhas"
     int esperado;
   } casos[] = {
-      {"end record last", {S0, S1a, S7}, A::PACOTE_OK},
-      {"end record in the middle", {S0, S7, S1a}, A::PACOTE_OK},
-      {"no end record: the transfer would never end", {S0, S1a, "S9030000FC"}, A::PACOTE_SEM_FIM},
-      {"s7 in lower case is not the end record", {S0, "s70500000000FA"}, A::PACOTE_SEM_FIM},
+      {"end record last", {S0, S1a, S7, ""}, "4", A::PACOTE_OK},
+      {"a header and empty lines after the end record", {S0, S1a, S7, "", S0, ""}, "6", A::PACOTE_OK},
+      {"Linhas understates: the end record lies past it", {S0, S1a, S1b, S7}, "2", A::PACOTE_OK},
+      {"Linhas 0", {S0, S7}, "0", A::PACOTE_OK},
+      {"no end record: the transfer would never end", {S0, S1a, "S9030000FC"}, "3", A::PACOTE_SEM_FIM},
+      {"no end record, Linhas far beyond the file", {S0, S1a}, tudo, A::PACOTE_SEM_FIM},
+      {"s7 in lower case is not the end record", {S0, "s70500000000FA"}, "2", A::PACOTE_SEM_FIM},
+      {"a data record after the end record", {S0, S7, S1a}, "3", A::PACOTE_DADOS_APOS_FIM},
+      {"two images joined", {S0, S1a, S7, S0, S1b, S7}, tudo, A::PACOTE_DADOS_APOS_FIM},
   };
   for (const Caso& c : casos) {
+    PacoteEscrito(c.linhas, c.contagem);
     Bootloader pacote;
-    EXPECT_EQ(Pacote(c.linhas, pacote), c.esperado) << c.caso;
+    EXPECT_EQ(A::Carrega(pacote, "escrito.zqx"), c.esperado) << c.caso;
     // The check leaves the cursor on the first line.
-    if (c.esperado == A::PACOTE_OK) {
-      EXPECT_EQ(pacote.getLine().ToStdString(), S0) << c.caso;
-    }
+    EXPECT_EQ(pacote.getLine().ToStdString(), S0) << c.caso;
   }
+}
+
+// What Criar builds passes the same check.
+TEST(Carrega, PacoteCriadoDeUmaImagemPassa) {
+  Bootloader pacote;
+  EXPECT_EQ(Pacote({S0, S1a, S1b, S7}, pacote), A::PACOTE_OK);
 }
 
 TEST(Carrega, RecusaArquivoQueNaoEPacote) {
@@ -105,10 +129,16 @@ TEST(Carrega, RecusaArquivoQueNaoEPacote) {
   }
 }
 
-TEST(Carrega, MensagensNomeiamOArquivo) {
-  EXPECT_EQ(A::MensagemRecusa(A::PACOTE_ILEGIVEL, "x.zqx").utf8_string(),
+TEST(Carrega, MensagensNomeiamOArquivoEALinha) {
+  PacoteEscrito({S0, S1a, S7, "", S0, S1b, S7}, "7");
+  Bootloader pacote;
+  ASSERT_EQ(A::Carrega(pacote, "escrito.zqx"), A::PACOTE_DADOS_APOS_FIM);
+  EXPECT_EQ(A::MensagemRecusa(A::PACOTE_DADOS_APOS_FIM, "x.zqx", pacote).utf8_string(),
+            "O pacote de firmware x.zqx tem dados na linha 6, depois da linha final (S7) 3: a "
+            "gravação pararia na linha 3 e o dispositivo ficaria com parte da imagem.");
+  EXPECT_EQ(A::MensagemRecusa(A::PACOTE_ILEGIVEL, "x.zqx", pacote).utf8_string(),
             "Não foi possível ler o pacote de firmware x.zqx.");
-  EXPECT_EQ(A::MensagemRecusa(A::PACOTE_SEM_FIM, "x.zqx").utf8_string(),
+  EXPECT_EQ(A::MensagemRecusa(A::PACOTE_SEM_FIM, "x.zqx", pacote).utf8_string(),
             "O pacote de firmware x.zqx não tem a linha final (S7).");
 }
 
@@ -121,38 +151,21 @@ TEST(Grupos, InicioMudaPara19200ERecebeOCabecalho) {
                  "start group");
 }
 
-// Lines come in order, empty ones skipped; the end record also returns the
-// port to 2400 baud; the empty element after it is never reached.
-TEST(Grupos, LinhasEmOrdemSemAsVaziasAteAFinal) {
-  Bootloader pacote;
-  ASSERT_EQ(Pacote({S0, "", S1a, "", "", S1b, "", S7}, pacote), A::PACOTE_OK);
+// Each line goes out as its bare characters; the end record also returns the
+// port to 2400 baud.
+TEST(Grupos, LinhaEAUltimaLinha) {
   const std::vector<Comando> linha = {{0, EST_XOFF_OK, 200, 0, "Aguarda Xoff"},
                                       {0, EST_XON_OK, 200, 0, "Aguarda Xon"}};
-  for (const std::string& esperada : {S0, S1a, S1b, S7}) {
-    bool ultima = true;
-    std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(pacote, &ultima));
+  for (const std::string& texto : {S0, S1a, S7}) {
+    std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(texto));
     std::vector<Comando> comandos = linha;
-    comandos[0].tamanho = static_cast<int>(esperada.size());
-    if (esperada == S7) comandos.push_back({-1, EST_TIMEOUT, 2400, 0, "Muda Velocidade da Porta"});
-    EsperaComandos(*g, comandos, esperada);
-    EXPECT_EQ(Enviado(*g), esperada);
-    EXPECT_EQ(ultima, esperada == S7) << esperada;
+    comandos[0].tamanho = static_cast<int>(texto.size());
+    if (texto == S7) comandos.push_back({-1, EST_TIMEOUT, 2400, 0, "Muda Velocidade da Porta"});
+    EsperaComandos(*g, comandos, texto);
+    EXPECT_EQ(Enviado(*g), texto);
     EXPECT_EQ(g->PegaTestSlot(), SLOT_DUT);
     EXPECT_EQ(g->PegaComentario().ToStdString(), "Linha");
   }
-}
-
-// A package whose lines are all empty (only reachable when it was not
-// checked) gives a group that sends nothing and fails on its XOFF wait,
-// instead of a search that never ends.
-TEST(Grupos, SoLinhasVaziasNaoTravam) {
-  std::ofstream("vazio.srec") << "\n\n\n";
-  Bootloader pacote;
-  ASSERT_TRUE(pacote.Criar("vazio.srec", 5, 2, 15));
-  bool ultima = true;
-  std::unique_ptr<GrupoComandoUPS> g(A::NovoGrupoLinha(pacote, &ultima));
-  EXPECT_FALSE(ultima);
-  EXPECT_EQ(g->PegaRaiz()->PegaTamanho(), 0);
 }
 
 // A package of 100 lines and its empty element: the first line is not
@@ -179,6 +192,31 @@ TEST(Gauge, NaoPassaDoFimDaFaixa) {
   Bootloader pacote;
   ASSERT_EQ(Pacote({S0, S1a, S7}, pacote), A::PACOTE_OK);
   EXPECT_EQ(A::FaixaGauge(pacote), 4);
+}
+
+// The gauge's range is the lines the package holds, whatever "Linhas" says.
+TEST(Gauge, FaixaContaAsLinhasDoPacote) {
+  const std::vector<std::string> quatro = {S0, S1a, S1b, S7};
+  const struct {
+    const char* caso;
+    std::vector<std::string> linhas;
+    std::string contagem;  // "Linhas"
+    int faixa;
+  } casos[] = {
+      {"Linhas true", quatro, "4", 4},
+      {"Linhas far beyond the file", quatro, "2147483647", 4},
+      {"Linhas understates", quatro, "2", 4},
+      {"Linhas 0", quatro, "0", 4},
+      {"Linhas negative", quatro, "-3", 4},
+      {"Linhas not a number", quatro, "muitas", 4},
+      {"no lines at all", {}, "5", 1},
+  };
+  for (const auto& c : casos) {
+    PacoteEscrito(c.linhas, c.contagem);
+    Bootloader pacote;
+    ASSERT_TRUE(pacote.Load("escrito.zqx")) << c.caso;
+    EXPECT_EQ(A::FaixaGauge(pacote), c.faixa) << c.caso;
+  }
 }
 
 // A status record of the device (34 bytes) with `flags` at offset 6.

@@ -1,16 +1,13 @@
 // The measurement poll's records read into numbers and shown as texts, the
-// power figures, the protection state and the supply diagram; and the number
-// texts, which must not follow the PC's locale.
-#include <clocale>
+// power figures, the protection state and the supply diagram.
 #include <cmath>
-#include <limits>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
-#include "TextoNumerico.h"
 #include "respostaups.h"
 
 namespace {
@@ -31,61 +28,6 @@ std::string Alarme(int a4, int a7) {
 }
 
 std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
-
-// ---------------------------------------------------------------- numbers
-
-TEST(TextoNumerico, FormataComoPrintfG) {
-  const struct {
-    double valor;
-    const char* texto;
-  } casos[] = {
-      {220.1, "220.1"},
-      {60, "60"},
-      {0, "0"},
-      {2.5, "2.5"},
-      {550.25, "550.25"},
-      {500.0 / 550.25, "0.908678"},
-      {1234567, "1.23457e+06"},
-      {0.0001, "0.0001"},
-      {0.00001, "1e-05"},
-      {-12.5, "-12.5"},
-      {std::numeric_limits<double>::infinity(), "inf"},
-  };
-  for (const auto& c : casos) {
-    EXPECT_EQ(Utf8(TextoNumerico::FormataG(c.valor)), c.texto) << "value " << c.valor;
-  }
-}
-
-TEST(TextoNumerico, LeComoStrtodNoLocaleC) {
-  const struct {
-    const char* texto;
-    double valor;
-  } casos[] = {
-      {"2201", 2201}, {"220.1", 220.1}, {" 12.5", 12.5}, {"+3", 3},   {"-4", -4},
-      {"7abc", 7},    {"127,3", 127},   {"", 0},         {"abc", 0}, {".5", 0.5},
-  };
-  for (const auto& c : casos) {
-    EXPECT_DOUBLE_EQ(TextoNumerico::LeDecimal(c.texto), c.valor) << "text \"" << c.texto << "\"";
-  }
-}
-
-// The PC set to Portuguese writes and reads numbers with a comma; the window
-// must not.
-TEST(TextoNumerico, IgnoraOLocaleDoPC) {
-  const std::string anterior = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "pt_BR.UTF-8") == nullptr) {
-    GTEST_SKIP() << "pt_BR.UTF-8 is not installed (scripts/install-deps generates it)";
-  }
-  char virgula[16];
-  std::snprintf(virgula, sizeof virgula, "%g", 220.1);
-  const std::string formatado = Utf8(TextoNumerico::FormataG(220.1));
-  const double lido = TextoNumerico::LeDecimal("220.1");
-  std::setlocale(LC_ALL, anterior.c_str());
-
-  EXPECT_STREQ(virgula, "220,1") << "the locale under test must use a decimal comma";
-  EXPECT_EQ(formatado, "220.1");
-  EXPECT_DOUBLE_EQ(lido, 220.1);
-}
 
 // ---------------------------------------------------------------- fields
 

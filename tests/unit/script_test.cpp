@@ -123,6 +123,54 @@ TEST(Script, GroupsWrittenAndLoadedBackAreEqual) {
   }
 }
 
+// Comments and SEC values are any text: one holding characters XML 1.0 cannot
+// carry (control characters, non-characters) still loads back whole, and
+// the file stays readable by a reader that knows nothing of the second
+// attribute (it gets U+FFFD in their place). A text XML can hold is written
+// as it is, backslashes included, with no second attribute.
+TEST(Script, TextosQueOXMLNaoGuardaVoltamInteiros) {
+  const struct {
+    const char* nome;
+    wxString texto;
+    wxString legivel;  // what the plain attribute holds
+  } casos[] = {
+      {"SOH", wxString::FromUTF8("a\x01" "b"), wxString::FromUTF8("a\xEF\xBF\xBD" "b")},
+      {"NUL and ESC", wxString("x\0y\x1Bz", 5), wxString::FromUTF8("x\xEF\xBF\xBDy\xEF\xBF\xBDz")},
+      {"U+FFFE", wxString(wxUniChar(0xFFFE)), wxString(wxUniChar(0xFFFD))},
+      {"backslash beside a control", wxString::FromUTF8("\\u0001\x02"),
+       wxString::FromUTF8("\\u0001\xEF\xBF\xBD")},
+      {"tab, line feed, CR", "a\tb\nc\rd", "a\tb\nc\rd"},
+      {"backslash sequences in plain text", "C:\\u0041\\\\", "C:\\u0041\\\\"},
+      {"accents", wxString::FromUTF8("subtensão"), wxString::FromUTF8("subtensão")},
+  };
+  const unsigned char quadro[] = "^P003ST2";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    GrupoComandoUPS grupo(SLOT_DUT, c.texto);
+    ComandoUPS* cmd = new ComandoUPS(quadro, 8, EST_SECDATA_OK, 150, 2, c.texto);
+    cmd->AddCondicao(new CondicaoUPS(0, c.texto, c.texto, EST_SECDATA_OK));
+    grupo.AddComando(cmd);
+
+    wxXmlDocument documento;
+    wxXmlNode* raiz = new wxXmlNode(wxXML_ELEMENT_NODE, "Teste");
+    documento.SetRoot(raiz);
+    wxXmlNode* elemento = grupo.Salva();
+    raiz->AddChild(elemento);
+    const bool codificado = c.texto != c.legivel;
+    for (const wxXmlNode* no = elemento; no != nullptr; no = no->GetChildren()) {
+      const wxString nome = no->GetName();
+      EXPECT_EQ(no->GetAttribute("Comentario", "?"), c.legivel) << nome;
+      EXPECT_EQ(no->HasAttribute("ComentarioCodificado"), codificado) << nome;
+    }
+    ASSERT_TRUE(documento.Save("textos.xml"));
+
+    Carregado lido("textos.xml");
+    ASSERT_EQ(lido.Tamanho(), 1u);
+    EXPECT_EQ(lido.Grupo(0)->PegaComentario(), c.texto);
+    EsperaIgual(lido.Comando(0, 0), cmd, "command");
+  }
+}
+
 TEST(Script, WritersPutAttributesInTheirOrder) {
   const unsigned char quadro[] = {255, 9, 83};
   GrupoComandoUPS g(SLOT_JIGA_FONTE, "g");

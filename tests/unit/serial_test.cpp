@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "file_util.h"
+#include "log.h"
 #include "log_capture.h"
 #include "serial.h"
 
@@ -178,6 +183,9 @@ TEST_F(SerialTest, SegundaAberturaFalhaNesteENoutroProcesso) {
   EXPECT_EQ(captura.Linhas(),
             (std::vector<std::string>{instanciado, Conectando(p), instanciado, Conectando(p),
                                       "[Serial::Conecta]Falha ao abrir porta" + p,
+                                      // The other Serial is this very program.
+                                      "[Serial::Conecta]Porta em uso por serial_test (PID " +
+                                          std::to_string(getpid()) + ")",
                                       "[Serial::Desconecta]Desconectando " + p, Conectando(p)}));
 }
 
@@ -382,6 +390,206 @@ TEST_F(SerialTest, GetCharComPortaFechadaLogaUmaVez) {
   EXPECT_EQ(s.GetChar(), -2);
   EXPECT_EQ(captura.Linhas(),
             (std::vector<std::string>{instanciado, "[Serial::GetChar]Erro ao ler da porta "}));
+}
+
+// ---------------------------------------------------------------- ports held by others
+
+// The UUCP lock file of the pseudo-terminal `escravo` ("/dev/pts/N").
+std::string ArquivoTrava(const std::string& escravo) {
+  return "/run/lock/LCK..pts_" + escravo.substr(escravo.rfind('/') + 1);
+}
+
+// The text a lock file holds for `pid`: ten characters and a line feed.
+std::string TextoTrava(pid_t pid) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%10ld\n", static_cast<long>(pid));
+  return texto;
+}
+
+// Another program, named kNome: a process that may open the port plainly and
+// may keep the master side of its pseudo-terminal (as the simulator does: it
+// is then the device's end of the line). Killed with the object.
+class OutroPrograma {
+ public:
+  static constexpr const char* kNome = "ocupante-zqx";
+
+  OutroPrograma(PseudoTerminal& pty, bool abrePorta, bool mantemMestre) {
+    int pronto[2];
+    if (pipe(pronto) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_NAME, kNome);
+      if (!mantemMestre) pty.Fecha();
+      if (abrePorta && open(pty.Escravo().c_str(), O_RDWR | O_NOCTTY) < 0) _exit(1);
+      if (write(pronto[1], "x", 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(pronto[1]);
+    char c;
+    pronto_ = pid_ > 0 && read(pronto[0], &c, 1) == 1;
+    close(pronto[0]);
+  }
+  ~OutroPrograma() { Termina(); }
+  OutroPrograma(const OutroPrograma&) = delete;
+  OutroPrograma& operator=(const OutroPrograma&) = delete;
+
+  bool Pronto() const { return pronto_; }
+  pid_t Pid() const { return pid_; }
+  void Termina() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool pronto_ = false;
+};
+
+// A port another program holds is refused with a line naming it, whoever's
+// convention it follows; once the program is gone the port opens (a lock it
+// left behind is stale and taken over). The far end of the line is no holder.
+TEST_F(SerialTest, PortaDeOutroProgramaRecusadaComONome) {
+  ASSERT_EQ(access("/run/lock", W_OK), 0) << "the lock folder must be writable";
+  const struct {
+    const char* nome;
+    bool abrePorta;
+    bool mantemMestre;
+    bool trava;  // its UUCP lock file names it
+    bool recusa;
+  } casos[] = {
+      {"opened plainly, no lock", true, false, false, true},
+      {"UUCP lock only", false, false, true, true},
+      {"the device's end of the line", true, true, false, false},
+  };
+  const std::string p = pty.Escravo();
+  const std::string trava = ArquivoTrava(p);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    OutroPrograma outro(pty, c.abrePorta, c.mantemMestre);
+    ASSERT_TRUE(outro.Pronto());
+    if (c.trava) std::ofstream(trava) << TextoTrava(outro.Pid());
+    Serial s(captura.log());
+    if (!c.recusa) {
+      EXPECT_EQ(s.Conecta(p.c_str(), 2400), 0);
+      continue;
+    }
+    EXPECT_EQ(s.Conecta(p.c_str(), 2400), -1);
+    EXPECT_FALSE(s.EstaConectado());
+    const std::vector<std::string> linhas = captura.Linhas();
+    ASSERT_GE(linhas.size(), 2u);
+    EXPECT_EQ(linhas[linhas.size() - 2], "[Serial::Conecta]Falha ao abrir porta" + p);
+    EXPECT_EQ(linhas.back(), std::string("[Serial::Conecta]Porta em uso por ") +
+                                 OutroPrograma::kNome + " (PID " + std::to_string(outro.Pid()) + ")");
+    outro.Termina();
+    EXPECT_EQ(s.Conecta(p.c_str(), 2400), 0);
+    EXPECT_EQ(zqxtest::LeArquivo(trava), TextoTrava(getpid()));
+  }
+  EXPECT_NE(access(trava.c_str(), F_OK), 0) << "a lock outlived its port";
+}
+
+// While the port is open its lock names us, under the device's own name even
+// when opened through a link; it goes with every close.
+TEST_F(SerialTest, TravaUucpEnquantoAPortaEstaAberta) {
+  const std::string trava = ArquivoTrava(pty.Escravo());
+  const std::string link = "porta_com_trava";
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(pty.Escravo().c_str(), link.c_str()), 0);
+  {
+    Serial s(nullptr);
+    ASSERT_EQ(s.Conecta(link.c_str(), 2400), 0);
+    EXPECT_EQ(zqxtest::LeArquivo(trava), TextoTrava(getpid()));
+    ASSERT_EQ(s.Reconecta(19200), 0);
+    EXPECT_EQ(zqxtest::LeArquivo(trava), TextoTrava(getpid()));
+    s.Desconecta();
+    EXPECT_NE(access(trava.c_str(), F_OK), 0) << "Desconecta left the lock";
+    ASSERT_EQ(s.Conecta(link.c_str(), 2400), 0);
+  }
+  EXPECT_NE(access(trava.c_str(), F_OK), 0) << "the destructor left the lock";
+  std::remove(link.c_str());
+}
+
+// A program that dies with the port open takes its lock along, unless it is
+// killed outright; then the next opener finds the lock stale.
+TEST_F(SerialTest, TravaSaiComOProgramaQueMorre) {
+  const struct {
+    const char* nome;
+    int sinal;  // 0: exit() without closing the port
+    bool fica;
+  } casos[] = {{"exit", 0, false}, {"SIGTERM", SIGTERM, false}, {"SIGINT", SIGINT, false},
+               {"SIGHUP", SIGHUP, false}, {"SIGKILL", SIGKILL, true}};
+  const std::string p = pty.Escravo();
+  const std::string trava = ArquivoTrava(p);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    // pronto: the child holds the port; vai: the parent has read the lock and
+    // lets the child exit (otherwise it could be gone before the lock is read).
+    int pronto[2], vai[2];
+    ASSERT_EQ(pipe(pronto), 0);
+    ASSERT_EQ(pipe(vai), 0);
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    char x = 'x';
+    if (filho == 0) {
+      // Reachable from a static: the leak check at exit() must not see it.
+      static Serial* porta = new Serial(nullptr);
+      if (porta->Conecta(p.c_str(), 2400) != 0 || write(pronto[1], &x, 1) != 1) _exit(1);
+      if (c.sinal == 0 && read(vai[0], &x, 1) == 1) std::exit(0);
+      for (;;) pause();
+    }
+    close(pronto[1]);
+    close(vai[0]);
+    ASSERT_EQ(read(pronto[0], &x, 1), 1);
+    close(pronto[0]);
+    EXPECT_EQ(zqxtest::LeArquivo(trava), TextoTrava(filho));
+    if (c.sinal != 0) kill(filho, c.sinal);
+    else ASSERT_EQ(write(vai[1], &x, 1), 1);
+    close(vai[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(filho, &status, 0), filho);
+    EXPECT_EQ(c.sinal == 0 ? WIFEXITED(status) : WIFSIGNALED(status) && WTERMSIG(status) == c.sinal,
+              true)
+        << "status " << status;
+    EXPECT_EQ(access(trava.c_str(), F_OK) == 0, c.fica);
+    Serial s(nullptr);
+    EXPECT_EQ(s.Conecta(p.c_str(), 2400), 0);
+  }
+}
+
+// A port the user may not open: the system's reason, and the group whose
+// members may.
+TEST_F(SerialTest, SemPermissaoDizOMotivoEOGrupo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to try the port as another user";
+  const struct group* dialout = getgrnam("dialout");
+  ASSERT_NE(dialout, nullptr);
+  const std::string p = pty.Escravo();
+  ASSERT_EQ(chown(p.c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(chmod(p.c_str(), 0660), 0);
+  const std::string arquivo = "serial_sem_permissao.txt";
+  std::remove(arquivo.c_str());
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    int r = 0;
+    {
+      Log log(arquivo.c_str(), nullptr);  // opened while still root
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      Serial s(&log);
+      r = s.Conecta(p.c_str(), 2400);
+    }
+    _exit(r == -1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(filho, &status, 0), filho);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(zqxtest::LogCapturado::LinhasDoLog(zqxtest::LeArquivo(arquivo)),
+            (std::vector<std::string>{
+                instanciado, Conectando(p), "[Serial::Conecta]Falha ao abrir porta" + p,
+                "[Serial::Conecta]Permission denied: o usuário deve pertencer ao grupo dialout, "
+                "dono de " + p,
+                "[Serial::~Serial]Destruido objeto Serial"}));
 }
 
 std::vector<std::string> Nomes(ListaSeriais* lista) {

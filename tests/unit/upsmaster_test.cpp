@@ -107,6 +107,36 @@ TEST_F(UpsMasterTest, EveryStepMakesOneQuietCallAfterTheBytes) {
   EXPECT_EQ(Envios(), 1);
 }
 
+// A running group gets the bytes waiting up to and including a zero byte;
+// the rest wait for the next step.
+TEST_F(UpsMasterTest, AZeroByteEndsTheStep) {
+  auto g = Grupo("consulta");
+  master->Add(g.get());
+  master->Exec();
+  master->Exec();  // sends
+  ASSERT_TRUE(peer.Envia({0x41, 0x00, 0x42, 0x43}));
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(peer.Pendentes(), 2);
+  EXPECT_EQ(master->Exec(), UPSMASTER_EXECUTANDO);
+  EXPECT_EQ(peer.Pendentes(), 0);
+  master->Retira(g.get());
+}
+
+// Groups queued while the port is closed run once it opens.
+TEST_F(UpsMasterTest, GroupsQueuedBeforeConnectRunAfterIt) {
+  auto g = Grupo("consulta");
+  master->Disconnect();
+  master->Add(g.get());
+  ASSERT_EQ(master->Connect(), UPSMASTER_IDLE);
+  EXPECT_TRUE(master->Contem(g.get()));
+  master->Exec();
+  master->Exec();
+  EXPECT_EQ(peer.Recebe(9), kFrame);
+  ASSERT_TRUE(peer.Envia(kRespostaS));
+  EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);
+  EXPECT_EQ(g->Estado(), CMDUPS_PASSOU);
+}
+
 TEST_F(UpsMasterTest, EmptyQueueReadsAndDropsOneBytePerCall) {
   ASSERT_TRUE(peer.Envia({0x41, 0x42}));
   EXPECT_EQ(master->Exec(), UPSMASTER_IDLE);

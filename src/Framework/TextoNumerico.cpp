@@ -1,5 +1,6 @@
 #include "TextoNumerico.h"
 
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <iomanip>
@@ -22,4 +23,26 @@ double TextoNumerico::LeDecimal(const std::string& texto) {
   // object, and the global locale may say the decimal separator is a comma.
   static const locale_t localeC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return strtod_l(texto.c_str(), nullptr, localeC);
+}
+
+int TextoNumerico::LeInteiro(const wxString& texto) {
+  wxString::const_iterator c = texto.begin();
+  while (c != texto.end() && EhBranco((*c).GetValue())) ++c;
+  bool negativo = false;
+  if (c != texto.end() && (*c == '+' || *c == '-')) {
+    negativo = *c == '-';
+    ++c;
+  }
+  const long long limite = negativo ? -static_cast<long long>(INT_MIN) : INT_MAX;
+  long long valor = 0;
+  for (; c != texto.end() && *c >= '0' && *c <= '9'; ++c) {
+    valor = valor * 10 + (static_cast<long long>((*c).GetValue()) - '0');
+    if (valor > limite) valor = limite;
+  }
+  return static_cast<int>(negativo ? -valor : valor);
+}
+
+bool TextoNumerico::EhBranco(wxUint32 codigo) {
+  return codigo == ' ' || codigo == '\t' || codigo == '\n' || codigo == '\v' || codigo == '\f' ||
+         codigo == '\r';
 }

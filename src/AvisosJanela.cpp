@@ -1,0 +1,91 @@
+#include "AvisosJanela.h"
+
+#include <wx/arrstr.h>
+
+namespace {
+
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+// What the serial-number box takes, as CatalogoZQX::PacoteNumeroSerie builds
+// its frame: 14 bytes sent as they are, or 20 of which the letters and the two
+// separators are dropped. Counted in bytes: an accented letter is two.
+wxString RegraNumeroSerie() {
+  return U("Aceita 14 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN),\n"
+           "ou 20 no formato NS12.34.567890123456 (as duas letras e os dois\n"
+           "pontos não são gravados). Use só letras sem acento, algarismos e sinais.");
+}
+
+}  // namespace
+
+wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo) {
+  if (porta.empty()) return U("Nenhuma porta selecionada: escolha a porta do dispositivo.");
+  const wxString inicio = wxString::Format(U("Não foi possível abrir a porta %s"), porta);
+  switch (motivo) {
+    case Serial::MOTIVO_INEXISTENTE:
+      return inicio + U(": ela não existe neste computador.");
+    case Serial::MOTIVO_EM_USO:
+      return inicio + U(": está em uso por outro programa.");
+    case Serial::MOTIVO_PERMISSAO:
+      return inicio + U(": sem permissão de acesso.");
+    case Serial::MOTIVO_CONFIGURACAO:
+      return inicio + U(": ela não aceitou a configuração de porta serial.");
+    case Serial::MOTIVO_NENHUM:
+    case Serial::MOTIVO_OUTRO:
+      break;
+  }
+  return inicio + ".";
+}
+
+wxString AvisosJanela::SemResposta(const wxString& porta) {
+  return wxString::Format(U("O dispositivo não respondeu na porta %s. Nova tentativa a cada 5 s."),
+                          porta);
+}
+
+wxString AvisosJanela::SemComunicacao() {
+  return U("Sem comunicação com o dispositivo.");
+}
+
+wxString AvisosJanela::DicaNumeroSerie() {
+  return U("Número de série do dispositivo: digite e tecle Enter.\n") + RegraNumeroSerie();
+}
+
+wxString AvisosJanela::NumeroSerieRecusado(const wxString& entrada) {
+  if (entrada.empty()) return U("Nenhum número de série foi digitado.\n\n") + RegraNumeroSerie();
+  // The frame counts bytes, so the count shown is the one that was refused.
+  const int n = static_cast<int>(entrada.ToUTF8().length());
+  wxString motivo = wxString::Format(U("O número de série \"%s\" foi recusado: tem %d caracteres"),
+                                     entrada, n);
+  if (!entrada.IsAscii()) motivo += U(", contando como dois cada letra acentuada");
+  return motivo + ".\n\n" + RegraNumeroSerie();
+}
+
+wxString AvisosJanela::NumeroSerieSemConexao() {
+  return U("O número de série não foi enviado: não há conexão com o dispositivo.");
+}
+
+wxString AvisosJanela::QuebraLinhas(const wxString& texto, int largura,
+                                    const std::function<int(const wxString&)>& mede) {
+  wxString quebrado, linha;
+  const auto fechaLinha = [&] {
+    quebrado += linha + "\n";
+    linha.clear();
+  };
+  for (wxString palavra : wxSplit(texto, ' ', '\0')) {
+    const wxString junto = linha.empty() ? palavra : linha + " " + palavra;
+    if (mede(junto) <= largura) {
+      linha = junto;
+      continue;
+    }
+    if (!linha.empty()) fechaLinha();
+    // A word wider than a line fills whole lines with as much of it as fits.
+    while (palavra.size() > 1 && mede(palavra) > largura) {
+      size_t cabe = 1;
+      while (cabe < palavra.size() && mede(palavra.Left(cabe + 1)) <= largura) ++cabe;
+      linha = palavra.Left(cabe);
+      fechaLinha();
+      palavra = palavra.Mid(cabe);
+    }
+    linha = palavra;
+  }
+  return quebrado + linha;
+}

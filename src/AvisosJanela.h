@@ -1,0 +1,44 @@
+// The main window's words to the technician when something did not happen: a
+// port that did not open and why, a device that does not answer, a link that
+// was lost, and the serial-number box's rule and refusals. Plain Portuguese,
+// naming the port where there is one, so the reason is read in the window and
+// not only in the log.
+#ifndef ZQX_AVISOSJANELA_H
+#define ZQX_AVISOSJANELA_H
+
+#include <functional>
+
+#include <wx/string.h>
+
+#include "serial.h"
+
+class AvisosJanela {
+ public:
+  // Why "CONECTA" left the window disconnected: port `porta` did not open for
+  // `motivo` (Serial::Motivo after the failed Conecta). An empty `porta` is
+  // the technician's choice of no port at all, whatever the motive.
+  static wxString FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo);
+  // The port opened, but the device never answered the configuration query;
+  // the window asks again at every poll until it does.
+  static wxString SemResposta(const wxString& porta);
+  // A poll failed: the values of the last one are no longer the device's.
+  static wxString SemComunicacao();
+
+  // The tool tip of the serial-number box: the lengths and the format it
+  // accepts.
+  static wxString DicaNumeroSerie();
+  // Enter took `entrada` but it makes no serial number (neither 14 nor 20
+  // bytes long).
+  static wxString NumeroSerieRecusado(const wxString& entrada);
+  // Enter took an entry while disconnected: nothing could be sent.
+  static wxString NumeroSerieSemConexao();
+
+  // `texto` in lines no wider than `largura` as `mede` gives a text's width,
+  // joined by "\n": broken at blanks (each break replaces one), and inside a
+  // word only where the word alone is wider than a line, as a long port name
+  // can be. A line holds at least one character, however narrow `largura`.
+  static wxString QuebraLinhas(const wxString& texto, int largura,
+                               const std::function<int(const wxString&)>& mede);
+};
+
+#endif

@@ -1,0 +1,73 @@
+// Motorola S-records as a firmware image carries them and the device's
+// bootloader takes them, one record a line:
+//
+//   S1 13 7AF0 0A0A0D0000000000000000000000000000 61
+//   |  |  |    |                                  checksum
+//   |  |  |    data
+//   |  |  address: 2 bytes for S0, S1, S5, S9; 3 for S2, S6, S8; 4 for S3, S7
+//   |  count: the bytes that follow it (address, data and checksum)
+//   type (S4 is reserved and never used)
+//
+// written without the blanks, every byte as two hex digits (either case). The
+// checksum is the ones' complement of the low byte of the sum of the count,
+// address and data bytes. The update sends each line as it stands and stops
+// after the S7 record, so a package is only worth building from an image of
+// well-formed records that has one.
+//
+// The package builder and the command line check an image with this class
+// before writing a package, so that a text that can never flash (a model
+// table, a report, a damaged file) is refused with the line that shows it.
+#ifndef ZQX_FRAMEWORK_SRECORD_H
+#define ZQX_FRAMEWORK_SRECORD_H
+
+#include <wx/string.h>
+
+class Bootloader;
+
+class SRecord {
+ public:
+  // Results of VerificaLinha, and of Verificacao::resultado.
+  enum {
+    SREC_OK = 0,
+    SREC_VAZIA = -1,      // the line is empty
+    SREC_SEM_S = -2,      // it does not start with "S"
+    SREC_TIPO = -3,       // the type is not a digit 0 to 9 other than 4
+    SREC_NAO_HEX = -4,    // a character after the type is not a hex digit
+    SREC_IMPAR = -5,      // an odd number of hex digits: half a byte
+    SREC_CONTAGEM = -6,   // the count disagrees with the bytes on the line
+    SREC_CURTO = -7,      // the count leaves no room for the type's address and checksum
+    SREC_CHECKSUM = -8,   // the checksum does not match the bytes
+    SREC_SEM_FIM = -9,    // (a whole image only) no S7 record: the update never ends
+  };
+
+  // Checks one line, without its line end. Returns SREC_OK or the first fault
+  // found, in the order of the enumeration (SREC_VAZIA to SREC_CHECKSUM).
+  static int VerificaLinha(const wxString& linha);
+
+  // What VerificaPacote found.
+  struct Verificacao {
+    // The first line at fault, counted from 1; 0 when none is (also for
+    // SREC_SEM_FIM, which no single line shows).
+    int linha = 0;
+    // SREC_OK, VerificaLinha's result for `linha`, or SREC_SEM_FIM.
+    int resultado = SREC_OK;
+    // The records checked: every line, without the empty one a final line end
+    // leaves (when the image was good, the lines the update will send).
+    int registros = 0;
+    // The text of `linha` (empty when it is 0).
+    wxString texto;
+  };
+  // Checks every line of `pacote` (as Bootloader::Criar built it) in order and
+  // stops at the first fault. An empty last line is no fault: it is what a
+  // final line end leaves. Without a fault, the image must hold an S7 record.
+  // The package's read cursor is back at its first line afterwards.
+  static Verificacao VerificaPacote(Bootloader& pacote);
+
+  // The technician's words for a failed check (resultado not SREC_OK), in
+  // Portuguese: the line's number, what is wrong and the line itself.
+  static wxString Mensagem(const Verificacao& verificacao);
+  // What is wrong, for one of the faults of the enumeration.
+  static wxString Motivo(int resultado);
+};
+
+#endif

@@ -1,0 +1,300 @@
+// The window honest about its link to the device: a port that does not open
+// leaves it disconnected and says why; a lost link takes the readings off the
+// screen within the poll that failed and the next good poll brings them back;
+// "CONECTA" shows nothing of the device connected before; the port choice
+// follows the ports the machine has while disconnected; the serial-number box
+// says what it accepts.
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/filefn.h>
+#include <wx/stattext.h>
+
+#include "AvisosJanela.h"
+#include "monitor_janela.h"
+#include "serial.h"
+
+namespace {
+
+using zqxtest::Janela;
+using zqxtest::kEspera;
+using zqxtest::kEsperaFalha;
+using zqxtest::PumpFor;
+using zqxtest::PumpUntil;
+using M = MonitorFrm;
+
+const int kCaixasMedicao[] = {M::ID_WXEDIT6,  M::ID_WXEDIT7,  M::ID_WXEDIT8,  M::ID_WXEDIT9,
+                              M::ID_WXEDIT11, M::ID_WXEDIT12, M::ID_WXEDIT13, M::ID_WXEDIT14};
+const int kRotulosDiagrama[] = {M::ID_WXSTATICTEXT10, M::ID_WXSTATICTEXT11, M::ID_WXSTATICTEXT15,
+                                M::ID_WXSTATICTEXT16, M::ID_WXSTATICTEXT17, M::ID_WXSTATICTEXT12};
+
+// The message above the port, as one line (the window wraps it to its width).
+std::string Aviso(const Janela& j) {
+  std::string texto = j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+  for (char& c : texto) {
+    if (c == '\n') c = ' ';
+  }
+  return texto;
+}
+
+std::string Utf8(const wxString& s) { return s.utf8_string(); }
+
+// Every measurement box empty and every protection and diagram label at
+// "---": nothing that reads as a live value. Reports each control that shows
+// something else.
+void ExpectSemLeitura(const Janela& j) {
+  for (int id : kCaixasMedicao) EXPECT_EQ(j.Texto(id), "") << "measurement box " << id;
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT14), "---");
+  for (int id : kRotulosDiagrama) EXPECT_EQ(j.Rotulo(id), "---") << "diagram label " << id;
+}
+
+class Enlace : public zqxtest::TesteComDispositivo {};
+
+// ---------------------------------------------------------------- a port that does not open
+
+TEST_F(Enlace, PortaQueNaoAbreDeixaDesconectadoEDizPorque) {
+  // Another program holding the device's port.
+  Serial outroPrograma(nullptr);
+  ASSERT_EQ(outroPrograma.Conecta(dispositivo.Porta().c_str(), 2400), 0);
+  const struct {
+    const char* caso;
+    wxArrayString portas;
+    std::string aviso;
+  } casos[] = {
+      {"no port selected", wxArrayString(),
+       "Nenhuma porta selecionada: escolha a porta do dispositivo."},
+      {"no such port", zqxtest::Portas("/dev/nao-existe-zqx"),
+       "Não foi possível abrir a porta /dev/nao-existe-zqx: ela não existe neste computador."},
+      {"held by another program", zqxtest::Portas(dispositivo.Porta()),
+       "Não foi possível abrir a porta " + dispositivo.Porta() +
+           ": está em uso por outro programa."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Janela j(c.portas);
+    j.Clica(M::ID_WXBUTTON1);
+    EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+    EXPECT_TRUE(j.Habilitado(M::ID_WXCHOICE1));
+    for (int id : Janela::BotoesHabilitacao()) {
+      // The hidden ones start enabled, which shows nowhere.
+      if (j.Controle(id)->IsShown()) {
+        EXPECT_FALSE(j.Habilitado(id)) << j.Rotulo(id);
+      }
+    }
+    EXPECT_EQ(j.Status(), "Pronto");
+    EXPECT_EQ(Aviso(j), c.aviso);
+    EXPECT_NE(j.Log().find("[UpsMaster::UpsMaster]Falha ao abrir porta"), std::string::npos);
+    // Disconnected for good: no poll starts, nothing reaches the device.
+    j.Tique(M::ID_WXTIMER2);
+    PumpFor(300);
+    EXPECT_EQ(j.Status(), "Pronto");
+    EXPECT_TRUE(dispositivo.Quadros().empty());
+  }
+
+  // The other program lets go: the same window connects, and the message goes.
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_FALSE(Aviso(j).empty());
+  outroPrograma.Desconecta();
+  ASSERT_TRUE(j.Conecta());
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+  EXPECT_EQ(Aviso(j), "");
+}
+
+// A long port name (a by-id link, a deep path) is read whole: the message
+// wraps inside the name where it must and fits its label.
+TEST_F(Enlace, AvisoComNomeLongoCabeInteiro) {
+  const std::string longa = wxGetCwd().utf8_string() + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  std::ofstream(longa) << "not a serial port";
+  Janela j(zqxtest::Portas(longa));
+  j.Clica(M::ID_WXBUTTON1);
+  std::string semQuebras = j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+  semQuebras.erase(std::remove(semQuebras.begin(), semQuebras.end(), '\n'), semQuebras.end());
+  std::string esperado = "Não foi possível abrir a porta " + longa +
+                         ": ela não aceitou a configuração de porta serial.";
+  esperado.erase(std::remove(esperado.begin(), esperado.end(), ' '), esperado.end());
+  semQuebras.erase(std::remove(semQuebras.begin(), semQuebras.end(), ' '), semQuebras.end());
+  EXPECT_EQ(semQuebras, esperado);
+
+  wxStaticText* aviso = j.Controle<wxStaticText>(M::ID_WXSTATICTEXTAVISO);
+  const wxRect r = aviso->GetRect();
+  aviso->SetMinSize(wxDefaultSize);
+  aviso->InvalidateBestSize();
+  const wxSize natural = aviso->GetBestSize();
+  EXPECT_LE(natural.x, r.width) << j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+  EXPECT_LE(natural.y, r.height) << j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+}
+
+// ---------------------------------------------------------------- a lost link
+
+TEST_F(Enlace, LeituraPerdidaSaiDaTelaEVoltaSozinha) {
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(j.Mede());
+  ASSERT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V");
+  ASSERT_EQ(j.Rotulo(M::ID_WXSTATICTEXT17), "> > >");
+
+  ASSERT_TRUE(dispositivo.Comando("silent on"));
+  j.Tique(M::ID_WXTIMER2);
+  ASSERT_EQ(j.Status(), "Comunicando...");
+  // The same tick that ends the failed poll takes the readings away.
+  ASSERT_TRUE(PumpUntil([&] { return j.Status() == "Pronto"; }, kEsperaFalha));
+  EXPECT_EQ(Aviso(j), "Sem comunicação com o dispositivo.");
+  ExpectSemLeitura(j);
+  // What the device is stays: only the readings were live.
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.14");
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+
+  ASSERT_TRUE(dispositivo.Comando("silent off"));
+  ASSERT_TRUE(j.Mede());
+  EXPECT_EQ(Aviso(j), "");
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V");
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT17), "> > >");
+}
+
+// "CONECTA" clears everything the previous device put on screen; a device that
+// does not answer shows nothing until it does, and is asked again at the next
+// poll.
+TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
+  ASSERT_TRUE(dispositivo.Comando("set flags 5"));
+  ASSERT_TRUE(dispositivo.Comando("set serial SN-ANTERIOR-0001"));
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(j.Mede());
+  ASSERT_EQ(j.Texto(M::ID_WXEDIT3), "SERIAL: SN-ANTERIOR-0001");
+  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  ASSERT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V") << "disconnecting alone clears nothing";
+
+  ASSERT_TRUE(dispositivo.Comando("silent on"));
+  j.Clica(M::ID_WXBUTTON1);
+  const auto apagado = [&] {
+    for (int id : {M::ID_WXEDIT1, M::ID_WXEDIT2, M::ID_WXEDIT3}) {
+      EXPECT_EQ(j.Texto(id), "") << "manufacturer box " << id;
+    }
+    for (int id : {M::ID_WXSTATICTEXT1, M::ID_WXSTATICTEXT2, M::ID_WXSTATICTEXT3,
+                   M::ID_WXSTATICTEXT4}) {
+      EXPECT_EQ(j.Rotulo(id), "---") << "flag label " << id;
+    }
+    for (int id : Janela::Limiares()) EXPECT_EQ(j.Valor(id), 0) << "threshold " << id;
+    ExpectSemLeitura(j);
+  };
+  {
+    SCOPED_TRACE("right after CONECTA");
+    apagado();
+  }
+  ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
+  {
+    SCOPED_TRACE("the query unanswered");
+    apagado();
+  }
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+  EXPECT_EQ(Aviso(j), "O dispositivo não respondeu na porta " + dispositivo.Porta() +
+                          ". Nova tentativa a cada 5 s.");
+
+  // The next attempt: the slow timer asks for the record again, not for the
+  // readings, and the device now answers.
+  ASSERT_TRUE(dispositivo.Comando("silent off"));
+  ASSERT_TRUE(dispositivo.Comando("set fw 21"));
+  dispositivo.Sim().LimpaQuadros();
+  j.Tique(M::ID_WXTIMER2);
+  ASSERT_TRUE(j.EsperaPronto());
+  const std::vector<zqxsim::Quadro> quadros = dispositivo.Quadros();
+  ASSERT_FALSE(quadros.empty());
+  EXPECT_EQ(quadros[0].bytes,
+            (std::vector<uint8_t>{0xFF, 0x09, 0x53, 0x83, 0x00, 0x00, 0x00, 0xDF, 0xFE}));
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.21");
+  EXPECT_EQ(j.Valor(M::ID_WXSPINCTRL1), 100);
+  EXPECT_EQ(Aviso(j), "");
+  ASSERT_TRUE(j.Mede());
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V");
+}
+
+// ---------------------------------------------------------------- the port choice
+
+std::vector<std::string> Itens(const Janela& j) {
+  std::vector<std::string> itens;
+  for (const wxString& s : j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetStrings()) {
+    itens.push_back(Utf8(s));
+  }
+  return itens;
+}
+
+std::string Escolhida(const Janela& j) {
+  return Utf8(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetStringSelection());
+}
+
+TEST_F(Enlace, PortasPlugadasDepoisAparecemEAsRetiradasSaem) {
+  wxArrayString maquina;
+  maquina.Add("/dev/ttyS0");
+  const std::string longa = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  wxArrayString dadas = zqxtest::Portas("/dev/pts/97");
+  dadas.Add(wxString::FromUTF8(longa));
+  Janela j(dadas);
+  j.Frame()->DetectaPortasCom([&] { return maquina; });
+  ASSERT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/97", longa}));
+  ASSERT_EQ(Escolhida(j), "/dev/pts/97");
+
+  // An adapter plugged in shows by itself within the timer's second, before
+  // the names given on the command line; the choice stays where it was.
+  maquina.Add("/dev/ttyUSB0");
+  ASSERT_TRUE(PumpUntil([&] { return Itens(j).size() == 4; }, kEspera));
+  EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/pts/97", longa}));
+  EXPECT_EQ(Escolhida(j), "/dev/pts/97");
+
+  // The chosen adapter pulled out: it goes, and nothing stays chosen.
+  j.Controle<wxChoice>(M::ID_WXCHOICE1)->SetStringSelection("/dev/ttyUSB0");
+  maquina.RemoveAt(1);
+  j.Tique(M::ID_WXTIMER3);
+  EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/97", longa}));
+  EXPECT_EQ(Escolhida(j), "");
+
+  // A long name is read whole in the tip of the choice that shows it cut.
+  j.Controle<wxChoice>(M::ID_WXCHOICE1)->SetStringSelection(wxString::FromUTF8(longa));
+  wxCommandEvent escolha(wxEVT_CHOICE, M::ID_WXCHOICE1);
+  j.Frame()->GetEventHandler()->ProcessEvent(escolha);
+  wxChoice* choice = j.Controle<wxChoice>(M::ID_WXCHOICE1);
+  EXPECT_GT(choice->GetTextExtent(wxString::FromUTF8(longa)).x, choice->GetSize().x);
+  EXPECT_EQ(Utf8(choice->GetToolTipText()), longa);
+  // GTK shows the tip of the group box that covers the choice.
+  EXPECT_EQ(Utf8(j.Controle(M::ID_WXSTATICBOXPORTA)->GetToolTipText()), longa);
+  // Nothing chosen, no tip.
+  choice->SetSelection(wxNOT_FOUND);
+  j.Frame()->GetEventHandler()->ProcessEvent(escolha);
+  EXPECT_EQ(choice->GetToolTip(), nullptr);
+  EXPECT_EQ(j.Controle(M::ID_WXSTATICBOXPORTA)->GetToolTip(), nullptr);
+}
+
+TEST_F(Enlace, ConectadoAEscolhaNaoMuda) {
+  wxArrayString maquina;
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
+  j.Frame()->DetectaPortasCom([&] { return maquina; });
+  ASSERT_TRUE(j.Conecta());
+  maquina.Add("/dev/ttyUSB0");
+  j.Tique(M::ID_WXTIMER3);
+  EXPECT_EQ(Itens(j), std::vector<std::string>{dispositivo.Porta()});
+  EXPECT_EQ(Escolhida(j), dispositivo.Porta());
+
+  // Disconnecting lists the machine's ports again at once.
+  j.Clica(M::ID_WXBUTTON1);
+  EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyUSB0", dispositivo.Porta()}));
+  EXPECT_EQ(Escolhida(j), dispositivo.Porta());
+}
+
+// ---------------------------------------------------------------- the serial-number box
+
+TEST_F(Enlace, CaixaDoNumeroDeSerieDizOQueAceita) {
+  Janela j;
+  const std::string dica = Utf8(j.Controle(M::ID_WXEDIT4)->GetToolTipText());
+  EXPECT_EQ(dica, Utf8(AvisosJanela::DicaNumeroSerie()));
+  for (const char* trecho : {"14 caracteres", "ou 20 no formato NS12.34.567890123456", "Enter"}) {
+    EXPECT_NE(dica.find(trecho), std::string::npos) << trecho;
+  }
+}
+
+}  // namespace
