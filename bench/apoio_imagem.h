@@ -18,7 +18,7 @@
 namespace zqxbench {
 
 constexpr int kBytesPorRegistro = 32;
-constexpr int kFirmwareNovo = 15;
+constexpr int kModelo = 5, kHardware = 2, kFirmwareNovo = 15;
 
 // The data of an image of `bytes` bytes (the same for every call).
 inline std::vector<uint8_t> DadosImagem(size_t bytes) {
@@ -50,7 +50,7 @@ inline bool CriaPacote(const std::vector<std::string>& linhas, const std::string
     for (const std::string& l : linhas) arquivo << l << "\n";
   }
   Bootloader b;
-  if (!b.Criar(wxString::FromUTF8(imagem), 5, 2, kFirmwareNovo, erro)) return false;
+  if (!b.Criar(wxString::FromUTF8(imagem), kModelo, kHardware, kFirmwareNovo, erro)) return false;
   if (b.Save(wxString::FromUTF8(pacote))) return true;
   *erro = wxString::FromUTF8(pacote) + wxT(" could not be written");
   return false;

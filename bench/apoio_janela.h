@@ -59,6 +59,22 @@ class Toolkit {
     laco.Run();
   }
 
+  // Runs the real event loop until `pronto` holds (checked every
+  // `intervaloMs` by a timer of its own, a cost far below the window's 5 ms
+  // ticks) or `ms` milliseconds have passed; returns what `pronto` returned
+  // last.
+  bool RodaAte(const std::function<bool()>& pronto, int ms, int intervaloMs = 100) {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    wxTimer verifica;
+    verifica.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (pronto() || std::chrono::steady_clock::now() >= fim) laco.Exit();
+    });
+    if (pronto()) return true;
+    verifica.Start(intervaloMs);
+    laco.Run();
+    return pronto();
+  }
+
   // Dispatches events until `pronto` holds (checked after every event) or
   // `ms` milliseconds have passed; returns what `pronto` returned last.
   // Between events it sleeps 0.1 ms, so the moment `pronto` starts to hold is

@@ -26,12 +26,14 @@
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
+#include "Exibicao.h"
 #include "GruposMonitor.h"
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
 #include "RitmoPreciso.h"
 #include "UpsMaster.h"
+#include "Versao.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
 #include "log.h"
@@ -153,9 +155,8 @@ wxColour CorDe(Medicoes::Cor cor) {
 }
 
 void Pinta(wxStaticText* rotulo, const Medicoes::Rotulo& r) {
-  rotulo->SetForegroundColour(CorDe(r.cor));
-  rotulo->SetLabel(r.texto);
-  rotulo->Refresh();
+  Exibicao::CorDoTexto(rotulo, CorDe(r.cor));
+  Exibicao::Rotulo(rotulo, r.texto);
 }
 
 }  // namespace
@@ -407,6 +408,8 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
   CreateGUIControls();
   AtualizaPortas();
   LogMaster = new Log("ZQXLog.txt", WxMemo1);
+  // A calendar stamp, so that the sessions the file holds can be told apart.
+  *LogMaster << '\n' << "[MonitorFrm]Monitor ZQX iniciado, versão " << ZQX_VERSAO;
 }
 
 MonitorFrm::~MonitorFrm() {
@@ -433,6 +436,21 @@ void MonitorFrm::CreateGUIControls() {
   WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), TAMANHO_PAINEL,
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
+  // The fast timer wakes the toolkit 200 times a second, and after every wake
+  // the toolkit would send an idle event and an update-UI event to each of the
+  // window's some 70 controls. No control needs idle events, and the panel's
+  // is the only update-UI handler, so only the panel gets those. The modes
+  // are the process's: the package builder and the scope dialog bind neither.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+  WxPanel1->SetExtraStyle(WxPanel1->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
+  // Neither the frame nor the panel handles erase events, so the theme draws
+  // their background either way; the default style would first build a
+  // drawing context and send an erase event for every redraw of any part of
+  // the window (the log box's, 60 times a second while bytes come in).
+  SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+  WxPanel1->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+  Exibicao::DesligaAnimacoes();
 
   // A multi-line text box on GTK has no length limit to remove (and refuses
   // SetMaxLength), so the log box keeps every line by itself.
@@ -449,9 +467,7 @@ void MonitorFrm::CreateGUIControls() {
   WxTimer3->Start(PERIODO_PORTAS_MS);
 
   CriaMenus();
-  WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
-                                       wxT("*.zqx"), wxFD_OPEN, wxDefaultPosition,
-                                       wxDefaultSize, wxT("filedlg"));
+  WxOpenFileDialog1 = nullptr;  // DialogoPacote creates it when first asked for
 
   SetTitle(L"Monitor ZQX - Quadro de Comutação Automática");
   SetIcon(wxNullIcon);
@@ -512,6 +528,8 @@ void MonitorFrm::AtualizaDicaPorta() {
   }
 }
 
+void MonitorFrm::MostraStatus(const wxString& texto) { Exibicao::Rotulo(WxStaticText5, texto); }
+
 void MonitorFrm::HabilitaBotoes(bool habilita) {
   for (wxButton* MonitorFrm::*botao : BotoesHabilitacao) (this->*botao)->Enable(habilita);
 }
@@ -538,7 +556,7 @@ bool MonitorFrm::Enfileira(GrupoComandoUPS* grupo, int estado) {
   DescartaGrupo();
   GrupoAtual = grupo;
   Master->Add(GrupoAtual);
-  WxStaticText5->SetLabel(TEXTO_COMUNICANDO);
+  MostraStatus(TEXTO_COMUNICANDO);
   EstadoMonitor = estado;
   return true;
 }
@@ -562,7 +580,7 @@ void MonitorFrm::Conecta() {
     // A group left unfinished by the last disconnect can never run now.
     DescartaGrupo();
     EstadoMonitor = ESTADO_REGISTRO;
-    WxStaticText5->SetLabel(TEXTO_PRONTO);
+    MostraStatus(TEXTO_PRONTO);
     return;
   }
   Master = master.release();
@@ -600,9 +618,9 @@ void MonitorFrm::LimpaDispositivo() {
   VersaoFirmware = 0;
   NumeroSerie[0] = '\0';
   DispositivoRespondeu = false;
-  for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) caixa->SetValue(wxEmptyString);
+  for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) Exibicao::Texto(caixa, wxEmptyString);
   for (wxStaticText* flag : {WxStaticText1, WxStaticText2, WxStaticText3, WxStaticText4}) {
-    flag->SetLabel(L"---");
+    Exibicao::Rotulo(flag, L"---");
   }
   for (wxSpinCtrl* MonitorFrm::*limiar : Limiares) (this->*limiar)->SetValue(0);
   LimpaMedicoes();
@@ -610,17 +628,16 @@ void MonitorFrm::LimpaDispositivo() {
 }
 
 void MonitorFrm::LimpaMedicoes() {
-  for (wxTextCtrl* MonitorFrm::*caixa : CaixasMedicao) (this->*caixa)->SetValue(wxEmptyString);
-  WxStaticText14->SetBackgroundColour(wxNullColour);
-  WxStaticText14->SetLabel(L"---");
-  WxStaticText14->Refresh();
+  for (wxTextCtrl* MonitorFrm::*caixa : CaixasMedicao) Exibicao::Texto(this->*caixa, wxEmptyString);
+  Exibicao::Fundo(WxStaticText14, wxNullColour);
+  Exibicao::Rotulo(WxStaticText14, L"---");
   for (wxStaticText* MonitorFrm::*rotulo : RotulosDiagrama) {
     Pinta(this->*rotulo, {L"---", Medicoes::PRETO});
   }
 }
 
 void MonitorFrm::GrupoPassou() {
-  WxStaticText5->SetLabel(TEXTO_PRONTO);
+  MostraStatus(TEXTO_PRONTO);
   // The update's own status query (EstadoMonitor 0) goes to the update too.
   if (AtualizandoFirmware()) {
     AvancaFirmware();
@@ -642,7 +659,7 @@ void MonitorFrm::GrupoPassou() {
 }
 
 void MonitorFrm::GrupoFalhou() {
-  WxStaticText5->SetLabel(TEXTO_PRONTO);
+  MostraStatus(TEXTO_PRONTO);
   // An update's failure is told after the controls are back: the timers tick
   // while its message box is open.
   const SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
@@ -671,14 +688,14 @@ void MonitorFrm::MostraRegistro() {
   Modelo = registro.Modelo();
   VersaoHardware = registro.VersaoHardware();
   VersaoFirmware = registro.VersaoFirmware();
-  WxStaticText2->SetLabel(registro.TextoModoOEM());
-  WxStaticText3->SetLabel(registro.TextoRedePreferencial());
-  WxStaticText1->SetLabel(registro.TextoModoSoftware());
-  WxStaticText4->SetLabel(registro.TextoReset());
+  Exibicao::Rotulo(WxStaticText2, registro.TextoModoOEM());
+  Exibicao::Rotulo(WxStaticText3, registro.TextoRedePreferencial());
+  Exibicao::Rotulo(WxStaticText1, registro.TextoModoSoftware());
+  Exibicao::Rotulo(WxStaticText4, registro.TextoReset());
   std::strncpy(NumeroSerie, registro.NumeroSerie(), sizeof NumeroSerie - 1);
-  WxEdit1->SetValue(registro.TextoVersao());
-  WxEdit3->SetValue(registro.TextoSerial());
-  WxEdit2->SetValue(registro.TextoModelo());
+  Exibicao::Texto(WxEdit1, registro.TextoVersao());
+  Exibicao::Texto(WxEdit3, registro.TextoSerial());
+  Exibicao::Texto(WxEdit2, registro.TextoModelo());
   for (int i = 0; i < 4; ++i) (this->*Limiares[i])->SetValue(registro.Limiar(i));
 }
 
@@ -686,18 +703,17 @@ void MonitorFrm::MostraMedicoes() {
   const Medicoes medicoes = Medicoes::DasRespostas(
       GrupoAtual->PegaResposta(0), GrupoAtual->PegaResposta(1), GrupoAtual->PegaResposta(2));
   const Medicoes::Textos textos = medicoes.Texto();
-  WxEdit6->SetValue(textos.tensao1);
-  WxEdit7->SetValue(textos.frequencia1);
-  WxEdit8->SetValue(textos.tensao2);
-  WxEdit9->SetValue(textos.frequencia2);
-  WxEdit11->SetValue(textos.corrente);
-  WxEdit12->SetValue(textos.potencia);
-  WxEdit14->SetValue(textos.potenciaAparente);
-  WxEdit13->SetValue(textos.fatorPotencia);
+  Exibicao::Texto(WxEdit6, textos.tensao1);
+  Exibicao::Texto(WxEdit7, textos.frequencia1);
+  Exibicao::Texto(WxEdit8, textos.tensao2);
+  Exibicao::Texto(WxEdit9, textos.frequencia2);
+  Exibicao::Texto(WxEdit11, textos.corrente);
+  Exibicao::Texto(WxEdit12, textos.potencia);
+  Exibicao::Texto(WxEdit14, textos.potenciaAparente);
+  Exibicao::Texto(WxEdit13, textos.fatorPotencia);
 
-  WxStaticText14->SetBackgroundColour(medicoes.Curto() ? wxColour(L"RED") : wxNullColour);
-  WxStaticText14->SetLabel(medicoes.TextoProtecao());
-  WxStaticText14->Refresh();
+  Exibicao::Fundo(WxStaticText14, medicoes.Curto() ? wxColour(L"RED") : wxNullColour);
+  Exibicao::Rotulo(WxStaticText14, medicoes.TextoProtecao());
 
   const Medicoes::Diagrama diagrama = medicoes.Desenho();
   Pinta(WxStaticText10, diagrama.rede1);
@@ -765,7 +781,13 @@ void MonitorFrm::WxTimer3Timer(wxTimerEvent&) {
 
 void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
   if (Master != nullptr) Master->Exec();
-  if (GrupoAtual == nullptr) return;
+  if (GrupoAtual != nullptr) AcompanhaGrupo();
+  // What the tick logged (received bytes trail their line one by one) is in
+  // the log box when the tick ends, in one append.
+  if (LogMaster != nullptr) LogMaster->Descarrega();
+}
+
+void MonitorFrm::AcompanhaGrupo() {
   switch (GrupoAtual->Estado()) {
     case CMDUPS_PASSOU:
       GrupoPassou();
@@ -899,10 +921,20 @@ wxString MonitorFrm::RecusaGravacao() const {
   return wxEmptyString;
 }
 
+wxFileDialog* MonitorFrm::DialogoPacote() {
+  if (WxOpenFileDialog1 == nullptr) {
+    WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
+                                         wxT("*.zqx"), wxFD_OPEN, wxDefaultPosition,
+                                         wxDefaultSize, wxT("filedlg"));
+  }
+  return WxOpenFileDialog1;
+}
+
 bool MonitorFrm::CarregaPacote() {
   SequenciaAtualizacao::AnunciaCarga();
-  if (WxOpenFileDialog1->ShowModal() != wxID_OK) return false;
-  const wxString caminho = WxOpenFileDialog1->GetPath();
+  wxFileDialog* dialogo = DialogoPacote();
+  if (dialogo->ShowModal() != wxID_OK) return false;
+  const wxString caminho = dialogo->GetPath();
   // Loaded aside: a refused package must not replace the one loaded before.
   std::unique_ptr<Bootloader> pacote(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
@@ -956,7 +988,7 @@ void MonitorFrm::AplicaPasso(SequenciaAtualizacao::Passo passo) {
     Sequencia.Abandona();
     return;
   }
-  WxStaticText5->SetLabel(passo.status);
+  MostraStatus(passo.status);
 }
 
 void MonitorFrm::MostraFimAtualizacao(const SequenciaAtualizacao::Passo& passo) {

@@ -209,6 +209,8 @@ class MonitorFrm : public wxFrame {
   // Enfileira, then disables the enable list: the common steps of every
   // action that sends something to the device.
   bool Submete(GrupoComandoUPS* grupo, int estado);
+  // The status text ("Pronto", "Comunicando...", "Gravando firmware...").
+  void MostraStatus(const wxString& texto);
   // "CONECTA": clears what the previous device left on screen, then opens the
   // chosen port and queries the device. A port that does not open leaves the
   // window disconnected ("CONECTA", the choice enabled, the buttons as they
@@ -231,6 +233,9 @@ class MonitorFrm : public wxFrame {
   // The port choice's tool tip: the whole name of the selected port, which
   // may be wider than the choice.
   void AtualizaDicaPorta();
+  // WxTimer1's look at GrupoAtual (not null): GrupoPassou or GrupoFalhou once
+  // it has finished.
+  void AcompanhaGrupo();
   // WxTimer1's handling of a passed or failed GrupoAtual.
   void GrupoPassou();
   void GrupoFalhou();
@@ -247,6 +252,10 @@ class MonitorFrm : public wxFrame {
   // the measurement poll waits, also while "Desligue o Nobreak" is open and no
   // group is pending, and settings and new updates are refused.
   bool AtualizandoFirmware() const;
+  // The open dialog for firmware packages ("*.zqx"), created the first time it
+  // is asked for: GTK's file chooser holds some 5 MB from its creation on, and
+  // most sessions never flash. Owned by the window, as a child; never null.
+  wxFileDialog* DialogoPacote();
   // Why "Gravar" cannot start an update now, for the technician; empty when
   // it can: connected, no update under way and no group pending.
   wxString RecusaGravacao() const;
@@ -404,6 +413,7 @@ class MonitorFrm : public wxFrame {
   // device that does not answer, a lost link. Empty while all is well.
   wxStaticText* WxStaticTextAviso;
   wxMenuBar* WxMenuBar1;
+  // Null until DialogoPacote first runs.
   wxFileDialog* WxOpenFileDialog1;
   wxTimer* WxTimer1;
   wxTimer* WxTimer2;

@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 
+#include <wx/app.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
 
@@ -34,9 +35,11 @@ Log::Log(const char* filename, wxTextCtrl* logmemo)
     // Binary: on Windows too a line ends in "\n" alone, not in text mode's "\r\n".
     : arq(filename, std::ios::out | std::ios::app | std::ios::binary),
       inicio(Agora()),
-      memo(logmemo) {}
+      memo(logmemo),
+      sujo(false),
+      agendado(false) {}
 
-Log::~Log() = default;
+Log::~Log() { Descarrega(); }
 
 Log& Log::operator<<(const wxString& s) {
   Escreve(s);
@@ -97,7 +100,30 @@ void Log::Escreve(wxString texto) {
   if (texto.empty()) return;
   const wxScopedCharBuffer utf8 = texto.ToUTF8();
   arq.write(utf8.data(), utf8.length());
-  if (memo != nullptr) memo->AppendText(texto);
+  if (memo != nullptr) pendente += texto;
+  sujo = true;
+  AgendaDescarga();
+}
+
+void Log::Descarrega() {
+  if (!sujo) return;
+  sujo = false;
+  if (memo != nullptr && !pendente.empty()) {
+    memo->AppendText(pendente);
+    pendente.clear();
+  }
+  arq.flush();
+}
+
+void Log::AgendaDescarga() {
+  // Queued calls run when the toolkit has dispatched what was waiting, before
+  // it looks for more: the end of the pass. No application, no pass.
+  if (agendado || wxTheApp == nullptr) return;
+  agendado = true;
+  fimDoPasso.CallAfter([this] {
+    agendado = false;
+    Descarrega();
+  });
 }
 
 double Log::Agora() {

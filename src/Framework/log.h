@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 
+#include <wx/event.h>
 #include <wx/string.h>
 
 class wxTextCtrl;
@@ -16,9 +17,17 @@ class wxTextCtrl;
 // to its first 255 characters (Unicode code points, so a multi-byte character is
 // never split) and stops at a NUL.
 //
-// Every completed line reaches the file (the operating system's buffers, not the
-// disk) before the next line starts, so a killed program loses at most the line
-// being written.
+// What is written reaches both outputs together, in one piece, by the end of
+// the toolkit's event-loop pass that wrote it: the text box gets one append
+// for the whole pass (a received byte is two pieces, and an append per piece
+// made the box lay itself out and scroll for each), and the file stream hands
+// its buffer to the operating system (not the disk: no fsync). Descarrega()
+// does the same at once. Without an application object (a program with no
+// window) nothing comes at the end of a pass: the text waits for Descarrega(),
+// the next line or the destructor.
+//
+// Every completed line also reaches the file before the next line starts, so a
+// killed program loses at most the line being written.
 class Log {
  public:
   // Opens `filename` for appending (created if missing). `logmemo` is the text
@@ -26,7 +35,7 @@ class Log {
   // Log. With a null `logmemo` the Log writes the file only. A file that cannot
   // be opened is ignored silently: the text control still receives everything.
   Log(const char* filename, wxTextCtrl* logmemo);
-  // Closes the file, writing out what is still buffered.
+  // Hands what is pending to both outputs (Descarrega) and closes the file.
   ~Log();
 
   Log(const Log&) = delete;
@@ -52,6 +61,11 @@ class Log {
   // the UTC date even when the hour wraps back to the previous day.
   static wxString CarimboCalendario(time_t t);
 
+  // Hands what was written since the last call to both outputs: one append to
+  // the text box, and the file stream's buffer to the operating system.
+  // Nothing pending: touches neither.
+  void Descarrega();
+
  private:
   // Writes one rendered piece to both outputs (cut at a NUL and at 255
   // characters).
@@ -60,6 +74,8 @@ class Log {
   // now ends with the finished line and its line break, to the operating system:
   // a killed program loses at most the line being written.
   void NovaLinha(const wxString& carimbo);
+  // Queues Descarrega() for the end of the current event-loop pass, once.
+  void AgendaDescarga();
   // Seconds on the monotonic (wall) clock.
   static double Agora();
 
@@ -68,6 +84,16 @@ class Log {
   // at every '\n'.
   double inicio;
   wxTextCtrl* const memo;
+  // Text written to the file's buffer and not yet to the text box (kept only
+  // when there is a box).
+  wxString pendente;
+  // Something was written since the last Descarrega().
+  bool sujo;
+  // A Descarrega() is queued for the end of this pass.
+  bool agendado;
+  // Carries the queued Descarrega(); destroyed with the Log, which drops a
+  // call still queued.
+  wxEvtHandler fimDoPasso;
 };
 
 // The one Log of the program, created and deleted by the main window; null

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/debug.h>
 #include <wx/modalhook.h>
@@ -98,7 +99,13 @@ class Janela {
   std::string Rotulo(int id) const { return Utf8(Controle(id)->GetLabel()); }
   std::string Texto(int id) const { return Utf8(Controle<wxTextCtrl>(id)->GetValue()); }
   std::string Status() const { return Rotulo(MonitorFrm::ID_WXSTATICTEXT5); }
-  std::string Log() const { return Texto(MonitorFrm::ID_WXMEMO1); }
+  // The log box as it shows once the event-loop pass that wrote it has ended
+  // (the Log appends a whole pass at once, at its end): a test that reads it
+  // right after a handler ends that pass first.
+  std::string Log() const {
+    if (wxTheApp != nullptr) wxTheApp->ProcessPendingEvents();
+    return Texto(MonitorFrm::ID_WXMEMO1);
+  }
   bool Habilitado(int id) const { return Controle(id)->IsEnabled(); }
   int Valor(int id) const { return Controle<wxSpinCtrl>(id)->GetValue(); }
   wxColour Cor(int id) const { return Controle(id)->GetForegroundColour(); }

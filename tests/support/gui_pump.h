@@ -12,10 +12,10 @@
 
 namespace zqxtest {
 
-// Dispatches pending events once, then sleeps a moment if there were none.
-// Events queued on handlers (wxQueueEvent, CallAfter) are handled too, as a
-// running event loop does: on Windows the toolkit's idle processing leaves
-// them to the loop.
+// Dispatches pending events once and ends the pass as the toolkit's own loop
+// does when it runs out of events (the calls queued for that moment, then the
+// idle handling), then sleeps a moment. The queued calls are handled here
+// because on Windows the toolkit's idle processing leaves them to the loop.
 inline void PumpOnce() {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (loop != nullptr) {

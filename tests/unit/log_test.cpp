@@ -199,6 +199,24 @@ TEST(Log, ArquivoQueNaoAbreEIgnorado) {
   EXPECT_TRUE(LeArquivo("pasta-que-nao-existe/ZQXLog.txt").empty());
 }
 
+// Without a toolkit no pass ends by itself: Descarrega hands the message being
+// written to the file while the Log lives, so a failure's last line is there.
+TEST(Log, DescarregaLevaAMensagemEmCursoAoArquivo) {
+  const std::string nome = ArquivoNovo();
+  Log log(nome.c_str(), nullptr);
+  log << '\r' << "primeira" << '\r' << "[Serial::GetChar]Recebido" << ' ' << 94 << ' ' << 68;
+  log.Descarrega();
+  EXPECT_TRUE(std::regex_match(
+      LeArquivo(nome),
+      std::regex(R"(\n\d+\.\d{3} - primeira\n\d+\.\d{3} - \[Serial::GetChar\]Recebido 94 68)")))
+      << LeArquivo(nome);
+  log << ' ' << 48;
+  log.Descarrega();
+  const std::string texto = LeArquivo(nome);
+  ASSERT_GE(texto.size(), 9u);
+  EXPECT_EQ(texto.substr(texto.size() - 9), " 94 68 48") << texto;
+}
+
 TEST(Log, LinhasCompletasSobrevivemAoKill) {
   const std::string nome = ArquivoNovo();
   const pid_t filho = fork();
