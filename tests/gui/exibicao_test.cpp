@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "Exibicao.h"
+#include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 
 namespace {
