@@ -11,6 +11,7 @@
 #include "Versao.h"
 #include "file_util.h"
 #include "log.h"
+#include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 
 namespace {
