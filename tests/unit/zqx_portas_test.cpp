@@ -14,6 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PortasSeriais, NomesEstaveisPelaPortaDeCadaLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "stable names are links under /dev/serial/by-id, which Windows does not have";
+#endif
   const fs::path raiz = fs::absolute("portas");
   fs::remove_all(raiz);
   fs::create_directories(raiz / "by-id");
