@@ -117,8 +117,15 @@ void Log::Descarrega() {
 
 void Log::AgendaDescarga() {
   // Queued calls run when the toolkit has dispatched what was waiting, before
-  // it looks for more: the end of the pass. No application, no pass.
-  if (agendado || wxTheApp == nullptr) return;
+  // it looks for more: the end of the pass. No application, no pass; a console
+  // program (zqx) has no pass either, so its messages go out at once.
+  if (agendado) return;
+  const wxAppConsole* app = wxAppConsole::GetInstance();
+  if (app == nullptr) return;
+  if (!app->IsGUI()) {
+    Descarrega();
+    return;
+  }
   agendado = true;
   fimDoPasso.CallAfter([this] {
     agendado = false;
