@@ -19,9 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,32 +29,17 @@
 #include "SequenciaAtualizacao.h"
 #include "Simulador.h"
 #include "UpsMaster.h"
+#include "apoio_imagem.h"
 #include "comandoups.h"
 #include "log.h"
-#include "srecord_texto.h"
 
 namespace {
 
 using Relogio = std::chrono::steady_clock;
-using zqxtest::SRecord;
+using zqxbench::kBytesPorRegistro;
 
 constexpr int kPeriodoMs = 5;  // the window's fast timer
-constexpr int kBytesPorRegistro = 32;
 constexpr int kBitsPorByte = 10;  // start, 8 data bits, stop
-
-// An image of `bytes` pseudo-random data bytes: S0, S3 records, S7.
-std::vector<std::string> Imagem(size_t bytes) {
-  std::mt19937 gerador(7);
-  std::vector<uint8_t> dados(bytes);
-  for (uint8_t& b : dados) b = static_cast<uint8_t>(gerador());
-  std::vector<std::string> linhas = {SRecord('0', 2, 0, {'b', 'e', 'n', 'c', 'h'})};
-  for (size_t i = 0; i < bytes; i += kBytesPorRegistro) {
-    const size_t fim = std::min(bytes, i + kBytesPorRegistro);
-    linhas.push_back(SRecord('3', 4, static_cast<uint32_t>(i), {dados.begin() + i, dados.begin() + fim}));
-  }
-  linhas.push_back(SRecord('7', 4, 0, {}));
-  return linhas;
-}
 
 struct Resultado {
   bool ok = false;
@@ -134,14 +117,9 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) atrasos.push_back(std::atoi(argv[i]));
   if (atrasos.empty()) atrasos = {30, 12};
 
-  const std::vector<std::string> linhas = Imagem(dados);
-  {
-    std::ofstream imagem("bench.srec", std::ios::binary);
-    for (const std::string& l : linhas) imagem << l << "\n";
-  }
-  Bootloader pacote;
+  const std::vector<std::string> linhas = zqxbench::Imagem(dados);
   wxString erro;
-  if (!pacote.Criar("bench.srec", 5, 2, 15, &erro) || !pacote.Save("bench.zqx")) {
+  if (!zqxbench::CriaPacote(linhas, "bench.srec", "bench.zqx", &erro)) {
     std::fprintf(stderr, "package: %s\n", static_cast<const char*>(erro.utf8_str()));
     return 1;
   }
@@ -156,7 +134,7 @@ int main(int argc, char** argv) {
   int falhas = 0;
   for (int atraso : atrasos) {
     const Resultado r = Atualiza(atraso);
-    if (!r.ok || r.firmware != 15) {
+    if (!r.ok || r.firmware != zqxbench::kFirmwareNovo) {
       std::printf("%8d update failed (see firmware_bench_log.txt)\n", atraso);
       ++falhas;
       continue;

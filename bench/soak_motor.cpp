@@ -197,10 +197,7 @@ Pedido NovoAjuste(std::mt19937& sorteio) {
     acao = AcoesAjuste::RESET;
     p.mascara = p.valor = RegistroStatus::FLAG_RESET;
   }
-  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
-  unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
-  const int n = linha.monta(pacote, valor);
-  p.grupo.reset(GruposMonitor::Registro(pacote, n, linha.retries, linha.pausa));
+  p.grupo.reset(GruposMonitor::Ajuste(acao, valor));
   return p;
 }
 

@@ -18,6 +18,14 @@ GrupoComandoUPS* GruposMonitor::Registro(const unsigned char* pacote, int tamanh
   return grupo;
 }
 
+GrupoComandoUPS* GruposMonitor::Ajuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor) {
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
+  unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
+  const int tamanho = linha.monta(pacote, valor);
+  if (tamanho == 0) return nullptr;
+  return Registro(pacote, tamanho, linha.retries, linha.pausa);
+}
+
 GrupoComandoUPS* GruposMonitor::Consulta() {
   unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
   const int n = CatalogoZQX::PacoteConsulta(pacote);

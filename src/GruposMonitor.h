@@ -10,6 +10,8 @@
 #ifndef ZQX_GRUPOSMONITOR_H
 #define ZQX_GRUPOSMONITOR_H
 
+#include "AcoesAjuste.h"
+
 class GrupoComandoUPS;
 
 class GruposMonitor {
@@ -24,6 +26,10 @@ class GruposMonitor {
   // quiet steps, the same resends) when `pausa`.
   static GrupoComandoUPS* Registro(const unsigned char* pacote, int tamanho, int retries,
                                    bool pausa);
+  // The setting `acao` for the value read off its control (AcoesAjuste): its
+  // frame, resends and pause. Null, with nothing built, when the value makes
+  // no frame (a serial entry that is neither 14 nor 20 bytes long).
+  static GrupoComandoUPS* Ajuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // The configuration query and its pause.
   static GrupoComandoUPS* Consulta();
   // The three SEC status requests of the measurement poll: "ST2", "ST3", "ST5".

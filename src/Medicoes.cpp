@@ -64,28 +64,30 @@ Medicoes::Textos Medicoes::Texto() const {
   return t;
 }
 
-void Medicoes::TextosPotencia(Textos& t) const {
+Medicoes::Potencias Medicoes::Potencia() const {
   // Readings under 10 W show as no load at all, whatever the apparent power.
-  if (p < 10) {
-    t.potencia = L"Potência: 0 W";
-    t.potenciaAparente = L"Pot: 0 VA";
-    t.fatorPotencia = L"FP: 0";
-    return;
-  }
+  if (p < 10) return {0, 0, 0};
   const double s = PotenciaAparente();
-  t.potencia = L"Potência: " + Numero(p) + L" W";
-  if (s <= p) {
-    // The apparent power cannot be below the active power: show the active
-    // power for both. The power factor test divides by input 2's voltage
-    // whichever input feeds the output; a product of 0 makes the quotient
-    // infinite, which passes the test, and a NaN quotient fails it.
-    t.potenciaAparente = L"Pot: " + Numero(p) + L" VA";
-    const double quociente = p / (is * v2 / 100);
-    t.fatorPotencia = quociente > 0.99 ? wxString(L"FP: 1") : L"FP: " + Numero(p / s);
-  } else {
-    t.potenciaAparente = L"Pot: " + Numero(s) + L" VA";
-    t.fatorPotencia = L"FP: " + Numero(p / s);
-  }
+  if (s > p) return {p, s, p / s};
+  // The apparent power cannot be below the active power: the active power
+  // stands for both. The power factor test divides by input 2's voltage
+  // whichever input feeds the output; a product of 0 makes the quotient
+  // infinite, which passes the test, and a NaN quotient fails it.
+  const double quociente = p / (is * v2 / 100);
+  return {p, p, quociente > 0.99 ? 1 : p / s};
+}
+
+Medicoes::Fonte Medicoes::Alimentacao() const {
+  if (vs == 0) return SAIDA_DESLIGADA;
+  if (vs == v1) return vs == v2 ? FONTE_AMBAS : FONTE_REDE_1;
+  return vs == v2 ? FONTE_REDE_2 : FONTE_DESCONHECIDA;
+}
+
+void Medicoes::TextosPotencia(Textos& t) const {
+  const Potencias potencias = Potencia();
+  t.potencia = L"Potência: " + Numero(potencias.ativa) + L" W";
+  t.potenciaAparente = L"Pot: " + Numero(potencias.aparente) + L" VA";
+  t.fatorPotencia = L"FP: " + Numero(potencias.fator);
 }
 
 Medicoes::Diagrama Medicoes::Desenho() const {
@@ -99,17 +101,18 @@ Medicoes::Diagrama Medicoes::Desenho() const {
   d.mudaSaida = Curto() || vs == 0;
   d.setaSaida = {L"---", PRETO};
   d.saida = {L"SAÍDA", PRETO};
-  if (vs == 0) return d;
+  const Fonte fonte = Alimentacao();
+  if (fonte == SAIDA_DESLIGADA) return d;
   // Input 2 is drawn last, so when the output voltage equals both inputs the
   // output ends in input 2's colour.
-  if (vs == v1) {
+  if (fonte == FONTE_REDE_1 || fonte == FONTE_AMBAS) {
     d.rede1.cor = d.setaRede1.cor = AZUL;
     d.setaRede1.texto = L"> > >";
     d.mudaSaida = true;
     d.setaSaida = {L"> > >", AZUL};
     d.saida.cor = AZUL;
   }
-  if (vs == v2) {
+  if (fonte == FONTE_REDE_2 || fonte == FONTE_AMBAS) {
     d.rede2.cor = d.setaRede2.cor = VERMELHO;
     d.setaRede2.texto = L"> > >";
     d.mudaSaida = true;

@@ -68,6 +68,29 @@ class Medicoes {
   // voltage is compared exactly (no tolerance) with V1, then V2; 0 when it
   // matches neither.
   double PotenciaAparente() const;
+  // The three power figures the window shows. Under 10 W all three are 0 (no
+  // load). Otherwise, when the apparent power is not above the active power,
+  // the active power stands for both, with a power factor of 1 when
+  // P / (Is x V2 / 100) exceeds 0.99 (input 2's voltage whichever input feeds
+  // the output), else P / S; when it is above, S and P / S.
+  struct Potencias {
+    double ativa;     // W
+    double aparente;  // VA
+    double fator;     // may be infinite when the apparent power is 0
+  };
+  Potencias Potencia() const;
+
+  // Which input feeds the output, by the same exact comparison of the output
+  // voltage with each input's.
+  enum Fonte {
+    SAIDA_DESLIGADA,     // the output voltage is 0
+    FONTE_REDE_1,        // it equals V1 only
+    FONTE_REDE_2,        // it equals V2 only
+    FONTE_AMBAS,         // both inputs read the same as the output
+    FONTE_DESCONHECIDA,  // it equals neither
+  };
+  Fonte Alimentacao() const;
+
   // True when either alarm flag reads exactly 1.
   bool Curto() const;
   // "DESLIG. POR CURTO-CIRCUITO" during a short-circuit shutdown, else "---".

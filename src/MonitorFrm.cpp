@@ -36,7 +36,6 @@
 #include "grupocomandoups.h"
 #include "log.h"
 #include "serial.h"
-#include "upsconstraints.h"
 
 namespace {
 
@@ -679,10 +678,7 @@ void MonitorFrm::MostraRegistro() {
   std::strncpy(NumeroSerie, registro.NumeroSerie(), sizeof NumeroSerie - 1);
   WxEdit1->SetValue(registro.TextoVersao());
   WxEdit3->SetValue(registro.TextoSerial());
-  // Read anew for every record, so an edit to the table shows without a restart.
-  UpsConstraints tabela;
-  tabela.Load(wxT("Upsconstraints.xml"));
-  WxEdit2->SetValue(registro.TextoModelo(tabela));
+  WxEdit2->SetValue(registro.TextoModelo());
   for (int i = 0; i < 4; ++i) (this->*Limiares[i])->SetValue(registro.Limiar(i));
 }
 
@@ -983,11 +979,8 @@ MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
     RegistraLinha(wxString::FromUTF8("[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
     return AJUSTE_EM_ATUALIZACAO;
   }
-  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
-  unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
-  const int tamanho = linha.monta(pacote, valor);
-  if (tamanho == 0) return AJUSTE_RECUSADO;
-  GrupoComandoUPS* grupo = GruposMonitor::Registro(pacote, tamanho, linha.retries, linha.pausa);
+  GrupoComandoUPS* grupo = GruposMonitor::Ajuste(acao, valor);
+  if (grupo == nullptr) return AJUSTE_RECUSADO;
   if (!Submete(grupo, ESTADO_REGISTRO)) {
     // Only the serial box (always enabled) gets here in normal use.
     RegistraLinha("[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado");

@@ -68,3 +68,9 @@ wxString RegistroStatus::TextoModelo(const UpsConstraints& tabela) const {
   if (versaoHardware != 0) return wxString(L"QUADRO DE COMUTAÇÃO AUTOMÁTICA");
   return tabela.getName(modelo);
 }
+
+wxString RegistroStatus::TextoModelo() const {
+  UpsConstraints tabela;
+  tabela.Load(ARQUIVO_MODELOS);
+  return TextoModelo(tabela);
+}

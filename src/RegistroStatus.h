@@ -56,6 +56,13 @@ class RegistroStatus {
   // gives the model code (empty for an unlisted model); with any other
   // hardware version, "QUADRO DE COMUTAÇÃO AUTOMÁTICA" whatever the table holds.
   wxString TextoModelo(const UpsConstraints& tabela) const;
+  // The same with the model table read anew from ARQUIVO_MODELOS in the
+  // working folder, as for every record shown: an edit to the table shows
+  // without a restart. A missing table gives an empty text for hardware 0.
+  wxString TextoModelo() const;
+
+  // The model table's file, looked up in the working folder.
+  static constexpr const char* ARQUIVO_MODELOS = "Upsconstraints.xml";
 
  private:
   static const int NUMERO_LIMIARES = 4;

@@ -73,6 +73,9 @@ class Bootloader {
   int getModelo() const;
   int getHardware() const;
   int getLinhas() const;
+  // The firmware version the package was built for. The update never reads
+  // it; it is shown in a package's summary.
+  int getFirmware() const;
   // The line elements the package really holds, each counted once (the
   // elements getLine walks before it starts over); 0 without a package.
   int QuantasLinhas() const;

@@ -141,6 +141,8 @@ int Bootloader::getHardware() const { return Atributo("Hardware"); }
 
 int Bootloader::getLinhas() const { return Atributo("Linhas"); }
 
+int Bootloader::getFirmware() const { return Atributo("Firmware"); }
+
 int Bootloader::QuantasLinhas() const {
   int n = 0;
   if (RaizXML == nullptr) return n;

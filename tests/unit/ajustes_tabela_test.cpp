@@ -1,12 +1,17 @@
 // The setting actions' table: for each action, the frame it builds from the
 // value its control gave, the resends of its command and whether the pause
 // follows.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AcoesAjuste.h"
+#include "GruposMonitor.h"
+#include "ProtocoloUPS.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
 #include "hex_bytes.h"
 
 namespace {
@@ -96,6 +101,31 @@ TEST(TabelaAjustes, SerieDeOutroTamanhoNaoMontaNada) {
     EXPECT_EQ(A::Da(A::NUMERO_SERIE).monta(buffer.data(), wxString(entrada)), 0) << entrada;
     EXPECT_EQ(buffer, Bytes(BUFFER, MARCA)) << entrada;
   }
+}
+
+// The group a setting is sent in: its row's frame expecting the status record,
+// then the pause with the same resends when the row says so; none for a value
+// that makes no frame.
+TEST(TabelaAjustes, GrupoDoAjusteLevaOQuadroEAPausaDaLinha) {
+  for (const Caso& c : kCasos) {
+    std::unique_ptr<GrupoComandoUPS> grupo(GruposMonitor::Ajuste(c.acao, c.valor));
+    ASSERT_NE(grupo, nullptr) << c.nome;
+    const ComandoUPS* quadro = grupo->PegaRaiz();
+    EXPECT_EQ(Bytes(quadro->PegaPacote(), quadro->PegaPacote() + quadro->PegaTamanho()),
+              Hex(c.quadro))
+        << c.nome;
+    EXPECT_EQ(quadro->PegaRespostaEsperada(), EST_ZQXRESP_OK) << c.nome;
+    EXPECT_EQ(quadro->PegaRetries(), c.retries) << c.nome;
+    const ComandoUPS* pausa = quadro->PegaProximo();
+    ASSERT_EQ(pausa != nullptr, c.pausa) << c.nome;
+    if (pausa == nullptr) continue;
+    EXPECT_EQ(Bytes(pausa->PegaPacote(), pausa->PegaPacote() + pausa->PegaTamanho()), Hex("5E"))
+        << c.nome;
+    EXPECT_EQ(pausa->PegaRespostaEsperada(), EST_TIMEOUT) << c.nome;
+    EXPECT_EQ(pausa->PegaRetries(), c.retries) << c.nome;
+    EXPECT_EQ(pausa->PegaProximo(), nullptr) << c.nome;
+  }
+  EXPECT_EQ(GruposMonitor::Ajuste(A::NUMERO_SERIE, wxString("ABC")), nullptr);
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST(Bootloader, SavedPackageLoadsBackAndTheCursorWraps) {
   EXPECT_TRUE(b.Carregado());
   EXPECT_EQ(b.getModelo(), 5);
   EXPECT_EQ(b.getHardware(), 2);
+  EXPECT_EQ(b.getFirmware(), 14);
   EXPECT_EQ(b.getLinhas(), 4);
   const std::string sequencia[] = {S0, S1, S9, "", S0, S1};
   for (const std::string& esperada : sequencia) EXPECT_EQ(b.getLine(), esperada);
@@ -125,6 +126,7 @@ TEST(Bootloader, RootNumbersReadTheirLeadingDigits) {
   Bootloader b;
   ASSERT_TRUE(b.Load("pacote.zqx"));
   EXPECT_EQ(b.getModelo(), 12);
+  EXPECT_EQ(b.getFirmware(), 9);
   EXPECT_EQ(b.getHardware(), 0) << "missing attribute";
   EXPECT_EQ(b.getLinhas(), -3);
   EXPECT_EQ(b.QuantasLinhas(), 1) << "the elements held, not what Linhas says";

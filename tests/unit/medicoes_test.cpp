@@ -166,6 +166,45 @@ TEST(Medicoes, PotenciaAparenteComparaTensoesSemTolerancia) {
   }
 }
 
+// The numbers behind the power texts keep their full precision for programs
+// that read them.
+TEST(Medicoes, PotenciasEmNumeros) {
+  const struct {
+    const char* nome;
+    int v2, vs, p;
+    double ativa, aparente, fator;
+  } casos[] = {
+      {"S > P", 0, 2201, 500, 500, 550.25, 500 / 550.25},
+      {"S <= P, quotient infinite", 0, 2201, 600, 600, 600, 1},
+      {"P below 10 W", 0, 2201, 9, 0, 0, 0},
+      {"Vs equal to neither", 2300, 1000, 500, 500, 500, std::numeric_limits<double>::infinity()},
+  };
+  for (const auto& c : casos) {
+    const Medicoes::Potencias p =
+        Medicoes(Entrada(600, 2201, 600, c.v2), Saida(c.vs, 25, c.p), Alarme(0, 0)).Potencia();
+    EXPECT_DOUBLE_EQ(p.ativa, c.ativa) << c.nome;
+    EXPECT_DOUBLE_EQ(p.aparente, c.aparente) << c.nome;
+    EXPECT_DOUBLE_EQ(p.fator, c.fator) << c.nome;
+  }
+}
+
+TEST(Medicoes, AlimentacaoDaSaida) {
+  const struct {
+    int v1, v2, vs;
+    Medicoes::Fonte fonte;
+  } casos[] = {
+      {2201, 0, 2201, Medicoes::FONTE_REDE_1},   {2201, 1273, 1273, Medicoes::FONTE_REDE_2},
+      {2200, 2200, 2200, Medicoes::FONTE_AMBAS}, {2201, 0, 0, Medicoes::SAIDA_DESLIGADA},
+      {2201, 2202, 2200, Medicoes::FONTE_DESCONHECIDA},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Medicoes(Entrada(600, c.v1, 600, c.v2), Saida(c.vs, 25, 500), Alarme(0, 0))
+                  .Alimentacao(),
+              c.fonte)
+        << "V1 " << c.v1 << " V2 " << c.v2 << " Vs " << c.vs;
+  }
+}
+
 // ---------------------------------------------------------------- protection
 
 TEST(Medicoes, ProtecaoSoComAlarmeIgualA1) {

@@ -10,7 +10,6 @@
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
 #include "respostaups.h"
-#include "upsconstraints.h"
 
 namespace {
 
@@ -149,13 +148,12 @@ class TextoModelo : public ::testing::Test {
         f);
     std::fclose(f);
   }
+  // Read anew from the working folder for every record, as the window does.
   static wxString Texto(int modelo, int hw) {
-    UpsConstraints tabela;
-    tabela.Load(kArquivo);
-    return Decodifica(Registro(modelo, hw, 1, 0)).TextoModelo(tabela);
+    return Decodifica(Registro(modelo, hw, 1, 0)).TextoModelo();
   }
 
-  static constexpr const char* kArquivo = "Upsconstraints.xml";
+  static constexpr const char* kArquivo = RegistroStatus::ARQUIVO_MODELOS;
 };
 
 TEST_F(TextoModelo, Hardware0MostraONomeDaTabela) {

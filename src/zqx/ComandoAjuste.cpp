@@ -1,0 +1,82 @@
+#include "ComandoAjuste.h"
+
+#include <memory>
+
+#include "BufferResposta.h"
+#include "CodigoSaida.h"
+#include "GruposMonitor.h"
+#include "LinhaComandoZqx.h"
+#include "Medicoes.h"
+#include "PedidoAjuste.h"
+#include "RegistroStatus.h"
+#include "Sessao.h"
+#include "grupocomandoups.h"
+
+namespace {
+
+// Reads the calibrated input once more and compares it with the voltage asked.
+int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& saida,
+                   std::ostream& erro) {
+  const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
+  const int codigo = sessao.Conclusao(sessao.Executa(*medicao), "à leitura das medições", erro);
+  if (codigo != SAIDA_OK) return codigo;
+  const Medicoes medicoes = Medicoes::DasRespostas(
+      medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2));
+  wxString lido;
+  if (!ajuste.Confere(medicoes, &lido)) {
+    erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
+         << ajuste.TextoPedido().utf8_string() << ": a entrada lê " << lido.utf8_string() << "\n";
+    return SAIDA_DISPOSITIVO;
+  }
+  saida << ajuste.Rotulo().utf8_string() << ": " << ajuste.TextoPedido().utf8_string()
+        << " (a entrada lê " << lido.utf8_string() << ")\n";
+  return SAIDA_OK;
+}
+
+int ConfereRegistro(const RegistroStatus& registro, const PedidoAjuste& ajuste, std::ostream& saida,
+                    std::ostream& erro) {
+  wxString mantido;
+  if (!ajuste.Confere(registro, &mantido)) {
+    erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
+         << ajuste.TextoPedido().utf8_string() << ": mantém " << mantido.utf8_string() << "\n";
+    return SAIDA_DISPOSITIVO;
+  }
+  saida << ajuste.Rotulo().utf8_string() << ": " << mantido.utf8_string()
+        << " (confirmado pelo dispositivo)\n";
+  return SAIDA_OK;
+}
+
+}  // namespace
+
+int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+  PedidoAjuste ajuste;
+  std::string problema;
+  const std::string valor = pedido.argumentos.size() > 2 ? pedido.argumentos[2] : std::string();
+  if (ajuste.Le(pedido.argumentos[1], valor, &problema) != PedidoAjuste::AJUSTE_OK) {
+    erro << "zqx: " << problema << "\n";
+    return SAIDA_USO;
+  }
+  // The frame is built before the port opens: a value its builder refuses
+  // sends nothing.
+  const std::unique_ptr<GrupoComandoUPS> grupo(
+      GruposMonitor::Ajuste(ajuste.Acao(), ajuste.Valor()));
+  if (!grupo) {
+    erro << "zqx: o valor \"" << valor << "\" não forma um quadro para " << pedido.argumentos[1]
+         << "\n";
+    return SAIDA_USO;
+  }
+  std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
+  if (!sessao) return SAIDA_PORTA;
+  const int codigo = sessao->Conclusao(sessao->Executa(*grupo),
+                                       "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
+  if (codigo != SAIDA_OK) return codigo;
+  switch (ajuste.Como()) {
+    case PedidoAjuste::PELO_REGISTRO:
+      return ConfereRegistro(RegistroStatus(BufferResposta(grupo->PegaResposta(0))), ajuste, saida,
+                             erro);
+    case PedidoAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro);
+    case PedidoAjuste::SEM_CONFERENCIA: break;
+  }
+  saida << ajuste.Rotulo().utf8_string() << ": enviado; o dispositivo respondeu com seu registro\n";
+  return SAIDA_OK;
+}

@@ -1,0 +1,48 @@
+#include "ComandoPacote.h"
+
+#include "Bootloader.h"
+#include "CodigoSaida.h"
+#include "LinhaComandoZqx.h"
+#include "ResumoPacote.h"
+#include "SRecord.h"
+
+namespace {
+
+wxString Caminho(const std::string& texto) { return wxString::FromUTF8(texto.c_str()); }
+
+}  // namespace
+
+int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+  const std::string& imagem = pedido.argumentos[0];
+  Bootloader pacote;
+  wxString problema;
+  if (!pacote.Criar(Caminho(imagem), pedido.modelo, pedido.hardware, pedido.firmware, &problema)) {
+    erro << "zqx: " << problema.utf8_str() << "\n";
+    return SAIDA_ARQUIVO;
+  }
+  // The builder dialog's own check: well-formed records and an S7.
+  const SRecord::Verificacao verificacao = SRecord::VerificaPacote(pacote);
+  if (verificacao.resultado != SRecord::SREC_OK) {
+    erro << "zqx: " << SRecord::Mensagem(verificacao).utf8_string()
+         << "\nNenhum pacote foi gerado.\n";
+    return SAIDA_ARQUIVO;
+  }
+  const ResumoPacote resumo(pacote);
+  if (!pacote.Save(Caminho(pedido.saida))) {
+    erro << "zqx: não foi possível escrever " << pedido.saida << "\n";
+    return SAIDA_ARQUIVO;
+  }
+  saida << "PACOTE: " << pedido.saida << "\n" << resumo.Texto();
+  return SAIDA_OK;
+}
+
+int ComandoPacote::Info(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+  const std::string& caminho = pedido.argumentos[0];
+  Bootloader pacote;
+  if (!pacote.Load(Caminho(caminho))) {
+    erro << "zqx: " << caminho << " não pôde ser lido como pacote de firmware\n";
+    return SAIDA_ARQUIVO;
+  }
+  saida << "PACOTE: " << caminho << "\n" << ResumoPacote(pacote).Texto();
+  return SAIDA_OK;
+}

@@ -1,0 +1,103 @@
+#include "ComandoScript.h"
+
+#include <wx/xml/xml.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "ArquivoXML.h"
+#include "CodigoSaida.h"
+#include "LinhaComandoZqx.h"
+#include "Sessao.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
+
+namespace {
+
+using Grupos = std::vector<std::unique_ptr<GrupoComandoUPS>>;
+
+// The groups of the script, owned; empty when it gives none.
+Grupos Carrega(const std::string& caminho) {
+  Grupos grupos;
+  std::unique_ptr<GrupoComandoUPSList> lista(
+      GrupoComandoUPS::Load(wxString::FromUTF8(caminho.c_str())));
+  for (GrupoComandoUPS* grupo : *lista) grupos.emplace_back(grupo);
+  return grupos;
+}
+
+std::string Hex(const unsigned char* bytes, int n) {
+  std::string texto;
+  for (int i = 0; i < n; ++i) {
+    char b[4];
+    std::snprintf(b, sizeof b, i == 0 ? "%02X" : " %02X", bytes[i]);
+    texto += b;
+  }
+  return texto;
+}
+
+}  // namespace
+
+int ComandoScript::GruposNoArquivo(const std::string& caminho) {
+  const std::unique_ptr<wxXmlNode> raiz(CarregaRaizXML(wxString::FromUTF8(caminho.c_str())));
+  if (!raiz || raiz->GetName() != "Teste") return 0;
+  int n = 0;
+  for (const wxXmlNode* no = raiz->GetChildren(); no != nullptr; no = no->GetNext()) {
+    if (no->GetType() == wxXML_ELEMENT_NODE && no->GetName() == "Grupo") ++n;
+  }
+  return n;
+}
+
+std::string ComandoScript::DescreveFalha(const GrupoComandoUPS& grupo) {
+  const int posicao = grupo.PegaPosicaoFalha();
+  const ComandoUPS* comando = grupo.PegaRaiz();
+  for (int i = 0; i < posicao && comando != nullptr; ++i) comando = comando->PegaProximo();
+  if (comando == nullptr) return "nenhum comando executado";
+  std::string texto =
+      "comando " + std::to_string(posicao + 1) + " de " + std::to_string(grupo.TotalEtapas(0));
+  if (!comando->PegaComentario().empty())
+    texto += " (" + comando->PegaComentario().utf8_string() + ")";
+  if (comando->PegaTamanho() > 0) {
+    texto += ", quadro " + Hex(comando->PegaPacote(), comando->PegaTamanho());
+  }
+  return texto + ", esperava a resposta " + std::to_string(comando->PegaRespostaEsperada());
+}
+
+int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+  const std::string& caminho = pedido.argumentos[1];
+  const Grupos grupos = Carrega(caminho);
+  const int noArquivo = GruposNoArquivo(caminho);
+  if (grupos.empty() || static_cast<int>(grupos.size()) < noArquivo) {
+    erro << "zqx: o script " << caminho
+         << (grupos.empty() ? " não pôde ser lido ou não tem grupos"
+                            : " tem " + std::to_string(noArquivo) + " grupos, mas só os " +
+                                  std::to_string(grupos.size()) +
+                                  " primeiros puderam ser lidos (um grupo sem comandos ou um "
+                                  "comando com Tamanho fora de -1 a 128)")
+         << "; nada foi enviado\n";
+    return SAIDA_ARQUIVO;
+  }
+  std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
+  if (!sessao) return SAIDA_PORTA;
+  const size_t total = grupos.size();
+  size_t passaram = 0;
+  for (size_t i = 0; i < total; ++i) {
+    GrupoComandoUPS& grupo = *grupos[i];
+    saida << "Grupo " << i + 1 << "/" << total << ": " << grupo.PegaComentario().utf8_string()
+          << ": " << std::flush;
+    const int resultado = sessao->Executa(grupo);
+    if (resultado == Sessao::INTERROMPIDO) {
+      saida << "interrompido\n";
+      return sessao->Conclusao(resultado, std::string(), erro);
+    }
+    if (resultado == CMDUPS_PASSOU) {
+      ++passaram;
+      saida << "passou\n";
+      continue;
+    }
+    saida << "FALHOU no " << DescreveFalha(grupo) << "\n";
+    if (!pedido.continua) break;
+  }
+  saida << passaram << " de " << total << " grupos passaram\n";
+  return passaram == total ? SAIDA_OK : SAIDA_DISPOSITIVO;
+}

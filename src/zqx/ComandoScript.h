@@ -1,0 +1,34 @@
+// `zqx run PORT SCRIPT [--continua]`: a command script file (a "Teste" of
+// "Grupo"s of "Comando"s, read by GrupoComandoUPS::Load) run group by group
+// on the executor, each group's title and result printed, and for a failed
+// group the command that failed.
+#ifndef ZQX_CLI_COMANDOSCRIPT_H
+#define ZQX_CLI_COMANDOSCRIPT_H
+
+#include <ostream>
+#include <string>
+
+class GrupoComandoUPS;
+struct Pedido;
+
+class ComandoScript {
+ public:
+  // Runs `pedido` (port, script). The script is read, whole, before the port
+  // is opened. Results go to `saida`, errors to `erro`. Returns SAIDA_OK
+  // (every group passed), SAIDA_ARQUIVO (the script cannot be read, holds no
+  // group, or a group could not be read: nothing sent), SAIDA_PORTA,
+  // SAIDA_DISPOSITIVO (a group failed; without --continua the later groups
+  // were not run) or SAIDA_INTERROMPIDO.
+  static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
+
+  // The line that says where `grupo`, which failed, failed: the command's
+  // position, its title, its frame in hex and the reply it waited for.
+  static std::string DescreveFalha(const GrupoComandoUPS& grupo);
+  // The number of "Grupo" elements under the "Teste" root of the file
+  // `caminho`; 0 when it cannot be read or has another root. Load stops at
+  // the first group it cannot take whole, so fewer loaded groups than this
+  // means part of the script would be left out.
+  static int GruposNoArquivo(const std::string& caminho);
+};
+
+#endif

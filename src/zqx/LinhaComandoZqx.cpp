@@ -1,0 +1,328 @@
+#include "LinhaComandoZqx.h"
+
+#include <algorithm>
+
+#include "PedidoAjuste.h"
+
+namespace {
+
+// The options a command takes, one bit each; --help, --version and --log go
+// with every command.
+enum : unsigned {
+  OPCAO_GERAL = 0,
+  OPCAO_MEDICOES = 1u << 0,
+  OPCAO_JSON = 1u << 1,
+  OPCAO_SEM_HABILITAR = 1u << 2,
+  OPCAO_CONTINUA = 1u << 3,
+  OPCAO_MODELO = 1u << 4,
+  OPCAO_HARDWARE = 1u << 5,
+  OPCAO_FIRMWARE = 1u << 6,
+  OPCAO_SAIDA = 1u << 7,
+};
+const unsigned OPCOES_PACOTE = OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA;
+
+// Columns of a help line.
+const size_t LARGURA_AJUDA = 79;
+// Where an option's description starts.
+const size_t COLUNA_DESCRICAO = 28;
+
+// Characters of UTF-8 `texto`: its bytes less the continuation bytes.
+size_t Colunas(const std::string& texto) {
+  size_t n = 0;
+  for (const char c : texto) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// `texto` broken at blanks into lines of at most LARGURA_AJUDA columns: the
+// first line after `inicio`, the others after `recuo` blanks; each ends in
+// '\n'. A word longer than a line stands alone on its line.
+std::string Paragrafo(const std::string& inicio, const std::string& texto, size_t recuo) {
+  std::string saida = inicio, linha;
+  size_t coluna = Colunas(inicio);
+  size_t i = 0;
+  while (i < texto.size()) {
+    const size_t fim = std::min(texto.find(' ', i), texto.size());
+    const std::string palavra = texto.substr(i, fim - i);
+    i = fim + 1;
+    if (linha.empty()) {
+      linha = palavra;
+    } else if (coluna + Colunas(linha) + 1 + Colunas(palavra) <= LARGURA_AJUDA) {
+      linha += ' ' + palavra;
+    } else {
+      saida += linha + '\n' + std::string(recuo, ' ');
+      coluna = recuo;
+      linha = palavra;
+    }
+  }
+  return saida + linha + '\n';
+}
+
+std::string Preenche(std::string texto, size_t largura) {
+  if (texto.size() < largura) texto.resize(largura, ' ');
+  return texto;
+}
+
+struct Opcao {
+  const char* longo;
+  const char* curto;  // null when there is none
+  unsigned bit;
+  const char* valor;  // the value's name in the help; null for a switch
+  // Stores `valor` (empty for a switch); false when the value is not accepted.
+  bool (*aplica)(Pedido& p, const std::string& valor);
+  const char* descricao;
+};
+
+struct Definicao {
+  Pedido::Comando comando;
+  const char* nome;
+  const char* sub;  // the second word ("criar", "info"); empty for none
+  size_t minimo;
+  size_t maximo;
+  unsigned opcoes;
+  const char* uso;
+  const char* descricao;
+  // More help after the options (the settings of `set`); null for none.
+  std::string (*mais)();
+};
+
+const Opcao OPCOES[] = {
+    {"--help", "-h", OPCAO_GERAL, nullptr,
+     [](Pedido& p, const std::string&) { return p.ajuda = true; },
+     "mostra esta ajuda (ou a do comando)"},
+    {"--version", "-V", OPCAO_GERAL, nullptr,
+     [](Pedido& p, const std::string&) { return p.versao = true; }, "mostra a versão"},
+    {"--log", nullptr, OPCAO_GERAL, "ARQUIVO",
+     [](Pedido& p, const std::string& v) {
+       p.log = v;
+       return !v.empty();
+     },
+     "escreve o registro em ARQUIVO em vez de ZQXLog.txt na pasta atual"},
+    {"--medicoes", nullptr, OPCAO_MEDICOES, nullptr,
+     [](Pedido& p, const std::string&) { return p.medicoes = true; },
+     "lê também as medições (uma leitura das três, como a janela faz a cada 5 s)"},
+    {"--json", nullptr, OPCAO_JSON, nullptr,
+     [](Pedido& p, const std::string&) { return p.json = true; },
+     "escreve um objeto JSON em vez do texto"},
+    {"--sem-habilitar", nullptr, OPCAO_SEM_HABILITAR, nullptr,
+     [](Pedido& p, const std::string&) { return p.semHabilitar = true; },
+     "começa pelo cabeçalho, como \"ATUALIZAR FIRMWARE\": para um dispositivo que já está no "
+     "bootloader (sem conferir modelo e hardware)"},
+    {"--continua", nullptr, OPCAO_CONTINUA, nullptr,
+     [](Pedido& p, const std::string&) { return p.continua = true; },
+     "segue para o próximo grupo quando um grupo falha"},
+    {"--modelo", "-m", OPCAO_MODELO, "M",
+     [](Pedido& p, const std::string& v) { return PedidoAjuste::LeByte(v, &p.modelo); },
+     "código do modelo (0 a 255)"},
+    {"--hardware", nullptr, OPCAO_HARDWARE, "H",
+     [](Pedido& p, const std::string& v) { return PedidoAjuste::LeByte(v, &p.hardware); },
+     "versão de hardware (0 a 255)"},
+    {"--firmware", nullptr, OPCAO_FIRMWARE, "F",
+     [](Pedido& p, const std::string& v) { return PedidoAjuste::LeByte(v, &p.firmware); },
+     "versão do firmware da imagem (0 a 255)"},
+    {"--saida", "-o", OPCAO_SAIDA, "ARQUIVO",
+     [](Pedido& p, const std::string& v) {
+       p.saida = v;
+       return !v.empty();
+     },
+     "o pacote a escrever (a janela só abre arquivos *.zqx)"},
+};
+
+const Definicao COMANDOS[] = {
+    {Pedido::PORTAS, "ports", "", 0, 0, 0, "ports",
+     "Lista as portas seriais da máquina e, onde o sistema os dá, os nomes estáveis de cada uma "
+     "(/dev/serial/by-id).",
+     nullptr},
+    {Pedido::STATUS, "status", "", 1, 1, OPCAO_MEDICOES | OPCAO_JSON,
+     "status PORTA [--medicoes] [--json]",
+     "Consulta o dispositivo e mostra o registro de status como a janela: modelo, versões, número "
+     "de série, flags e limiares.",
+     nullptr},
+    {Pedido::SET, "set", "", 2, 3, 0, "set PORTA AJUSTE [VALOR]",
+     "Envia um ajuste como a janela envia e confere a resposta do dispositivo: sai com 1 quando o "
+     "dispositivo não ficou com o valor, dizendo o que ele mantém.",
+     [] { return "\nAjustes:\n" + PedidoAjuste::Lista(); }},
+    {Pedido::FLASH, "flash", "", 2, 2, OPCAO_SEM_HABILITAR, "flash PORTA PACOTE [--sem-habilitar]",
+     "Grava o firmware do PACOTE pelo bootloader do dispositivo, como \"HABILITAR BOOTLOADER\" da "
+     "janela: confere modelo e hardware, habilita o bootloader, espera o cabeçalho (desligue o "
+     "nobreak quando pedido), envia as linhas e volta a 2400 baud. Sai com 0 só quando o "
+     "dispositivo respondeu com seu registro de status depois da última linha. Ctrl-C para depois "
+     "da linha em curso.",
+     nullptr},
+    {Pedido::RUN, "run", "", 2, 2, OPCAO_CONTINUA, "run PORTA SCRIPT [--continua]",
+     "Executa um script de comandos (XML: Teste, Grupo, Comando, Condicao) grupo a grupo e mostra "
+     "o resultado de cada grupo; para no primeiro grupo que falha.",
+     nullptr},
+    {Pedido::PACOTE_CRIAR, "pacote", "criar", 1, 1, OPCOES_PACOTE,
+     "pacote criar IMAGEM --modelo M --hardware H --firmware F -o SAIDA",
+     "Cria um pacote de firmware a partir de uma imagem de S-records, como o diálogo BootLoader da "
+     "janela, e mostra seu resumo. Recusa uma imagem com uma linha que não é S-record válido ou "
+     "sem o registro final S7.",
+     nullptr},
+    {Pedido::PACOTE_INFO, "pacote", "info", 1, 1, 0, "pacote info PACOTE",
+     "Mostra o resumo de um pacote: modelo, versões, linhas, tipos de S-record, faixa de "
+     "endereços e se termina com S7.",
+     nullptr},
+};
+
+const char* const CODIGOS_SAIDA =
+    "Códigos de saída:\n"
+    "  0    feito: o dispositivo respondeu e ficou com o que foi pedido\n"
+    "  1    o dispositivo não respondeu, recusou o valor ou falhou numa etapa\n"
+    "  2    linha de comando errada (nada foi enviado)\n"
+    "  3    a porta não pôde ser aberta (não existe, sem permissão ou em uso)\n"
+    "  4    arquivo ilegível, impossível de escrever ou inválido (nada foi enviado)\n"
+    "  130  interrompido por Ctrl-C\n";
+
+std::string TextoOpcao(const Opcao& o) {
+  std::string nome =
+      o.curto ? std::string(o.curto) + ", " + o.longo : std::string("    ") + o.longo;
+  if (o.valor) nome += std::string(" ") + o.valor;
+  return Paragrafo(Preenche("  " + nome, COLUNA_DESCRICAO), o.descricao, COLUNA_DESCRICAO);
+}
+
+// "status", "pacote criar".
+std::string NomeComando(const Definicao& d) {
+  return *d.sub ? std::string(d.nome) + " " + d.sub : std::string(d.nome);
+}
+
+const Definicao* ProcuraComando(const std::string& nome, const std::string& sub) {
+  for (const Definicao& d : COMANDOS) {
+    if (nome == d.nome && sub == d.sub) return &d;
+  }
+  return nullptr;
+}
+
+const Opcao* ProcuraOpcao(const std::string& nome) {
+  for (const Opcao& o : OPCOES) {
+    if (nome == o.longo || (o.curto && nome == o.curto)) return &o;
+  }
+  return nullptr;
+}
+
+// The arguments' count and the options a command cannot go without.
+bool Confere(const Pedido& p, std::string* erro) {
+  for (const Definicao& d : COMANDOS) {
+    if (d.comando != p.comando) continue;
+    if (p.argumentos.size() < d.minimo || p.argumentos.size() > d.maximo) {
+      *erro = p.argumentos.size() < d.minimo ? "faltam argumentos" : "sobram argumentos";
+      return false;
+    }
+  }
+  if (p.comando != Pedido::PACOTE_CRIAR) return true;
+  const struct {
+    bool falta;
+    const char* opcao;
+  } obrigatorias[] = {{p.modelo < 0, "--modelo"},
+                      {p.hardware < 0, "--hardware"},
+                      {p.firmware < 0, "--firmware"},
+                      {p.saida.empty(), "-o"}};
+  for (const auto& o : obrigatorias) {
+    if (o.falta) {
+      *erro = std::string("pacote criar precisa de ") + o.opcao;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std::string* erro) {
+  std::vector<std::string> palavras;
+  unsigned usadas = 0;
+  bool fimOpcoes = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string nome = argv[i];
+    if (fimOpcoes || nome.size() < 2 || nome[0] != '-') {
+      palavras.push_back(nome);
+      continue;
+    }
+    if (nome == "--") {
+      fimOpcoes = true;
+      continue;
+    }
+    std::string valor;
+    const std::string::size_type igual = nome.find('=');
+    const bool valorJunto = nome.compare(0, 2, "--") == 0 && igual != std::string::npos;
+    if (valorJunto) {
+      valor = nome.substr(igual + 1);
+      nome.resize(igual);
+    }
+    const Opcao* opcao = ProcuraOpcao(nome);
+    if (opcao == nullptr) {
+      *erro = "opção desconhecida " + nome;
+      return false;
+    }
+    if (opcao->valor && !valorJunto) {
+      if (i + 1 >= argc) {
+        *erro = "a opção " + nome + " precisa de um valor (" + opcao->valor + ")";
+        return false;
+      }
+      valor = argv[++i];
+    } else if (!opcao->valor && valorJunto) {
+      *erro = "a opção " + nome + " não leva valor";
+      return false;
+    }
+    if (!opcao->aplica(*pedido, valor)) {
+      *erro = "valor inválido para " + nome + ": \"" + valor + "\" (" + opcao->descricao + ")";
+      return false;
+    }
+    usadas |= opcao->bit;
+  }
+  if (pedido->versao || (pedido->ajuda && palavras.empty())) return true;
+  if (palavras.empty()) {
+    *erro = "falta o comando";
+    return false;
+  }
+  const bool temSub = palavras[0] == "pacote";
+  if (temSub && palavras.size() < 2) {
+    *erro = "o comando pacote precisa de criar ou info";
+    return false;
+  }
+  const Definicao* def = ProcuraComando(palavras[0], temSub ? palavras[1] : "");
+  if (def == nullptr) {
+    *erro = "comando desconhecido \"" + palavras[0] + (temSub ? " " + palavras[1] : "") + "\"";
+    return false;
+  }
+  pedido->comando = def->comando;
+  pedido->argumentos.assign(palavras.begin() + (temSub ? 2 : 1), palavras.end());
+  if (pedido->ajuda) return true;
+  for (const Opcao& o : OPCOES) {
+    if ((usadas & o.bit) != 0 && (def->opcoes & o.bit) == 0) {
+      *erro = "o comando " + NomeComando(*def) + " não aceita a opção " + o.longo;
+      return false;
+    }
+  }
+  return Confere(*pedido, erro);
+}
+
+std::string LinhaComandoZqx::Uso(Pedido::Comando comando) {
+  for (const Definicao& d : COMANDOS) {
+    if (d.comando == comando) return std::string("Uso: zqx ") + d.uso;
+  }
+  return "Uso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]";
+}
+
+std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
+  for (const Definicao& d : COMANDOS) {
+    if (d.comando != comando) continue;
+    std::string texto = Uso(comando) + "\n\n" + Paragrafo("", d.descricao, 0) + "\nOpções:\n";
+    for (const Opcao& o : OPCOES) {
+      if (o.bit == OPCAO_GERAL || (d.opcoes & o.bit) != 0) texto += TextoOpcao(o);
+    }
+    return d.mais ? texto + d.mais() : texto;
+  }
+  std::string texto = Uso(Pedido::NENHUM) + "\n\n" +
+                      Paragrafo("",
+                                "O Monitor ZQX na linha de comando, para bancadas de serviço e "
+                                "linhas de produção: as mesmas consultas, ajustes e gravações de "
+                                "firmware da janela, com códigos de saída.",
+                                0) +
+                      "\nComandos:\n";
+  for (const Definicao& d : COMANDOS) texto += "  zqx " + std::string(d.uso) + "\n";
+  texto += "\nUse \"zqx COMANDO --help\" para a ajuda de um comando.\n\nOpções gerais:\n";
+  for (const Opcao& o : OPCOES) {
+    if (o.bit == OPCAO_GERAL) texto += TextoOpcao(o);
+  }
+  return texto + "\n" + CODIGOS_SAIDA;
+}

@@ -1,0 +1,54 @@
+// The zqx command line read into a request: which command, its positional
+// arguments (ports, files, a setting and its value) and its options. Only the
+// form is checked here; nothing is opened.
+//
+// Options follow the usual conventions: long options ("--json"), a few short
+// ones ("-o FILE"), a value after a blank or an "=" ("--log=FILE"), options
+// before or after the positional arguments, and "--" to end the options.
+#ifndef ZQX_CLI_LINHACOMANDOZQX_H
+#define ZQX_CLI_LINHACOMANDOZQX_H
+
+#include <string>
+#include <vector>
+
+struct Pedido {
+  enum Comando { NENHUM, PORTAS, STATUS, SET, FLASH, RUN, PACOTE_CRIAR, PACOTE_INFO };
+
+  Comando comando = NENHUM;
+  // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE.
+  std::vector<std::string> argumentos;
+  // --help: the program's help, or the command's when one is named.
+  bool ajuda = false;
+  bool versao = false;
+  // --log FILE: where the log goes instead of "ZQXLog.txt".
+  std::string log = "ZQXLog.txt";
+  bool medicoes = false;      // status --medicoes
+  bool json = false;          // status --json
+  bool semHabilitar = false;  // flash --sem-habilitar
+  bool continua = false;      // run --continua
+  // pacote criar --modelo, --hardware, --firmware (0 to 255; -1 until given)
+  // and -o / --saida.
+  int modelo = -1;
+  int hardware = -1;
+  int firmware = -1;
+  std::string saida;
+};
+
+class LinhaComandoZqx {
+ public:
+  // Reads `argv` (argv[0], the program, is skipped) into `*pedido` (never
+  // null). Returns true, or false with `*erro` (never null) saying what is
+  // wrong: an unknown command or option, an option the command does not take,
+  // a missing or bad value, too few or too many arguments, or a required
+  // option missing. With --help or --version the arguments are not counted.
+  static bool Le(int argc, const char* const* argv, Pedido* pedido, std::string* erro);
+
+  // The help of `comando` (the program's for NENHUM): usage, what it does,
+  // its options, and for the program the commands and the exit codes.
+  static std::string Ajuda(Pedido::Comando comando);
+  // The usage line of `comando` (the program's for NENHUM), as the help
+  // starts: "Uso: zqx status PORTA [--medicoes] [--json]". No line end.
+  static std::string Uso(Pedido::Comando comando);
+};
+
+#endif

@@ -1,0 +1,36 @@
+// One JSON object written field by field, in the order the fields are added,
+// for the programs that read zqx's output (--json). Texts are UTF-8.
+#ifndef ZQX_CLI_OBJETOJSON_H
+#define ZQX_CLI_OBJETOJSON_H
+
+#include <wx/string.h>
+
+#include <string>
+
+class ObjetoJson {
+ public:
+  // Each adds the field `nome` (a plain ASCII name, written as it is) and
+  // returns the object.
+  ObjetoJson& Texto(const char* nome, const wxString& valor);
+  ObjetoJson& Inteiro(const char* nome, long valor);
+  // Written in the shortest form that reads back as the same double; null when
+  // the value is infinite or not a number (JSON has neither).
+  ObjetoJson& Numero(const char* nome, double valor);
+  ObjetoJson& Logico(const char* nome, bool valor);
+  ObjetoJson& Objeto(const char* nome, const ObjetoJson& valor);
+
+  // The object's text, on one line.
+  std::string Escrito() const;
+
+  // `texto` (UTF-8) as a JSON string, quotes included: quote, backslash and
+  // control characters escaped.
+  static std::string Aspas(const std::string& texto);
+
+ private:
+  ObjetoJson& Campo(const char* nome, const std::string& valor);
+
+  // The fields written so far, comma-separated, without the braces.
+  std::string campos;
+};
+
+#endif

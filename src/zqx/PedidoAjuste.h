@@ -1,0 +1,92 @@
+// One setting asked for on the command line (`zqx set PORT SETTING VALUE`):
+// the setting's name read into one of the window's actions (AcoesAjuste) with
+// its value checked before anything is sent, and, once the device has
+// answered, whether it holds what was asked.
+//
+// The device answers every setting with its status record, which carries the
+// mode flags, the preferred network, the four thresholds and the serial
+// number. The input calibrations show only in the measurements: the input's
+// voltage should read the voltage it was calibrated to. The resets leave
+// nothing to compare.
+#ifndef ZQX_CLI_PEDIDOAJUSTE_H
+#define ZQX_CLI_PEDIDOAJUSTE_H
+
+#include <wx/string.h>
+
+#include <string>
+
+#include "AcoesAjuste.h"
+
+class Medicoes;
+class RegistroStatus;
+
+class PedidoAjuste {
+ public:
+  // Results of Le.
+  enum {
+    AJUSTE_OK = 0,
+    AJUSTE_DESCONHECIDO = -1,  // no setting has that name
+    VALOR_INVALIDO = -2,       // the value is missing, superfluous or out of range
+  };
+  // How the device's answer is compared with what was asked.
+  enum Conferencia {
+    PELO_REGISTRO,    // Confere(const RegistroStatus&)
+    PELA_MEDICAO,     // Confere(const Medicoes&), after a measurement poll
+    SEM_CONFERENCIA,  // the answer itself is all there is
+  };
+  // Largest difference, in volts, between a calibrated input's reading and
+  // the voltage it was calibrated to: the reading carries the mains' own
+  // noise of a few tenths.
+  static constexpr double TOLERANCIA_CALIBRACAO = 1.0;
+
+  // Reads the setting `nome` with `valor` (empty when none was given).
+  // Returns AJUSTE_OK, or AJUSTE_DESCONHECIDO or VALOR_INVALIDO with `*erro`
+  // (never null) saying in plain words what is wrong and what is accepted.
+  // Values the window would send cut down to a byte (a threshold of 300, a
+  // voltage of 300.5) or made up (a serial number of another length) are
+  // refused here.
+  int Le(const std::string& nome, const std::string& valor, std::string* erro);
+
+  // After a successful Le: the action, the value as the window's control
+  // would give it, the window's label of the action, and what was asked as
+  // the device reports it ("ATIVADO", "REDE 2", "100", "127.3 V", the serial).
+  AcoesAjuste::Acao Acao() const;
+  const AcoesAjuste::Valor& Valor() const { return valor; }
+  wxString Rotulo() const;
+  const wxString& TextoPedido() const { return pedido; }
+  Conferencia Como() const;
+
+  // PELO_REGISTRO: true when `registro` holds what was asked; `*mantido`
+  // (never null) receives the record's text for the setting.
+  bool Confere(const RegistroStatus& registro, wxString* mantido) const;
+  // PELA_MEDICAO: true when the calibrated input's voltage in `medicoes` is
+  // within TOLERANCIA_CALIBRACAO of the voltage asked; `*lido` (never null)
+  // receives the reading ("127.3 V").
+  bool Confere(const Medicoes& medicoes, wxString* lido) const;
+
+  // Every setting with the value it takes, one a line, for the help text.
+  static std::string Lista();
+  // A whole number of one byte typed in digits only ("0" to "255"), as the
+  // thresholds, model codes and versions are: true with it in `*valor`, false
+  // for anything else (a sign, a blank, a fraction, more than three digits).
+  static bool LeByte(const std::string& texto, int* valor);
+
+  // One row of the table of settings (in the .cpp).
+  struct Linha;
+
+ private:
+  static const Linha* Procura(const std::string& nome);
+  bool LeValor(const std::string& texto, std::string* erro);
+
+  // The row read by Le; null before.
+  const Linha* linha = nullptr;
+  AcoesAjuste::Valor valor;
+  wxString pedido;
+  // What the record or the reading must show: the flag set or not (1 or 0),
+  // the threshold, or the voltage in tenths.
+  int esperado = 0;
+  // The serial number's bytes as the frame carries them.
+  std::string serie;
+};
+
+#endif

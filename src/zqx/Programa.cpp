@@ -1,0 +1,80 @@
+#include "Programa.h"
+
+#include <string>
+
+#include "CodigoSaida.h"
+#include "ComandoAjuste.h"
+#include "ComandoFlash.h"
+#include "ComandoPacote.h"
+#include "ComandoPortas.h"
+#include "ComandoScript.h"
+#include "ComandoStatus.h"
+#include "Interrupcao.h"
+#include "LinhaComandoZqx.h"
+#include "Versao.h"
+#include "log.h"
+
+namespace {
+
+// The log of a command that talks to the device: the file the window also
+// writes, opened for the run and pointed to by LogMaster, as in the window.
+class LogDaExecucao {
+ public:
+  LogDaExecucao(const Pedido& pedido, int argc, const char* const* argv)
+      : log(pedido.log.c_str(), nullptr) {
+    LogMaster = &log;
+    // A calendar-stamped line starts each run, with what was asked.
+    log << '\n' << "[zqx " ZQX_VERSAO "]";
+    for (int i = 1; i < argc; ++i) log << ' ' << argv[i];
+  }
+  ~LogDaExecucao() { LogMaster = nullptr; }
+
+  LogDaExecucao(const LogDaExecucao&) = delete;
+  LogDaExecucao& operator=(const LogDaExecucao&) = delete;
+
+ private:
+  Log log;
+};
+
+int ComandoDoDispositivo(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                         bool terminal) {
+  switch (pedido.comando) {
+    case Pedido::FLASH: return ComandoFlash::Executa(pedido, saida, erro, terminal);
+    case Pedido::STATUS: return ComandoStatus::Executa(pedido, saida, erro);
+    case Pedido::SET: return ComandoAjuste::Executa(pedido, saida, erro);
+    case Pedido::RUN: return ComandoScript::Executa(pedido, saida, erro);
+    default: break;
+  }
+  return SAIDA_USO;
+}
+
+}  // namespace
+
+int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, std::ostream& erro,
+                      bool terminal) {
+  Pedido pedido;
+  std::string problema;
+  if (!LinhaComandoZqx::Le(argc, argv, &pedido, &problema)) {
+    erro << "zqx: " << problema << "\n"
+         << LinhaComandoZqx::Uso(pedido.comando) << "\n"
+         << "Use \"zqx --help\" ou \"zqx COMANDO --help\" para ver a ajuda.\n";
+    return SAIDA_USO;
+  }
+  if (pedido.versao) {
+    saida << "zqx " ZQX_VERSAO "\n";
+    return SAIDA_OK;
+  }
+  if (pedido.ajuda) {
+    saida << LinhaComandoZqx::Ajuda(pedido.comando);
+    return SAIDA_OK;
+  }
+  switch (pedido.comando) {
+    case Pedido::PORTAS: return ComandoPortas::Executa(saida);
+    case Pedido::PACOTE_CRIAR: return ComandoPacote::Criar(pedido, saida, erro);
+    case Pedido::PACOTE_INFO: return ComandoPacote::Info(pedido, saida, erro);
+    default: break;
+  }
+  Interrupcao::Instala();
+  LogDaExecucao log(pedido, argc, argv);
+  return ComandoDoDispositivo(pedido, saida, erro, terminal);
+}

@@ -1,0 +1,307 @@
+// The zqx program against the simulated device over a pseudo-terminal:
+// status as text and as JSON, every setting confirmed by the device (and one
+// it refuses), a command script that passes and one that fails in its second
+// group, and the failures a bench meets with their exit codes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "DispositivoSimulado.h"
+#include "file_util.h"
+
+namespace {
+
+using nlohmann::json;
+using zqxsim::TipoQuadro;
+using zqxtest::Execucao;
+using zqxtest::LeArquivo;
+using zqxtest::Zqx;
+
+class Zqx_ : public zqxtest::DispositivoSimulado {};
+
+// A device with hardware 0 (its model text comes from the table), software
+// mode and the preferred REDE 2 set.
+zqxsim::Configuracao Bancada() {
+  zqxsim::Configuracao cfg;
+  cfg.dispositivo.hardware = 0;
+  cfg.dispositivo.firmware = 21;
+  cfg.dispositivo.flags = 0x06;
+  cfg.dispositivo.limiares = {95, 130, 180, 240};
+  cfg.dispositivo.DefineSerie("SN00000000004242");
+  return cfg;
+}
+
+TEST_F(Zqx_, StatusComoAJanela) {
+  Inicia(Bancada());
+  const Execucao r = Zqx({"status", Porta()});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.saida,
+            "MODELO: NB Bancada 5 (código 5)\n"
+            "VERSÃO: 0.21\n"
+            "SERIAL: SN00000000004242\n"
+            "MODO SOFTWARE: ATIVADO\n"
+            "MODO OEM: DESATIVADO\n"
+            "REDE PREFERENCIAL: REDE 2\n"
+            "RESET: DESATIVADO\n"
+            "BOOTLOADER: DESABILITADO\n"
+            "FLAGS: 0x06\n"
+            "SUBTENSÃO EM 120V: 95\n"
+            "SOBRETENSÃO EM 120V: 130\n"
+            "SUBTENSÃO EM 220V: 180\n"
+            "SOBRETENSÃO EM 220V: 240\n");
+  EXPECT_EQ(r.erro, "");
+  // The exchange is in the window's log file, after the run's own line.
+  const std::string log = LeArquivo("ZQXLog.txt");
+  EXPECT_NE(log.find("status " + Porta()), std::string::npos) << log;
+  EXPECT_NE(log.find("[Serial::Write]Enviando 9 bytes"), std::string::npos) << log;
+}
+
+TEST_F(Zqx_, LogEmOutroArquivo) {
+  Inicia();
+  std::remove("bancada.txt");
+  ASSERT_EQ(Zqx({"--log", "bancada.txt", "status", Porta()}).codigo, 0);
+  EXPECT_NE(LeArquivo("bancada.txt").find("[Serial::Write]Enviando 9 bytes"), std::string::npos);
+  EXPECT_FALSE(std::ifstream("ZQXLog.txt").good()) << "the window's log is left alone";
+}
+
+TEST_F(Zqx_, StatusEmJsonComMedicoes) {
+  Inicia(Bancada());
+  Cenario("set v1 2201");
+  Cenario("load 500 550");  // W, VA
+  const Execucao r = Zqx({"status", Porta(), "--medicoes", "--json"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  const json j = json::parse(r.saida);
+  EXPECT_EQ(j["modelo"], 5);
+  EXPECT_EQ(j["textoModelo"], "NB Bancada 5");
+  EXPECT_EQ(j["versaoHardware"], 0);
+  EXPECT_EQ(j["versaoFirmware"], 21);
+  EXPECT_EQ(j["numeroSerie"], "SN00000000004242");
+  EXPECT_EQ(j["flags"], 6);
+  EXPECT_EQ(j["modoOEM"], false);
+  EXPECT_EQ(j["redePreferencial"], 2);
+  EXPECT_EQ(j["modoSoftware"], true);
+  EXPECT_EQ(j["reset"], false);
+  EXPECT_EQ(j["bootloader"], false);
+  EXPECT_EQ(j["limiares"], json({{"subtensao120", 95},
+                                 {"sobretensao120", 130},
+                                 {"subtensao220", 180},
+                                 {"sobretensao220", 240}}));
+  const json& m = j["medicoes"];
+  EXPECT_EQ(m["rede1"], json({{"tensao", 220.1}, {"frequencia", 60.0}}));
+  EXPECT_EQ(m["rede2"], json({{"tensao", 219.0}, {"frequencia", 60.0}}));
+  // The preferred REDE 2 feeds the output: 550 VA at 219 V is 2.5 A, and the
+  // apparent power is V2 x Is / 100.
+  EXPECT_EQ(m["saida"], json({{"tensao", 219.0},
+                              {"corrente", 2.5},
+                              {"potencia", 500.0},
+                              {"potenciaAparente", 547.5},
+                              {"fatorPotencia", 500 / 547.5}}));
+  EXPECT_EQ(m["curtoCircuito"], false);
+  EXPECT_EQ(m["alimentacao"], "rede2");
+  EXPECT_EQ(j.size(), 13u);
+}
+
+// Each setting as the window sends it, confirmed by the device's answer, and
+// held by the device afterwards.
+TEST_F(Zqx_, CadaAjusteConfirmadoPeloDispositivo) {
+  Inicia();
+  const struct {
+    std::vector<std::string> ajuste;
+    const char* saida;
+  } casos[] = {
+      {{"modo-software", "ativar"}, "MODO SOFTWARE: ATIVADO (confirmado pelo dispositivo)\n"},
+      {{"modo-oem", "ativar"}, "MODO OEM: ATIVADO (confirmado pelo dispositivo)\n"},
+      {{"rede-preferencial", "2"}, "REDE PREFERENCIAL: REDE 2 (confirmado pelo dispositivo)\n"},
+      {{"subtensao-120", "90"}, "SUBTENSÃO EM 120V: 90 (confirmado pelo dispositivo)\n"},
+      {{"sobretensao-120", "140"}, "SOBRETENSÃO EM 120V: 140 (confirmado pelo dispositivo)\n"},
+      {{"subtensao-220", "200"}, "SUBTENSÃO EM 220V: 200 (confirmado pelo dispositivo)\n"},
+      {{"sobretensao-220", "250"}, "SOBRETENSÃO EM 220V: 250 (confirmado pelo dispositivo)\n"},
+      {{"numero-serie", "NS12.34.567890123456"},
+       "SERIAL: 1234567890123456 (confirmado pelo dispositivo)\n"},
+      {{"calibra-entrada-1", "218.5"}, "TENSÃO DE ENTRADA 1: 218.5 V (a entrada lê 218.5 V)\n"},
+      {{"grava-entrada-2", "221.3"},
+       "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2: 221.3 V (a entrada lê 221.3 V)\n"},
+      {{"grava-entrada-1", "219"},
+       "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1: 219.0 V (a entrada lê 219 V)\n"},
+      {{"calibra-entrada-2", "215"}, "TENSÃO DE ENTRADA 2: 215.0 V (a entrada lê 215 V)\n"},
+      {{"reset-entrada-2"},
+       "RESET DA TENSÃO DE ENTRADA 2: enviado; o dispositivo respondeu com seu registro\n"},
+      {{"reset-entrada-1"},
+       "RESET DA TENSÃO DE ENTRADA 1: enviado; o dispositivo respondeu com seu registro\n"},
+      {{"modo-software", "desativar"}, "MODO SOFTWARE: DESATIVAD0 (confirmado pelo dispositivo)\n"},
+      {{"reset"}, "RESET: enviado; o dispositivo respondeu com seu registro\n"},
+  };
+  for (const auto& c : casos) {
+    std::vector<std::string> args = {"set", Porta()};
+    args.insert(args.end(), c.ajuste.begin(), c.ajuste.end());
+    const Execucao r = Zqx(args);
+    EXPECT_EQ(r.codigo, 0) << c.ajuste[0] << ": " << r.erro;
+    EXPECT_EQ(r.saida, c.saida) << c.ajuste[0];
+  }
+  const zqxsim::EstadoDispositivo d = sim->Ajustes();
+  EXPECT_EQ(d.flags, 0x03) << "OEM and REDE 2 on, software mode off again";
+  EXPECT_EQ(d.limiares, (std::array<uint8_t, 4>{90, 140, 200, 250}));
+  EXPECT_EQ(std::string(d.serie.begin(), d.serie.end()), "1234567890123456");
+  // The stored adjustments, in tenths: 219.0 V on the 220.0 V input 1 and
+  // 221.3 V on the 219.0 V input 2 (the resets drop only the running
+  // calibration).
+  EXPECT_EQ(d.calibracao, (std::array<int, 2>{-10, 23}));
+}
+
+TEST_F(Zqx_, AjusteRecusadoDizOQueODispositivoMantem) {
+  Inicia();
+  const Execucao r = Zqx({"set", Porta(), "subtensao-120", "50"});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erro, "zqx: o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100\n");
+  EXPECT_EQ(sim->Ajustes().limiares[0], 100);
+}
+
+// A value the window would cut to a byte is refused before the port opens.
+TEST_F(Zqx_, ValorInvalidoNaoEnviaNada) {
+  Inicia();
+  const Execucao r = Zqx({"set", Porta(), "subtensao-120", "300"});
+  EXPECT_EQ(r.codigo, 2);
+  EXPECT_NE(r.erro.find("valor inválido para subtensao-120: \"300\""), std::string::npos) << r.erro;
+  EXPECT_TRUE(sim->Quadros().empty());
+}
+
+TEST_F(Zqx_, DispositivoMudoSai1) {
+  Inicia();
+  Cenario("silent on");
+  const Execucao r = Zqx({"status", Porta()});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erro, "zqx: o dispositivo na porta " + Porta() +
+                        " não respondeu à consulta (os detalhes estão no registro)\n");
+  EXPECT_EQ(Conta(TipoQuadro::ZQX), 4) << "the query and its three resends";
+}
+
+// Another program holds the port: nothing is sent, exit 3.
+TEST_F(Zqx_, PortaEmUsoSai3) {
+  Inicia();
+  const int fd = open(Porta().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  const Execucao r = Zqx({"status", Porta()});
+  close(fd);
+  EXPECT_EQ(r.codigo, 3);
+  EXPECT_EQ(r.erro, "zqx: não foi possível abrir a porta " + Porta() +
+                        " (não existe, falta permissão ou outro programa a está usando)\n");
+  EXPECT_EQ(Zqx({"status", "/dev/nao-existe"}).codigo, 3);
+}
+
+// A line that does not read: exit 2, nothing on standard output, the error
+// and the command's usage on standard error; nothing reaches the device.
+TEST_F(Zqx_, LinhaErradaSai2ComOUso) {
+  Inicia();
+  const struct {
+    std::vector<std::string> args;
+    std::string erro;
+  } casos[] = {
+      {{"--no-such-option"},
+       "zqx: opção desconhecida --no-such-option\nUso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]\n"},
+      {{"status", Porta(), "--continua"},
+       "zqx: o comando status não aceita a opção --continua\n"
+       "Uso: zqx status PORTA [--medicoes] [--json]\n"},
+      {{"set", Porta()}, "zqx: faltam argumentos\nUso: zqx set PORTA AJUSTE [VALOR]\n"},
+  };
+  for (const auto& c : casos) {
+    const Execucao r = Zqx(c.args);
+    EXPECT_EQ(r.codigo, 2) << c.args[0];
+    EXPECT_EQ(r.saida, "") << c.args[0];
+    EXPECT_EQ(r.erro.substr(0, c.erro.size()), c.erro) << c.args[0];
+  }
+  EXPECT_TRUE(sim->Quadros().empty());
+}
+
+// ---------------------------------------------------------------- scripts
+
+// A script of three groups: the configuration query with its pause; the
+// under-voltage threshold for 120 V set to 90, whose record must show
+// `limiar` at position 8; and the query again.
+void Script(const std::string& arquivo, int limiar) {
+  const std::string consulta =
+      "  <Comando Pacote=\"255 9 83 131 0 0 0 223 254\" Tamanho=\"9\" RespostaEsperada=\"129\" "
+      "Timeout=\"200\" Retries=\"1\" Comentario=\"Consulta\"/>\n";
+  std::ofstream(arquivo)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teste>\n"
+      << " <Grupo TestSlot=\"2\" Comentario=\"Identificação\">\n"
+      << consulta
+      << "  <Comando Pacote=\"94\" Tamanho=\"1\" RespostaEsperada=\"32\" Timeout=\"20\" "
+         "Retries=\"1\"/>\n"
+      << " </Grupo>\n"
+      << " <Grupo TestSlot=\"2\" Comentario=\"Limiar 120 V\">\n"
+      << "  <Comando Pacote=\"255 9 83 0 2 90 0 184 254\" Tamanho=\"9\" RespostaEsperada=\"129\" "
+         "Timeout=\"40\" Retries=\"1\" Comentario=\"Subtensão 90\">\n"
+      << "   <Condicao TipoPacote=\"129\" Posicao=\"8\" ValorZQX=\"" << limiar << "\"/>\n"
+      << "  </Comando>\n </Grupo>\n"
+      << " <Grupo TestSlot=\"2\" Comentario=\"Conferência\">\n"
+      << consulta << " </Grupo>\n"
+      << "</Teste>\n";
+}
+
+TEST_F(Zqx_, ScriptQuePassa) {
+  Inicia();
+  Script("passa.xml", 90);
+  const Execucao r = Zqx({"run", Porta(), "passa.xml"});
+  EXPECT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.saida,
+            "Grupo 1/3: Identificação: passou\n"
+            "Grupo 2/3: Limiar 120 V: passou\n"
+            "Grupo 3/3: Conferência: passou\n"
+            "3 de 3 grupos passaram\n");
+  EXPECT_EQ(sim->Ajustes().limiares[0], 90);
+}
+
+TEST_F(Zqx_, ScriptQueFalhaNoSegundoGrupo) {
+  Inicia();
+  Script("falha.xml", 77);
+  const Execucao r = Zqx({"run", Porta(), "falha.xml"});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_EQ(r.saida,
+            "Grupo 1/3: Identificação: passou\n"
+            "Grupo 2/3: Limiar 120 V: FALHOU no comando 1 de 1 (Subtensão 90), quadro FF 09 53 00 "
+            "02 5A 00 B8 FE, esperava a resposta 129\n"
+            "1 de 3 grupos passaram\n");
+  // The condition failed on both sends; the third group never ran.
+  EXPECT_EQ(Conta(TipoQuadro::ZQX), 3);
+
+  sim->LimpaQuadros();
+  const Execucao continua = Zqx({"run", Porta(), "falha.xml", "--continua"});
+  EXPECT_EQ(continua.codigo, 1);
+  EXPECT_NE(continua.saida.find("Grupo 3/3: Conferência: passou\n2 de 3 grupos passaram\n"),
+            std::string::npos)
+      << continua.saida;
+}
+
+// A script that would run only in part is refused whole.
+TEST_F(Zqx_, ScriptIlegivelOuIncompletoNaoEnviaNada) {
+  Inicia();
+  std::ofstream("incompleto.xml") << "<Teste><Grupo Comentario=\"a\"><Comando Tamanho=\"1\" "
+                                     "Pacote=\"94\" RespostaEsperada=\"32\"/></Grupo>"
+                                     "<Grupo Comentario=\"vazio\"/></Teste>";
+  std::ofstream("quebrado.xml") << "<Teste><Grupo>";
+  const struct {
+    const char* arquivo;
+    const char* noErro;
+  } casos[] = {
+      {"incompleto.xml", "tem 2 grupos, mas só os 1 primeiros puderam ser lidos"},
+      {"quebrado.xml", "não pôde ser lido ou não tem grupos"},
+      {"nao-existe.xml", "não pôde ser lido ou não tem grupos"},
+  };
+  for (const auto& c : casos) {
+    const Execucao r = Zqx({"run", Porta(), c.arquivo});
+    EXPECT_EQ(r.codigo, 4) << c.arquivo;
+    EXPECT_NE(r.erro.find(c.noErro), std::string::npos) << c.arquivo << ": " << r.erro;
+  }
+  EXPECT_TRUE(sim->Quadros().empty());
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The zqx command line read into a request: each command's arguments and
+// options, the usual forms of options, and every way a line can be wrong.
+#include <gtest/gtest.h>
+#include <wx/string.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LinhaComandoZqx.h"
+
+namespace {
+
+// Reads `args` (without the program's name); `erro` receives the error.
+bool Le(std::vector<const char*> args, Pedido* pedido, std::string* erro) {
+  args.insert(args.begin(), "zqx");
+  return LinhaComandoZqx::Le(static_cast<int>(args.size()), args.data(), pedido, erro);
+}
+
+TEST(LinhaComandoZqx, CadaComandoComSeusArgumentosEOpcoes) {
+  const struct {
+    std::vector<const char*> args;
+    Pedido::Comando comando;
+    std::vector<std::string> argumentos;
+  } casos[] = {
+      {{"ports"}, Pedido::PORTAS, {}},
+      {{"status", "/dev/ttyUSB0"}, Pedido::STATUS, {"/dev/ttyUSB0"}},
+      {{"set", "COM3", "subtensao-120", "100"}, Pedido::SET, {"COM3", "subtensao-120", "100"}},
+      {{"set", "p", "reset"}, Pedido::SET, {"p", "reset"}},
+      {{"flash", "p", "fw.zqx"}, Pedido::FLASH, {"p", "fw.zqx"}},
+      {{"run", "p", "teste.xml"}, Pedido::RUN, {"p", "teste.xml"}},
+      {{"pacote", "info", "fw.zqx"}, Pedido::PACOTE_INFO, {"fw.zqx"}},
+      {{"pacote", "criar", "fw.s19", "--modelo", "5", "--hardware", "2", "--firmware", "15", "-o",
+        "fw.zqx"},
+       Pedido::PACOTE_CRIAR,
+       {"fw.s19"}},
+      // "--" ends the options: a value that starts with a dash stays an argument.
+      {{"set", "p", "numero-serie", "--", "-BCDEFGHIJKLMN"},
+       Pedido::SET,
+       {"p", "numero-serie", "-BCDEFGHIJKLMN"}},
+  };
+  for (const auto& c : casos) {
+    Pedido p;
+    std::string erro;
+    ASSERT_TRUE(Le(c.args, &p, &erro)) << c.args[0] << ": " << erro;
+    EXPECT_EQ(p.comando, c.comando) << c.args[0];
+    EXPECT_EQ(p.argumentos, c.argumentos) << c.args[0];
+  }
+}
+
+TEST(LinhaComandoZqx, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
+  Pedido p;
+  std::string erro;
+  ASSERT_TRUE(Le({"--log=bancada.txt", "status", "--json", "p", "--medicoes"}, &p, &erro)) << erro;
+  EXPECT_EQ(p.log, "bancada.txt");
+  EXPECT_TRUE(p.json);
+  EXPECT_TRUE(p.medicoes);
+  EXPECT_EQ(p.argumentos, std::vector<std::string>{"p"});
+
+  Pedido criar;
+  ASSERT_TRUE(Le(
+      {"pacote", "criar", "-m", "7", "--hardware=0", "img", "--firmware", "255", "--saida=out.zqx"},
+      &criar, &erro))
+      << erro;
+  EXPECT_EQ(criar.modelo, 7);
+  EXPECT_EQ(criar.hardware, 0);
+  EXPECT_EQ(criar.firmware, 255);
+  EXPECT_EQ(criar.saida, "out.zqx");
+
+  Pedido outros;
+  ASSERT_TRUE(Le({"flash", "p", "f", "--sem-habilitar"}, &outros, &erro)) << erro;
+  EXPECT_TRUE(outros.semHabilitar);
+  ASSERT_TRUE(Le({"run", "--continua", "p", "s"}, &outros, &erro)) << erro;
+  EXPECT_TRUE(outros.continua);
+  EXPECT_EQ(outros.log, "ZQXLog.txt") << "the window's log file by default";
+}
+
+TEST(LinhaComandoZqx, AjudaEVersaoNaoContamArgumentos) {
+  const struct {
+    std::vector<const char*> args;
+    bool ajuda, versao;
+    Pedido::Comando comando;
+  } casos[] = {
+      {{"--help"}, true, false, Pedido::NENHUM},
+      {{"-h"}, true, false, Pedido::NENHUM},
+      {{"--version"}, false, true, Pedido::NENHUM},
+      {{"-V", "status"}, false, true, Pedido::NENHUM},
+      {{"status", "--help"}, true, false, Pedido::STATUS},
+      {{"pacote", "criar", "-h"}, true, false, Pedido::PACOTE_CRIAR},
+  };
+  for (const auto& c : casos) {
+    Pedido p;
+    std::string erro;
+    ASSERT_TRUE(Le(c.args, &p, &erro)) << c.args[0] << ": " << erro;
+    EXPECT_EQ(p.ajuda, c.ajuda) << c.args[0];
+    EXPECT_EQ(p.versao, c.versao) << c.args[0];
+    EXPECT_EQ(p.comando, c.comando) << c.args[0];
+  }
+}
+
+TEST(LinhaComandoZqx, LinhasErradasDizemOQueEsta) {
+  const struct {
+    std::vector<const char*> args;
+    const char* noErro;
+  } casos[] = {
+      {{}, "falta o comando"},
+      {{"stats", "p"}, "comando desconhecido \"stats\""},
+      {{"pacote"}, "criar ou info"},
+      {{"pacote", "apaga", "x"}, "pacote apaga"},
+      {{"status"}, "faltam argumentos"},
+      {{"status", "p", "q"}, "sobram argumentos"},
+      {{"set", "p"}, "faltam argumentos"},
+      {{"set", "p", "a", "b", "c"}, "sobram argumentos"},
+      {{"status", "p", "--colorido"}, "opção desconhecida --colorido"},
+      {{"status", "p", "--continua"}, "status não aceita a opção --continua"},
+      {{"pacote", "info", "f", "--modelo", "5"}, "pacote info não aceita a opção --modelo"},
+      {{"status", "p", "--log"}, "--log precisa de um valor"},
+      {{"status", "p", "--json=sim"}, "--json não leva valor"},
+      {{"pacote", "criar", "i", "--modelo", "256", "--hardware", "2", "--firmware", "1", "-o", "o"},
+       "valor inválido para --modelo: \"256\""},
+      {{"pacote", "criar", "i", "--modelo", "-1", "--hardware", "2", "--firmware", "1", "-o", "o"},
+       "valor inválido para --modelo: \"-1\""},
+      {{"pacote", "criar", "i", "--modelo", "5x", "--hardware", "2", "--firmware", "1", "-o", "o"},
+       "valor inválido para --modelo"},
+      {{"pacote", "criar", "i", "--hardware", "2", "--firmware", "1", "-o", "o"},
+       "precisa de --modelo"},
+      {{"pacote", "criar", "i", "--modelo", "5", "--hardware", "2", "--firmware", "1"},
+       "precisa de -o"},
+  };
+  for (const auto& c : casos) {
+    Pedido p;
+    std::string erro;
+    const std::string linha = c.args.empty() ? "(nothing)" : c.args[0];
+    EXPECT_FALSE(Le(c.args, &p, &erro)) << linha;
+    EXPECT_NE(erro.find(c.noErro), std::string::npos) << linha << ": " << erro;
+  }
+}
+
+// Each command's help names its usage and exactly the options it takes; the
+// program's lists every command and the exit codes.
+TEST(LinhaComandoZqx, AjudaDeCadaComando) {
+  const struct {
+    Pedido::Comando comando;
+    const char* uso;
+    std::vector<const char*> opcoes;
+    std::vector<const char*> ausentes;
+  } casos[] = {
+      {Pedido::STATUS, "Uso: zqx status PORTA", {"--medicoes", "--json", "--log"}, {"--continua"}},
+      {Pedido::SET,
+       "Uso: zqx set PORTA AJUSTE [VALOR]",
+       {"subtensao-120", "numero-serie"},
+       {"--json"}},
+      {Pedido::FLASH, "Uso: zqx flash PORTA PACOTE", {"--sem-habilitar"}, {"--json"}},
+      {Pedido::RUN, "Uso: zqx run PORTA SCRIPT", {"--continua"}, {"--sem-habilitar"}},
+      {Pedido::PACOTE_CRIAR,
+       "Uso: zqx pacote criar IMAGEM",
+       {"--modelo", "--hardware", "-o, --saida"},
+       {"--json"}},
+      {Pedido::NENHUM,
+       "Uso: zqx [OPÇÕES] COMANDO",
+       {"zqx pacote info PACOTE", "130", "--version"},
+       {"lê também as medições"}},
+  };
+  for (const auto& c : casos) {
+    const std::string ajuda = LinhaComandoZqx::Ajuda(c.comando);
+    EXPECT_EQ(ajuda.rfind(c.uso, 0), 0u) << ajuda;
+    for (const char* o : c.opcoes)
+      EXPECT_NE(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
+    for (const char* o : c.ausentes)
+      EXPECT_EQ(ajuda.find(o), std::string::npos) << c.uso << ": " << o;
+    // Fits a terminal: no line past 79 characters (UTF-8 counted as such).
+    std::istringstream linhas(ajuda);
+    for (std::string linha; std::getline(linhas, linha);) {
+      const wxString texto = wxString::FromUTF8(linha.c_str());
+      EXPECT_LE(texto.length(), 79u) << c.uso << ": " << linha;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// A setting asked for on the command line: names and values read into the
+// window's actions (or refused before anything is sent), and the device's
+// answer compared with what was asked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BufferResposta.h"
+#include "Medicoes.h"
+#include "PedidoAjuste.h"
+#include "RegistroStatus.h"
+
+namespace {
+
+using A = AcoesAjuste;
+using P = PedidoAjuste;
+
+std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+// A status record: model 5, hardware 2, firmware 14, `flags`, the four
+// thresholds and the serial number.
+RegistroStatus Registro(int flags, std::vector<int> limiares, const std::string& serie) {
+  std::vector<unsigned char> r(34, 0);
+  r[0] = 0xFF;
+  r[1] = 34;
+  r[2] = 'S';
+  r[3] = 5;
+  r[4] = 2;
+  r[5] = 14;
+  r[6] = static_cast<unsigned char>(flags);
+  for (int i = 0; i < 4; ++i) r[8 + i] = static_cast<unsigned char>(limiares[i]);
+  for (size_t i = 0; i < serie.size() && i < 16; ++i) r[16 + i] = serie[i];
+  r[33] = 0xFE;
+  return RegistroStatus(BufferResposta(r.data(), static_cast<int>(r.size())));
+}
+
+struct Caso {
+  const char* nome;
+  const char* valor;
+  A::Acao acao;
+  const char* texto;  // what the window's control would give
+  int numero;
+  const char* pedido;
+  P::Conferencia como;
+};
+
+const Caso kCasos[] = {
+    {"modo-software", "ativar", A::MODO_SOFTWARE, "ATIVAR", 0, "ATIVAR", P::PELO_REGISTRO},
+    {"modo-software", "DESATIVAR", A::MODO_SOFTWARE, "DESATIVAR", 0, "DESATIVAR", P::PELO_REGISTRO},
+    {"modo-oem", "Ativar", A::MODO_OEM, "ATIVAR", 0, "ATIVAR", P::PELO_REGISTRO},
+    {"rede-preferencial", "2", A::REDE_PREFERENCIAL, "REDE 2", 0, "REDE 2", P::PELO_REGISTRO},
+    {"rede-preferencial", "rede 1", A::REDE_PREFERENCIAL, "REDE 1", 0, "REDE 1", P::PELO_REGISTRO},
+    {"reset", "", A::RESET, "", 0, "", P::SEM_CONFERENCIA},
+    {"subtensao-120", "100", A::SUBTENSAO_120, "", 100, "100", P::PELO_REGISTRO},
+    {"sobretensao-120", "0", A::SOBRETENSAO_120, "", 0, "0", P::PELO_REGISTRO},
+    {"subtensao-220", "255", A::SUBTENSAO_220, "", 255, "255", P::PELO_REGISTRO},
+    {"sobretensao-220", "245", A::SOBRETENSAO_220, "", 245, "245", P::PELO_REGISTRO},
+    {"calibra-entrada-1", "127.3", A::CALIBRA_ENTRADA_1, "127.3", 0, "127.3 V", P::PELA_MEDICAO},
+    {"grava-entrada-1", "220", A::GRAVA_ENTRADA_1, "220", 0, "220.0 V", P::PELA_MEDICAO},
+    {"reset-entrada-1", "", A::ZERA_ENTRADA_1, "", 0, "", P::SEM_CONFERENCIA},
+    {"calibra-entrada-2", "255.9", A::CALIBRA_ENTRADA_2, "255.9", 0, "255.9 V", P::PELA_MEDICAO},
+    {"grava-entrada-2", "0.5", A::GRAVA_ENTRADA_2, "0.5", 0, "0.5 V", P::PELA_MEDICAO},
+    {"reset-entrada-2", "", A::ZERA_ENTRADA_2, "", 0, "", P::SEM_CONFERENCIA},
+    // The frame carries the sixteen digits of a 20-character entry.
+    {"numero-serie", "NS12.34.567890123456", A::NUMERO_SERIE, "NS12.34.567890123456", 0,
+     "1234567890123456", P::PELO_REGISTRO},
+    {"numero-serie", "ABCDEFGHIJKLMN", A::NUMERO_SERIE, "ABCDEFGHIJKLMN", 0, "ABCDEFGHIJKLMN",
+     P::PELO_REGISTRO},
+};
+
+TEST(PedidoAjuste, NomesEValoresViramAsAcoesDaJanela) {
+  for (const Caso& c : kCasos) {
+    const std::string caso = std::string(c.nome) + " " + c.valor;
+    P p;
+    std::string erro;
+    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::AJUSTE_OK) << caso << ": " << erro;
+    EXPECT_EQ(p.Acao(), c.acao) << caso;
+    EXPECT_EQ(Utf8(p.Valor().texto), c.texto) << caso;
+    EXPECT_EQ(p.Valor().numero, c.numero) << caso;
+    EXPECT_EQ(Utf8(p.TextoPedido()), c.pedido) << caso;
+    EXPECT_EQ(p.Como(), c.como) << caso;
+  }
+}
+
+TEST(PedidoAjuste, TodasAsAcoesTemNome) {
+  std::vector<bool> vista(A::TOTAL_ACOES, false);
+  for (const Caso& c : kCasos) vista[c.acao] = true;
+  for (int a = 0; a < A::TOTAL_ACOES; ++a) EXPECT_TRUE(vista[a]) << "action " << a;
+  for (const char* nome : {"modo-software", "reset-entrada-2", "numero-serie"}) {
+    EXPECT_NE(P::Lista().find(nome), std::string::npos) << nome;
+  }
+}
+
+// Values the window would cut down to a byte, or a serial number it could not
+// send, are refused here: nothing reaches the device.
+TEST(PedidoAjuste, ValoresRecusadosAntesDeEnviar) {
+  const struct {
+    const char* nome;
+    const char* valor;
+    int resultado;
+    const char* noErro;
+  } casos[] = {
+      {"volume", "3", P::AJUSTE_DESCONHECIDO, "ajuste desconhecido \"volume\""},
+      {"modo-software", "", P::VALOR_INVALIDO, "precisa de um valor: ativar ou desativar"},
+      {"modo-software", "ligar", P::VALOR_INVALIDO, "valor inválido para modo-software: \"ligar\""},
+      {"rede-preferencial", "3", P::VALOR_INVALIDO, "1 ou 2"},
+      {"reset", "agora", P::VALOR_INVALIDO, "não leva valor"},
+      {"subtensao-120", "256", P::VALOR_INVALIDO, "de 0 a 255"},
+      {"subtensao-120", "300", P::VALOR_INVALIDO, "\"300\""},
+      {"subtensao-120", "-1", P::VALOR_INVALIDO, "\"-1\""},
+      {"subtensao-120", "10.5", P::VALOR_INVALIDO, "um número inteiro"},
+      {"subtensao-120", "1000", P::VALOR_INVALIDO, "\"1000\""},
+      {"calibra-entrada-1", "256", P::VALOR_INVALIDO, "de 0 a 255.9"},
+      {"calibra-entrada-1", "300.5", P::VALOR_INVALIDO, "\"300.5\""},
+      {"calibra-entrada-1", "127,3", P::VALOR_INVALIDO, "ponto decimal"},
+      {"calibra-entrada-1", "127.35", P::VALOR_INVALIDO, "no máximo uma casa"},
+      {"calibra-entrada-1", "127.", P::VALOR_INVALIDO, "\"127.\""},
+      {"calibra-entrada-1", ".5", P::VALOR_INVALIDO, "\".5\""},
+      {"grava-entrada-2", "abc", P::VALOR_INVALIDO, "\"abc\""},
+      {"numero-serie", "ABCDEFGHIJKLM", P::VALOR_INVALIDO, "14 ou 20 caracteres"},
+      {"numero-serie", "NS12.34.5678901234567", P::VALOR_INVALIDO, "14 ou 20 caracteres"},
+  };
+  for (const auto& c : casos) {
+    const std::string caso = std::string(c.nome) + " " + c.valor;
+    P p;
+    std::string erro;
+    EXPECT_EQ(p.Le(c.nome, c.valor, &erro), c.resultado) << caso;
+    EXPECT_NE(erro.find(c.noErro), std::string::npos) << caso << ": " << erro;
+  }
+}
+
+// The record holds the value asked, or another one, which is named.
+TEST(PedidoAjuste, ConfereORegistroDoDispositivo) {
+  const RegistroStatus padrao = Registro(0x00, {100, 135, 190, 245}, "ZQX0000000000001");
+  const RegistroStatus mudado = Registro(0x07, {90, 140, 200, 250}, "1234567890123456");
+  const struct {
+    const char* nome;
+    const char* valor;
+    const RegistroStatus& registro;
+    bool aceito;
+    const char* mantido;
+  } casos[] = {
+      {"modo-software", "ativar", mudado, true, "ATIVADO"},
+      {"modo-software", "ativar", padrao, false, "DESATIVAD0"},
+      {"modo-software", "desativar", padrao, true, "DESATIVAD0"},
+      {"modo-oem", "ativar", mudado, true, "ATIVADO"},
+      {"modo-oem", "desativar", mudado, false, "ATIVADO"},
+      {"rede-preferencial", "2", mudado, true, "REDE 2"},
+      {"rede-preferencial", "2", padrao, false, "REDE 1"},
+      {"subtensao-120", "90", mudado, true, "90"},
+      {"subtensao-120", "50", padrao, false, "100"},
+      {"sobretensao-120", "140", mudado, true, "140"},
+      {"subtensao-220", "200", mudado, true, "200"},
+      {"sobretensao-220", "250", padrao, false, "245"},
+      {"numero-serie", "NS12.34.567890123456", mudado, true, "1234567890123456"},
+      {"numero-serie", "NS12.34.567890123456", padrao, false, "ZQX0000000000001"},
+      // A 14-character serial number leaves the last two positions empty.
+      {"numero-serie", "ZQX00000000000", padrao, false, "ZQX0000000000001"},
+  };
+  for (const auto& c : casos) {
+    const std::string caso = std::string(c.nome) + " " + c.valor;
+    P p;
+    std::string erro;
+    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::AJUSTE_OK) << caso << ": " << erro;
+    wxString mantido;
+    EXPECT_EQ(p.Confere(c.registro, &mantido), c.aceito) << caso;
+    EXPECT_EQ(Utf8(mantido), c.mantido) << caso;
+  }
+}
+
+// A calibrated input reads the voltage it was calibrated to, within the
+// mains' noise.
+TEST(PedidoAjuste, ConfereACalibracaoPelaMedicao) {
+  const struct {
+    const char* nome;
+    const char* valor;
+    int v1, v2;  // tenths of a volt
+    bool aceito;
+    const char* lido;
+  } casos[] = {
+      {"calibra-entrada-1", "127.3", 1273, 2200, true, "127.3 V"},
+      {"calibra-entrada-1", "127.3", 1283, 1273, true, "128.3 V"},
+      {"calibra-entrada-1", "127.3", 1284, 1273, false, "128.4 V"},
+      {"grava-entrada-2", "220", 1273, 2191, true, "219.1 V"},
+      {"grava-entrada-2", "220", 2200, 2000, false, "200 V"},
+  };
+  for (const auto& c : casos) {
+    const std::string caso = std::string(c.nome) + " " + c.valor + " V1 " + std::to_string(c.v1);
+    P p;
+    std::string erro;
+    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::AJUSTE_OK) << caso << ": " << erro;
+    const Medicoes m("1,1,600," + std::to_string(c.v1) + ",2,1,600," + std::to_string(c.v2),
+                     "1,1,600,0,0,0", "0,0,0,0,0,0,0,0");
+    wxString lido;
+    EXPECT_EQ(p.Confere(m, &lido), c.aceito) << caso;
+    EXPECT_EQ(Utf8(lido), c.lido) << caso;
+  }
+}
+
+}  // namespace
