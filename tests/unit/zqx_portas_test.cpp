@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 TEST(PortasSeriais, NomesEstaveisPelaPortaDeCadaLink) {
 #ifdef _WIN32
-  GTEST_SKIP() << "stable names are links under /dev/serial/by-id, which Windows does not have";
+  // Windows has no such links (and lets no ordinary user make symbolic ones):
+  // there zqx ports lists the COM names alone.
+  GTEST_SKIP() << "stable names are the links of Linux's /dev/serial/by-id";
 #endif
   const fs::path raiz = fs::absolute("portas");
   fs::remove_all(raiz);

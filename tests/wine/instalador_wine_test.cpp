@@ -73,8 +73,15 @@ TEST(InstaladorWine, InstalaIniciaPeloAtalhoConectaEDesinstala) {
   std::remove((PastaUsuario() + "/Upsconstraints.xml").c_str());
 
   ASSERT_EQ(Roda(instalador, {"/S"}), 0);
-  EXPECT_EQ(zqxtest::LeArquivo(NoPrefixo(kPastaInstalada) + "/zqx-monitor.exe"),
-            zqxtest::LeArquivo(zqxtest::Ambiente("ZQX_WINDOWS_BUILD") + "/src/zqx-monitor.exe"));
+  const struct {
+    const char* instalado;
+    const char* construido;  // in the cross build's src folder
+  } programas[] = {{"zqx-monitor.exe", "zqx-monitor.exe"}, {"zqx.exe", "zqx/zqx.exe"}};
+  for (const auto& p : programas) {
+    EXPECT_EQ(zqxtest::LeArquivo(NoPrefixo(kPastaInstalada) + "/" + p.instalado),
+              zqxtest::LeArquivo(zqxtest::Ambiente("ZQX_WINDOWS_BUILD") + "/src/" + p.construido))
+        << p.instalado;
+  }
   EXPECT_EQ(zqxtest::LeArquivo(NoPrefixo(kPastaInstalada) + "/Upsconstraints.xml"), Tabela());
   EXPECT_TRUE(Existe(NoPrefixo(kPastaInstalada) + "/uninstall.exe"));
   EXPECT_TRUE(Existe(NoPrefixo(kArquivoAtalho)));
