@@ -16,8 +16,9 @@
 // file only), so that the difference is what the log box costs.
 //
 // The cost of an append is taken twice: the call itself (the Log writes the
-// file and appends to the text box), and the call plus the toolkit's events it
-// leaves pending (layout, scrolling, redraw), dispatched until none is left.
+// file, and Descarrega appends to the text box at once), and the call plus
+// the toolkit's events it leaves pending (layout, scrolling, redraw),
+// dispatched until none is left.
 // Needs a display (run under xvfb-run).
 //
 // Usage: ocioso_bench [--sim PATH] [--referencia PATH] [--segundos N] [--firmware BYTES]
@@ -161,9 +162,10 @@ CustoAppend MedeAppend(wxEventLoopBase& laco) {
     while (laco.Pending()) laco.Dispatch();
     const Relogio::time_point inicio = Relogio::now();
     Escreve(linha);
+    // The box's append at once, whatever the time since the last one.
+    LogMaster->Descarrega();
     const Relogio::time_point escrito = Relogio::now();
-    // The end of the pass: what the toolkit queued for it (the Log's append
-    // to the box among it), then what that left pending.
+    // What the append left pending.
     wxTheApp->ProcessPendingEvents();
     while (laco.Pending()) laco.Dispatch();
     const Relogio::time_point fim = Relogio::now();
@@ -402,8 +404,8 @@ int main(int argc, char** argv) {
   std::printf("  log lines written: %d in %.1f s, so %ld in an %d-hour shift\n", linhasMinuto,
               inicial.segundos, linhasTurno, kTurnoHoras);
   const Relogio::time_point inicioTurno = Relogio::now();
-  // A few lines a pass, as the program writes them: each pass ends in one
-  // append of its lines to the box.
+  // A few lines a pass, as the program writes them; the box takes what
+  // gathered at most every Log::INTERVALO_CAIXA_MS.
   for (long i = 0; i < linhasTurno && !modelo.empty(); ++i) {
     Escreve(modelo[i % modelo.size()]);
     if (i % kLinhasPorPasso == kLinhasPorPasso - 1) wxTheApp->ProcessPendingEvents();

@@ -782,9 +782,6 @@ void MonitorFrm::WxTimer3Timer(wxTimerEvent&) {
 void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
   if (Master != nullptr) Master->Exec();
   if (GrupoAtual != nullptr) AcompanhaGrupo();
-  // What the tick logged (received bytes trail their line one by one) is in
-  // the log box when the tick ends, in one append.
-  if (LogMaster != nullptr) LogMaster->Descarrega();
 }
 
 void MonitorFrm::AcompanhaGrupo() {

@@ -1,6 +1,7 @@
 #include "log.h"
 
 #include <chrono>
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
+#include <wx/timer.h>
 
 #include "TextoNumerico.h"
 
@@ -36,6 +38,7 @@ Log::Log(const char* filename, wxTextCtrl* logmemo)
     : arq(filename, std::ios::out | std::ios::app | std::ios::binary),
       inicio(Agora()),
       memo(logmemo),
+      ultimaCaixa(0),
       sujo(false),
       agendado(false) {}
 
@@ -106,13 +109,37 @@ void Log::Escreve(wxString texto) {
 }
 
 void Log::Descarrega() {
+  AtualizaCaixa();
+  DescarregaArquivo();
+}
+
+void Log::DescarregaArquivo() {
   if (!sujo) return;
   sujo = false;
-  if (memo != nullptr && !pendente.empty()) {
-    memo->AppendText(pendente);
-    pendente.clear();
-  }
   arq.flush();
+}
+
+void Log::AtualizaCaixa() {
+  if (atrasoCaixa) atrasoCaixa->Stop();
+  if (pendente.empty()) return;
+  memo->AppendText(pendente);
+  pendente.clear();
+  ultimaCaixa = Agora();
+}
+
+void Log::FimDoPasso() {
+  DescarregaArquivo();
+  if (pendente.empty() || (atrasoCaixa && atrasoCaixa->IsRunning())) return;
+  const double espera = ultimaCaixa + INTERVALO_CAIXA_MS / 1000.0 - Agora();
+  if (espera <= 0) {
+    AtualizaCaixa();
+    return;
+  }
+  if (!atrasoCaixa) {
+    atrasoCaixa.reset(new wxTimer(&fimDoPasso));
+    fimDoPasso.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AtualizaCaixa(); });
+  }
+  atrasoCaixa->StartOnce(static_cast<int>(std::ceil(espera * 1000)));
 }
 
 void Log::AgendaDescarga() {
@@ -129,7 +156,7 @@ void Log::AgendaDescarga() {
   agendado = true;
   fimDoPasso.CallAfter([this] {
     agendado = false;
-    Descarrega();
+    FimDoPasso();
   });
 }
 

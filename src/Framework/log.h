@@ -5,11 +5,13 @@
 
 #include <ctime>
 #include <fstream>
+#include <memory>
 
 #include <wx/event.h>
 #include <wx/string.h>
 
 class wxTextCtrl;
+class wxTimer;
 
 // A log line starts with the character '\r' (elapsed-time stamp) or '\n'
 // (calendar stamp); every later piece continues that line. Text is UTF-8 in the
@@ -17,14 +19,18 @@ class wxTextCtrl;
 // to its first 255 characters (Unicode code points, so a multi-byte character is
 // never split) and stops at a NUL.
 //
-// What is written reaches both outputs together, in one piece, by the end of
-// the toolkit's event-loop pass that wrote it: the text box gets one append
-// for the whole pass (a received byte is two pieces, and an append per piece
-// made the box lay itself out and scroll for each), and the file stream hands
-// its buffer to the operating system (not the disk: no fsync). Descarrega()
-// does the same at once. Without an application object (a program with no
+// What is written reaches the file by the end of the toolkit's event-loop
+// pass that wrote it (the file stream hands its buffer to the operating
+// system, not to the disk: no fsync), and the text box within
+// INTERVALO_CAIXA_MS of the pass: the box takes what has gathered in one
+// append, at most one every INTERVALO_CAIXA_MS. The toolkit lays out a line's
+// whole paragraph again on every append, and received bytes trail their line
+// one by one, so an append per pass (every 5 ms tick while a reply arrives)
+// cost the window more CPU than all else it does. Descarrega() hands what is
+// pending to both at once. Without an application object (a program with no
 // window) nothing comes at the end of a pass: the text waits for Descarrega(),
-// the next line or the destructor.
+// the next line or the destructor; a console program (zqx) has no box and its
+// file gets every piece at once.
 //
 // Every completed line also reaches the file before the next line starts, so a
 // killed program loses at most the line being written.
@@ -61,6 +67,9 @@ class Log {
   // the UTC date even when the hour wraps back to the previous day.
   static wxString CarimboCalendario(time_t t);
 
+  // The shortest time between two appends to the text box, in ms.
+  static const int INTERVALO_CAIXA_MS = 100;
+
   // Hands what was written since the last call to both outputs: one append to
   // the text box, and the file stream's buffer to the operating system.
   // Nothing pending: touches neither.
@@ -74,8 +83,16 @@ class Log {
   // now ends with the finished line and its line break, to the operating system:
   // a killed program loses at most the line being written.
   void NovaLinha(const wxString& carimbo);
-  // Queues Descarrega() for the end of the current event-loop pass, once.
+  // Queues the end of the current event-loop pass (FimDoPasso), once.
   void AgendaDescarga();
+  // The file stream's buffer to the operating system, and the box's append
+  // now or, when the last one is more recent than INTERVALO_CAIXA_MS, once
+  // that much time has passed since it.
+  void FimDoPasso();
+  // The file stream's buffer to the operating system, when written to.
+  void DescarregaArquivo();
+  // The text pending for the box in one append, now.
+  void AtualizaCaixa();
   // Seconds on the monotonic (wall) clock.
   static double Agora();
 
@@ -87,13 +104,18 @@ class Log {
   // Text written to the file's buffer and not yet to the text box (kept only
   // when there is a box).
   wxString pendente;
-  // Something was written since the last Descarrega().
+  // When the box last took an append (Agora()); 0 before the first.
+  double ultimaCaixa;
+  // Something was written to the file since its buffer was last handed on.
   bool sujo;
   // A Descarrega() is queued for the end of this pass.
   bool agendado;
-  // Carries the queued Descarrega(); destroyed with the Log, which drops a
-  // call still queued.
+  // Carries the queued end of the pass and the box's timer events; destroyed
+  // with the Log, which drops a call still queued.
   wxEvtHandler fimDoPasso;
+  // Fires once for an append the interval held back; created the first time
+  // one is held back (only a program with a window ever needs it), owned.
+  std::unique_ptr<wxTimer> atrasoCaixa;
 };
 
 // The one Log of the program, created and deleted by the main window; null

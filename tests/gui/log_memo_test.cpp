@@ -1,11 +1,14 @@
 // The Log writes every piece to the window's log box as well as to the file:
-// the same text in the same order, the box taking a whole pass in one append,
-// and both up to date when the pass ends.
+// the same text in the same order; the file up to date when the pass ends, the
+// box taking what gathered in one append at most every INTERVALO_CAIXA_MS.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -52,33 +55,50 @@ TEST_F(CaixaDeLog, CaixaRecebeOMesmoQueOArquivo) {
   EXPECT_EQ(LeArquivo(kArquivo), Caixa());
 }
 
-// A pass that writes lines and received bytes piece by piece: when it ends,
-// the box has taken them in one append, and the file holds them too, the last
-// message included, while the program runs on.
-TEST_F(CaixaDeLog, UmaAppendPorPassoEArquivoEmDia) {
+// A reply arriving byte by byte, a few bytes a pass as the 5 ms ticks read
+// them: at the end of every pass the file holds everything written, the last
+// byte included; the box takes it in at most one append every
+// INTERVALO_CAIXA_MS (counted against the time the passes really took), and
+// shows exactly the file's text once the interval has run out.
+TEST_F(CaixaDeLog, ArquivoEmDiaACadaPassoECaixaNoMaximoUmaAppendPorIntervalo) {
   Log log(kArquivo, memo_);
-  const struct {
-    const char* linha;
-    int bytes;
-  } passos[] = {
-      {"[Serial::Write]Enviando 8 bytes", 0},
-      {"[Serial::Write]8 bytes enviados", 26},
-      {"[UpsMaster::Exec]Todos comandos Executados", 3},
-  };
-  int passo = 0;
-  for (const auto& p : passos) {
-    log << '\r' << p.linha;
-    for (int i = 0; i < p.bytes; ++i) log << ' ' << 40 + i;
-    ++passo;
+  const auto inicio = std::chrono::steady_clock::now();
+  std::string escrito;
+  for (int passo = 0; passo < 60; ++passo) {
+    if (passo % 20 == 0) log << '\r' << "[Serial::GetChar]Recebido";
+    log << ' ' << 40 + passo;
+    escrito = " " + std::to_string(40 + passo);
     zqxtest::PumpOnce();
-    EXPECT_EQ(appends_, passo) << p.linha;
-    EXPECT_EQ(LeArquivo(kArquivo), Caixa()) << p.linha;
-    const std::string fim = p.bytes > 0 ? " " + std::to_string(40 + p.bytes - 1) : p.linha;
-    EXPECT_EQ(Caixa().substr(Caixa().size() - fim.size()), fim) << p.linha;
+    const std::string arquivo = LeArquivo(kArquivo);
+    ASSERT_GE(arquivo.size(), escrito.size());
+    EXPECT_EQ(arquivo.substr(arquivo.size() - escrito.size()), escrito) << passo;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
   }
-  // A pass that writes nothing appends nothing.
-  zqxtest::PumpOnce();
-  EXPECT_EQ(appends_, passo);
+  const double ms = std::chrono::duration<double, std::milli>(
+                        std::chrono::steady_clock::now() - inicio).count();
+  EXPECT_GE(appends_, 1);
+  // A tenth of slack for a timer that fires a little early.
+  EXPECT_LE(appends_, static_cast<int>(ms / (0.9 * Log::INTERVALO_CAIXA_MS)) + 1) << ms << " ms";
+  EXPECT_TRUE(zqxtest::PumpUntil([&] { return Caixa() == LeArquivo(kArquivo); }, 2000))
+      << Caixa();
+  // Once caught up, passes that write nothing append nothing.
+  const int appends = appends_;
+  zqxtest::PumpFor(3 * Log::INTERVALO_CAIXA_MS);
+  EXPECT_EQ(appends_, appends);
+}
+
+// Descarrega hands the text to the box at once, however recent the last
+// append.
+TEST_F(CaixaDeLog, DescarregaAtualizaACaixaNaHora) {
+  Log log(kArquivo, memo_);
+  for (const char* linha : {"[Teste]primeira", "[Teste]segunda"}) {
+    log << '\r' << linha;
+    log.Descarrega();
+    const std::string caixa = Caixa();
+    ASSERT_GE(caixa.size(), std::strlen(linha));
+    EXPECT_EQ(caixa.substr(caixa.size() - std::strlen(linha)), linha);
+    EXPECT_EQ(LeArquivo(kArquivo), caixa);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "MonitorFrm.h"
 #include "gui_pump.h"
+#include "log.h"
 #include "wxlog_capture.h"
 
 namespace zqxtest {
@@ -99,11 +100,11 @@ class Janela {
   std::string Rotulo(int id) const { return Utf8(Controle(id)->GetLabel()); }
   std::string Texto(int id) const { return Utf8(Controle<wxTextCtrl>(id)->GetValue()); }
   std::string Status() const { return Rotulo(MonitorFrm::ID_WXSTATICTEXT5); }
-  // The log box as it shows once the event-loop pass that wrote it has ended
-  // (the Log appends a whole pass at once, at its end): a test that reads it
-  // right after a handler ends that pass first.
+  // The log box as it shows once it has caught up with what was written (the
+  // Log appends what gathered at most every Log::INTERVALO_CAIXA_MS): a test
+  // that reads it right after a handler hands the rest over first.
   std::string Log() const {
-    if (wxTheApp != nullptr) wxTheApp->ProcessPendingEvents();
+    if (LogMaster != nullptr) LogMaster->Descarrega();
     return Texto(MonitorFrm::ID_WXMEMO1);
   }
   bool Habilitado(int id) const { return Controle(id)->IsEnabled(); }
