@@ -395,6 +395,7 @@ wxEND_EVENT_TABLE()
 MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, wxT("frame")),
+      CadenciaOciosa(std::chrono::milliseconds(INTERVALO_OCIOSO_MS)),
       Master(nullptr),
       GrupoAtual(nullptr),
       ArquivoBootloader(nullptr),
@@ -888,6 +889,11 @@ void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
 // Choosing a port opens nothing until "CONECTA"; its whole name goes to the tip.
 void MonitorFrm::WxChoice1Selected(wxCommandEvent&) { AtualizaDicaPorta(); }
 void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}
+
+bool MonitorFrm::SendIdleEvents(wxIdleEvent& event) {
+  if (!CadenciaOciosa.Vence()) return false;
+  return wxFrame::SendIdleEvents(event);
+}
 
 // ---------------------------------------------------------------- firmware update
 

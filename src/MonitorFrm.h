@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include "AcoesAjuste.h"
+#include "Cadencia.h"
 #include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
 #include "SequenciaAtualizacao.h"
@@ -135,6 +136,8 @@ class MonitorFrm : public wxFrame {
 
   // Baud rate of every connection (the firmware transfer changes it itself).
   static const int VELOCIDADE = 2400;
+  // The shortest time between two idle passes over the controls, in ms.
+  static const int INTERVALO_OCIOSO_MS = 20;
   // Title bar style: fixed size, no maximise box.
   static const long ESTILO = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
 
@@ -314,9 +317,18 @@ class MonitorFrm : public wxFrame {
   void WxChoice1Selected(wxCommandEvent& event);
   void WxPanel1UpdateUI(wxUpdateUIEvent& event);
 
+  // The toolkit's idle pass (each control's internal idle work, the panel's
+  // update-UI event) at most every INTERVALO_OCIOSO_MS. The toolkit runs it
+  // after every event-loop pass, so after every 5 ms tick, visiting each of
+  // the window's ~66 controls: a fifth of the window's CPU while polling.
+  // Work it defers waits for a later pass, the next tick's at the latest.
+  bool SendIdleEvents(wxIdleEvent& event) override;
+
   // 1 ms timer resolution from before the timers start until after they are
   // deleted (declared first: built before, destroyed after, the window's body).
   const ResolucaoRelogio Resolucao;
+  // When the idle pass may next visit the controls (SendIdleEvents).
+  Cadencia CadenciaOciosa;
   // The executor of the open connection; owned; null while disconnected.
   UpsMaster* Master;
   // The group the window last queued and has not disposed of; owned (the
