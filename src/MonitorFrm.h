@@ -137,7 +137,7 @@ class MonitorFrm : public wxFrame {
   // Baud rate of every connection (the firmware transfer changes it itself).
   static const int VELOCIDADE = 2400;
   // The shortest time between two idle passes over the controls, in ms.
-  static const int INTERVALO_OCIOSO_MS = 20;
+  static constexpr int INTERVALO_OCIOSO_MS = 20;
   // Title bar style: fixed size, no maximise box.
   static const long ESTILO = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
 

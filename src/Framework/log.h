@@ -68,7 +68,7 @@ class Log {
   static wxString CarimboCalendario(time_t t);
 
   // The shortest time between two appends to the text box, in ms.
-  static const int INTERVALO_CAIXA_MS = 100;
+  static constexpr int INTERVALO_CAIXA_MS = 100;
 
   // Hands what was written since the last call to both outputs: one append to
   // the text box, and the file stream's buffer to the operating system.
