@@ -137,7 +137,7 @@ class MonitorFrm : public wxFrame {
   // Baud rate of every connection (the firmware transfer changes it itself).
   static const int VELOCIDADE = 2400;
   // The shortest time between two idle passes over the controls, in ms.
-  static constexpr int INTERVALO_OCIOSO_MS = 20;
+  static constexpr int INTERVALO_OCIOSO_MS = 50;
   // Title bar style: fixed size, no maximise box.
   static const long ESTILO = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
 
@@ -321,7 +321,8 @@ class MonitorFrm : public wxFrame {
   // update-UI event) at most every INTERVALO_OCIOSO_MS. The toolkit runs it
   // after every event-loop pass, so after every 5 ms tick, visiting each of
   // the window's ~66 controls: a fifth of the window's CPU while polling.
-  // Work it defers waits for a later pass, the next tick's at the latest.
+  // Work it defers waits for the first pass once the interval is over (the
+  // 5 ms timer brings one at least that often), so at most the interval.
   bool SendIdleEvents(wxIdleEvent& event) override;
 
   // 1 ms timer resolution from before the timers start until after they are
