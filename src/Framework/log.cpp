@@ -1,7 +1,6 @@
 #include "log.h"
 
 #include <chrono>
-#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -38,7 +37,7 @@ Log::Log(const char* filename, wxTextCtrl* logmemo)
     : arq(filename, std::ios::out | std::ios::app | std::ios::binary),
       inicio(Agora()),
       memo(logmemo),
-      ultimaCaixa(0),
+      cadenciaCaixa(std::chrono::milliseconds(INTERVALO_CAIXA_MS)),
       sujo(false),
       agendado(false) {}
 
@@ -124,14 +123,14 @@ void Log::AtualizaCaixa() {
   if (pendente.empty()) return;
   memo->AppendText(pendente);
   pendente.clear();
-  ultimaCaixa = Agora();
+  cadenciaCaixa.Marca();
 }
 
 void Log::FimDoPasso() {
   DescarregaArquivo();
   if (pendente.empty() || (atrasoCaixa && atrasoCaixa->IsRunning())) return;
-  const double espera = ultimaCaixa + INTERVALO_CAIXA_MS / 1000.0 - Agora();
-  if (espera <= 0) {
+  const Cadencia::Relogio::duration espera = cadenciaCaixa.Restante();
+  if (espera == Cadencia::Relogio::duration::zero()) {
     AtualizaCaixa();
     return;
   }
@@ -139,7 +138,8 @@ void Log::FimDoPasso() {
     atrasoCaixa.reset(new wxTimer(&fimDoPasso));
     fimDoPasso.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AtualizaCaixa(); });
   }
-  atrasoCaixa->StartOnce(static_cast<int>(std::ceil(espera * 1000)));
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(espera);
+  atrasoCaixa->StartOnce(static_cast<int>(ms.count()));
 }
 
 void Log::AgendaDescarga() {

@@ -10,6 +10,8 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include "Cadencia.h"
+
 class wxTextCtrl;
 class wxTimer;
 
@@ -104,8 +106,8 @@ class Log {
   // Text written to the file's buffer and not yet to the text box (kept only
   // when there is a box).
   wxString pendente;
-  // When the box last took an append (Agora()); 0 before the first.
-  double ultimaCaixa;
+  // When the box last took an append, and so when it may take the next.
+  Cadencia cadenciaCaixa;
   // Something was written to the file since its buffer was last handed on.
   bool sujo;
   // A Descarrega() is queued for the end of this pass.

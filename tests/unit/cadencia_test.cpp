@@ -1,4 +1,5 @@
-// At most one occasion per interval, the first at once.
+// At most one occasion per interval, the first at once; the time left until
+// the next.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,6 +30,28 @@ TEST(Cadencia, UmaOcasiaoPorIntervalo) {
   for (const auto& c : casos) {
     EXPECT_EQ(cadencia.Vence(t0 + milliseconds(c.ms)), c.vence) << c.ms << " ms";
   }
+}
+
+// How long until the next occasion, and an occasion the caller counts on its
+// own account (the log box's append forced by Descarrega) starting the
+// interval again.
+TEST(Cadencia, RestanteEMarca) {
+  const Cadencia::Relogio::time_point t0{};
+  Cadencia cadencia(milliseconds(100));
+  EXPECT_EQ(cadencia.Restante(t0), milliseconds(0)) << "nothing counted yet";
+  cadencia.Marca(t0 + milliseconds(10));
+  const struct {
+    int ms;
+    int restante;
+  } casos[] = {{10, 100}, {40, 70}, {109, 1}, {110, 0}, {500, 0}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(cadencia.Restante(t0 + milliseconds(c.ms)), milliseconds(c.restante)) << c.ms << " ms";
+  }
+  EXPECT_FALSE(cadencia.Vence(t0 + milliseconds(60)));
+  // Counted though not due: the next is due an interval after it.
+  cadencia.Marca(t0 + milliseconds(60));
+  EXPECT_FALSE(cadencia.Vence(t0 + milliseconds(150)));
+  EXPECT_TRUE(cadencia.Vence(t0 + milliseconds(160)));
 }
 
 }  // namespace
