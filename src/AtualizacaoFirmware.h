@@ -106,8 +106,7 @@ class AtualizacaoFirmware {
   static int ModeloCabecalho(const RespostaUPS* cabecalho);
   static int HardwareCabecalho(const RespostaUPS* cabecalho);
   // Writes one new line to `log` (nothing when null) holding header bytes 0 to
-  // BYTES_CABECALHO_LOG - 1, each as a blank and its decimal value. One piece
-  // per byte: the log cuts a single piece at 255 characters.
+  // BYTES_CABECALHO_LOG - 1, each as a blank and its decimal value.
   static void RegistraCabecalho(Log* log, const RespostaUPS* cabecalho);
 };
 

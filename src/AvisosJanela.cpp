@@ -1,5 +1,8 @@
 #include "AvisosJanela.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <wx/arrstr.h>
 
 namespace {
@@ -13,6 +16,21 @@ wxString RegraNumeroSerie() {
   return U("Aceita 14 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN),\n"
            "ou 20 no formato NS12.34.567890123456 (as duas letras e os dois\n"
            "pontos não são gravados). Use só letras sem acento, algarismos e sinais.");
+}
+
+size_t ContaLinhas(const wxString& quebrado) { return quebrado.Freq('\n') + 1; }
+
+// The longest word of `texto` (split at blanks), as its start and length.
+std::pair<size_t, size_t> PalavraMaisLonga(const wxString& texto) {
+  std::pair<size_t, size_t> maior{0, 0};
+  size_t inicio = 0;
+  while (inicio <= texto.size()) {
+    size_t fim = texto.find(' ', inicio);
+    if (fim == wxString::npos) fim = texto.size();
+    if (fim - inicio > maior.second) maior = {inicio, fim - inicio};
+    inicio = fim + 1;
+  }
+  return maior;
 }
 
 }  // namespace
@@ -88,4 +106,37 @@ wxString AvisosJanela::QuebraLinhas(const wxString& texto, int largura,
     linha = palavra;
   }
   return quebrado + linha;
+}
+
+wxString AvisosJanela::EncurtaNoMeio(const wxString& palavra, size_t total) {
+  if (palavra.size() <= total) return palavra;
+  const size_t mantidos = std::max<size_t>(total, 2) - 1;
+  const size_t fim = mantidos / 2;
+  return palavra.Left(mantidos - fim) + U("…") + palavra.Right(fim);
+}
+
+wxString AvisosJanela::Ajusta(const wxString& texto, int largura, int linhas,
+                              const std::function<int(const wxString&)>& mede, bool* encurtado) {
+  const size_t cabem = static_cast<size_t>(std::max(linhas, 1));
+  const wxString inteiro = QuebraLinhas(texto, largura, mede);
+  if (encurtado != nullptr) *encurtado = false;
+  if (ContaLinhas(inteiro) <= cabem) return inteiro;
+  const auto [inicio, tamanho] = PalavraMaisLonga(texto);
+  const auto comPalavraDe = [&](size_t total) {
+    return QuebraLinhas(texto.Left(inicio) + EncurtaNoMeio(texto.Mid(inicio, tamanho), total) +
+                            texto.Mid(inicio + tamanho),
+                        largura, mede);
+  };
+  // The longest word that still fits: the more of it kept, the more lines.
+  size_t menor = 2, maior = tamanho;
+  while (menor < maior) {
+    const size_t meio = (menor + maior + 1) / 2;
+    if (ContaLinhas(comPalavraDe(meio)) <= cabem) {
+      menor = meio;
+    } else {
+      maior = meio - 1;
+    }
+  }
+  if (encurtado != nullptr) *encurtado = true;
+  return comPalavraDe(menor);
 }

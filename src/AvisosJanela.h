@@ -39,6 +39,17 @@ class AvisosJanela {
   // can be. A line holds at least one character, however narrow `largura`.
   static wxString QuebraLinhas(const wxString& texto, int largura,
                                const std::function<int(const wxString&)>& mede);
+  // `texto` as QuebraLinhas breaks it, in at most `linhas` lines (at least
+  // one): when it needs more, its longest word (the port name or path in our
+  // messages) is shortened in the middle, its two ends kept around "…", by as
+  // little as makes it fit. Tells in `encurtado` (when not null) whether it did;
+  // the caller then shows the whole text elsewhere (a tool tip).
+  static wxString Ajusta(const wxString& texto, int largura, int linhas,
+                         const std::function<int(const wxString&)>& mede, bool* encurtado);
+  // The word `palavra` kept to `total` characters (at least two): its first and
+  // last characters around "…", the start one longer when they do not split
+  // evenly. Unchanged when it already has no more.
+  static wxString EncurtaNoMeio(const wxString& palavra, size_t total);
 };
 
 #endif

@@ -607,10 +607,19 @@ void MonitorFrm::Desconecta() {
 
 void MonitorFrm::MostraAviso(const wxString& texto) {
   wxStaticText* aviso = WxStaticTextAviso;
-  const wxString quebrado = AvisosJanela::QuebraLinhas(
-      texto, aviso->GetSize().x, [aviso](const wxString& s) { return aviso->GetTextExtent(s).x; });
+  const int linhas = aviso->GetSize().y / aviso->GetTextExtent(wxString::FromUTF8("ÁgÇ")).y;
+  bool encurtado = false;
+  const wxString ajustado = AvisosJanela::Ajusta(
+      texto, aviso->GetSize().x, linhas,
+      [aviso](const wxString& s) { return aviso->GetTextExtent(s).x; }, &encurtado);
   // As text, not markup: a '&' in a port name is no mnemonic.
-  if (aviso->GetLabelText() != quebrado) aviso->SetLabelText(quebrado);
+  if (aviso->GetLabelText() != ajustado) aviso->SetLabelText(ajustado);
+  // A name shortened to fit is read whole where the pointer rests.
+  if (!encurtado) {
+    if (aviso->GetToolTip() != nullptr) aviso->UnsetToolTip();
+  } else if (aviso->GetToolTipText() != texto) {
+    aviso->SetToolTip(texto);
+  }
 }
 
 void MonitorFrm::LimpaDispositivo() {

@@ -221,7 +221,8 @@ class MonitorFrm : public wxFrame {
   void Conecta();
   void Desconecta();
   // Shows `texto` in WxStaticTextAviso (empty: nothing to tell), wrapped to
-  // its width.
+  // its width and, when too long for its lines, with its longest word (a port
+  // name) shortened in the middle and the whole text as the tool tip.
   void MostraAviso(const wxString& texto);
   // Back to the window's start: manufacturer data, flags, thresholds and the
   // state members that hold the device's identity, then the measurements.

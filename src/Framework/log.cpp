@@ -16,9 +16,6 @@ Log* LogMaster = nullptr;
 
 namespace {
 
-// Longest piece written at once, in characters.
-const size_t MAX_PECA = 255;
-
 // The calendar stamp shows Brasília time (UTC-3, no daylight saving) for the
 // hour only; its date is the UTC date.
 const int FUSO_HORAS = -3;
@@ -98,7 +95,6 @@ void Log::NovaLinha(const wxString& carimbo) {
 void Log::Escreve(wxString texto) {
   const size_t nul = texto.find(wxUniChar(0));
   if (nul != wxString::npos) texto.Truncate(nul);
-  if (texto.length() > MAX_PECA) texto.Truncate(MAX_PECA);
   if (texto.empty()) return;
   const wxScopedCharBuffer utf8 = texto.ToUTF8();
   arq.write(utf8.data(), utf8.length());

@@ -17,9 +17,9 @@ class wxTimer;
 
 // A log line starts with the character '\r' (elapsed-time stamp) or '\n'
 // (calendar stamp); every later piece continues that line. Text is UTF-8 in the
-// file whatever the PC's locale, and lines end in a single '\n'. Each piece is cut
-// to its first 255 characters (Unicode code points, so a multi-byte character is
-// never split) and stops at a NUL.
+// file whatever the PC's locale, and lines end in a single '\n'. A piece is kept
+// whole however long it is (a message naming a deep folder or package path is
+// the one a technician sends when something went wrong), up to a NUL.
 //
 // What is written reaches the file by the end of the toolkit's event-loop
 // pass that wrote it (the file stream hands its buffer to the operating
@@ -78,8 +78,7 @@ class Log {
   void Descarrega();
 
  private:
-  // Writes one rendered piece to both outputs (cut at a NUL and at 255
-  // characters).
+  // Writes one rendered piece to both outputs, up to its first NUL.
   void Escreve(wxString texto);
   // Starts a new line with its stamp and pushes the file stream's buffer, which
   // now ends with the finished line and its line break, to the operating system:

@@ -5,6 +5,7 @@
 // follows the ports the machine has while disconnected; the serial-number box
 // says what it accepts.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include "AvisosJanela.h"
+#include "pasta_temporaria.h"
 #include "teste_com_dispositivo.h"
 #include "serial.h"
 
@@ -108,26 +110,59 @@ TEST_F(Enlace, PortaQueNaoAbreDeixaDesconectadoEDizPorque) {
 
 // A long port name (a by-id link, a deep path) is read whole: the message
 // wraps inside the name where it must and fits its label.
-TEST_F(Enlace, AvisoComNomeLongoCabeInteiro) {
-  const std::string longa = wxGetCwd().utf8_string() + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
-  std::ofstream(longa) << "not a serial port";
-  Janela j(zqxtest::Portas(longa));
-  j.Clica(M::ID_WXBUTTON1);
-  std::string semQuebras = j.Rotulo(M::ID_WXSTATICTEXTAVISO);
-  semQuebras.erase(std::remove(semQuebras.begin(), semQuebras.end(), '\n'), semQuebras.end());
-  std::string esperado = "Não foi possível abrir a porta " + longa +
-                         ": ela não aceitou a configuração de porta serial.";
-  esperado.erase(std::remove(esperado.begin(), esperado.end(), ' '), esperado.end());
-  semQuebras.erase(std::remove(semQuebras.begin(), semQuebras.end(), ' '), semQuebras.end());
-  EXPECT_EQ(semQuebras, esperado);
-
-  wxStaticText* aviso = j.Controle<wxStaticText>(M::ID_WXSTATICTEXTAVISO);
-  const wxRect r = aviso->GetRect();
-  aviso->SetMinSize(wxDefaultSize);
-  aviso->InvalidateBestSize();
-  const wxSize natural = aviso->GetBestSize();
-  EXPECT_LE(natural.x, r.width) << j.Rotulo(M::ID_WXSTATICTEXTAVISO);
-  EXPECT_LE(natural.y, r.height) << j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+// Port names of a fixed length in a folder of the test's own: one that fits the
+// warning line whole, one so long that only its ends can show. Neither may
+// overflow the line; the shortened one is read whole in the tool tip.
+TEST_F(Enlace, AvisoComNomeLongoCabeNaLinha) {
+  zqxtest::PastaTemporaria pasta;
+  ASSERT_FALSE(pasta.Caminho().empty());
+  const std::string fim = "-if00-port0";
+  const struct {
+    const char* caso;
+    size_t tamanho;
+    bool inteiro;
+  } casos[] = {{"cabe_inteiro", 80, true}, {"encurtado", 300, false}};
+  for (const auto& c : casos) {
+    // Folders of 40 characters (a file name may not pass 255), then the name.
+    std::string pastas = pasta.Caminho();
+    while (c.tamanho - pastas.size() > 120) pastas += "/" + std::string(39, 'b');
+    std::filesystem::create_directories(pastas);
+    const std::string porta = pastas + "/usb-FTDI_" +
+                              std::string(c.tamanho - pastas.size() - 10 - fim.size(), 'A') + fim;
+    ASSERT_EQ(porta.size(), c.tamanho) << c.caso;
+    std::ofstream(porta) << "not a serial port";
+    Janela j(zqxtest::Portas(porta));
+    j.Clica(M::ID_WXBUTTON1);
+    const std::string esperado = "Não foi possível abrir a porta " + porta +
+                                 ": ela não aceitou a configuração de porta serial.";
+    wxStaticText* aviso = j.Controle<wxStaticText>(M::ID_WXSTATICTEXTAVISO);
+    // Broken inside the name, the lines join without a blank: compare without any.
+    const auto semBrancos = [](std::string t) {
+      t.erase(std::remove_if(t.begin(), t.end(), [](char ch) { return ch == ' ' || ch == '\n'; }),
+              t.end());
+      return t;
+    };
+    const std::string mostrado = semBrancos(j.Rotulo(M::ID_WXSTATICTEXTAVISO));
+    if (c.inteiro) {
+      EXPECT_EQ(mostrado, semBrancos(esperado)) << c.caso;
+      EXPECT_TRUE(aviso->GetToolTipText().empty()) << c.caso;
+    } else {
+      const std::string inicio = semBrancos("Não foi possível abrir a porta " + porta.substr(0, 20));
+      const std::string final = semBrancos("A" + fim + ": ela não aceitou a configuração de porta serial.");
+      EXPECT_EQ(mostrado.compare(0, inicio.size(), inicio), 0) << mostrado;
+      EXPECT_NE(mostrado.find("…"), std::string::npos) << mostrado;
+      EXPECT_TRUE(mostrado.size() >= final.size() &&
+                  mostrado.compare(mostrado.size() - final.size(), final.size(), final) == 0)
+          << mostrado;
+      EXPECT_EQ(aviso->GetToolTipText().utf8_string(), esperado) << c.caso;
+    }
+    const wxRect r = aviso->GetRect();
+    aviso->SetMinSize(wxDefaultSize);
+    aviso->InvalidateBestSize();
+    const wxSize natural = aviso->GetBestSize();
+    EXPECT_LE(natural.x, r.width) << c.caso << ": " << j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+    EXPECT_LE(natural.y, r.height) << c.caso << ": " << j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+  }
 }
 
 // ---------------------------------------------------------------- a lost link

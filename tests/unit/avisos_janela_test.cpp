@@ -1,8 +1,10 @@
 // The main window's words for a port that did not open (each motive the port
 // can give), for a refused serial number, and the wrapping of a message to the
-// width of its label, long port names included.
+// width of its label, long port names included, and a port name too long for
+// the label's lines shortened in the middle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AvisosJanela.h"
@@ -52,6 +54,56 @@ TEST(AvisosJanela, QuebraNasPalavrasEDentroDasLongasDemais) {
     EXPECT_EQ(U(AvisosJanela::QuebraLinhas(wxString::FromUTF8(c.texto), c.largura, mede)),
               c.quebrado)
         << '"' << c.texto << "\" in " << c.largura;
+  }
+}
+
+TEST(AvisosJanela, EncurtaNoMeioGuardaAsPontas) {
+  const struct {
+    const char* palavra;
+    size_t total;
+    const char* encurtada;
+  } casos[] = {
+      {"/dev/ttyUSB0", 12, "/dev/ttyUSB0"},
+      {"/dev/ttyUSB0", 20, "/dev/ttyUSB0"},
+      {"/dev/ttyUSB0", 11, "/dev/…yUSB0"},
+      {"/dev/ttyUSB0", 6, "/de…B0"},
+      {"abcdef", 2, "a…"},
+      {"abcdef", 0, "a…"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(U(AvisosJanela::EncurtaNoMeio(wxString::FromUTF8(c.palavra), c.total)), c.encurtada)
+        << c.palavra << " in " << c.total;
+  }
+}
+
+TEST(AvisosJanela, AjustaEncurtaAPalavraMaisLongaSoQuandoPrecisa) {
+  const auto mede = [](const wxString& s) { return static_cast<int>(s.size()); };
+  const std::string nome(60, 'n');
+  const struct {
+    const char* caso;
+    std::string texto;
+    int largura, linhas;
+    std::string ajustado;
+    bool encurtado;
+  } casos[] = {
+      {"cabe", "porta /dev/ttyS0 fechou.", 10, 3, "porta\n/dev/ttyS0\nfechou.", false},
+      {"no_limite", "a " + std::string(20, 'x') + " b", 10, 4,
+       "a\n" + std::string(10, 'x') + "\n" + std::string(10, 'x') + "\nb", false},
+      // 23 characters of the name leave room for "sumiu." on the fourth line.
+      {"encurta_o_nome", "porta /x/" + nome + "/p0: sumiu.", 10, 4,
+       "porta\n/x/nnnnnnn\nn…nnnnnnn/\np0: sumiu.", true},
+      {"linha_unica", "abrir " + nome, 40, 1,
+       "abrir " + std::string(17, 'n') + "…" + std::string(16, 'n'), true},
+  };
+  for (const auto& c : casos) {
+    bool encurtado = !c.encurtado;
+    const std::string ajustado =
+        U(AvisosJanela::Ajusta(wxString::FromUTF8(c.texto), c.largura, c.linhas, mede, &encurtado));
+    EXPECT_EQ(ajustado, c.ajustado) << c.caso;
+    EXPECT_EQ(encurtado, c.encurtado) << c.caso;
+    EXPECT_LE(static_cast<int>(std::count(ajustado.begin(), ajustado.end(), '\n')) + 1,
+              std::max(c.linhas, 1))
+        << c.caso;
   }
 }
 

@@ -1,4 +1,4 @@
-// The log file: stamps, the 255-character cut, UTF-8 and numbers whatever the
+// The log file: stamps, whole texts however long, UTF-8 and numbers whatever the
 // locale, appending, and lines that survive a killed program.
 #include <gtest/gtest.h>
 
@@ -96,33 +96,28 @@ TEST(Log, CarimboDeCalendario) {
   }
 }
 
-TEST(Log, CortaEm255Caracteres) {
-  const std::string ascii(300, 'a');
+TEST(Log, GuardaOTextoInteiro) {
   std::string cedilhas;
   for (int i = 0; i < 300; ++i) cedilhas += "ç";
   std::string euros;
   for (int i = 0; i < 300; ++i) euros += "€";
-  const std::string quase = std::string(254, 'b') + "çd";
-
-  std::string cedilhas255, euros255;
-  for (int i = 0; i < 255; ++i) cedilhas255 += "ç";
-  for (int i = 0; i < 255; ++i) euros255 += "€";
+  // A message naming a package deep in a long folder: its end is what tells.
+  const std::string caminho = "Pacote inválido: " + std::string(40, 'p') + "/" +
+                              std::string(240, 'q') + "/firmware.zqx";
 
   const struct {
     const char* nome;
-    std::string entrada;
-    std::string esperado;
+    std::string texto;
   } casos[] = {
-      {"ascii", ascii, std::string(255, 'a')},
-      // Counted in characters, never splitting a multi-byte one.
-      {"dois_bytes", cedilhas, cedilhas255},
-      {"tres_bytes", euros, euros255},
-      {"ultimo_multibyte", quase, std::string(254, 'b') + "ç"},
-      {"exato", std::string(255, 'c'), std::string(255, 'c')},
+      {"ascii", std::string(300, 'a')},
+      {"dois_bytes", cedilhas},
+      {"tres_bytes", euros},
+      {"caminho_longo", caminho},
+      {"muito_longo", std::string(70000, 'z')},
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(Escrito([&](Log& log) { log << c.entrada.c_str(); }), c.esperado) << c.nome;
-    EXPECT_EQ(Escrito([&](Log& log) { log << wxString::FromUTF8(c.entrada.c_str()); }), c.esperado)
+    EXPECT_EQ(Escrito([&](Log& log) { log << c.texto.c_str(); }), c.texto) << c.nome;
+    EXPECT_EQ(Escrito([&](Log& log) { log << wxString::FromUTF8(c.texto.c_str()); }), c.texto)
         << c.nome << " (wxString)";
   }
 }
