@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include <wx/app.h>
-#include <wx/textctrl.h>
 #include <wx/time.h>
 #include <wx/timer.h>
 
@@ -29,7 +28,7 @@ std::ostringstream StreamNumerico() {
 
 }  // namespace
 
-Log::Log(const char* filename, wxTextCtrl* logmemo)
+Log::Log(const char* filename, DestinoLog* logmemo)
     // Binary: on Windows too a line ends in "\n" alone, not in text mode's "\r\n".
     : arq(filename, std::ios::out | std::ios::app | std::ios::binary),
       inicio(Agora()),
@@ -117,7 +116,7 @@ void Log::DescarregaArquivo() {
 void Log::AtualizaCaixa() {
   if (atrasoCaixa) atrasoCaixa->Stop();
   if (pendente.empty()) return;
-  memo->AppendText(pendente);
+  memo->Acrescenta(pendente);
   pendente.clear();
   cadenciaCaixa.Marca();
 }

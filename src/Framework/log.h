@@ -1,5 +1,5 @@
 // The single diagnostic sink of the program: every piece written goes to the log
-// file "ZQXLog.txt" and to the main window's log box.
+// file "ZQXLog.txt" and, in the window, to its log box (a DestinoLog).
 #ifndef ZQX_FRAMEWORK_LOG_H
 #define ZQX_FRAMEWORK_LOG_H
 
@@ -11,8 +11,8 @@
 #include <wx/string.h>
 
 #include "Cadencia.h"
+#include "DestinoLog.h"
 
-class wxTextCtrl;
 class wxTimer;
 
 // A log line starts with the character '\r' (elapsed-time stamp) or '\n'
@@ -38,11 +38,11 @@ class wxTimer;
 // killed program loses at most the line being written.
 class Log {
  public:
-  // Opens `filename` for appending (created if missing). `logmemo` is the text
-  // control that also receives every piece; it is not owned and must outlive the
-  // Log. With a null `logmemo` the Log writes the file only. A file that cannot
-  // be opened is ignored silently: the text control still receives everything.
-  Log(const char* filename, wxTextCtrl* logmemo);
+  // Opens `filename` for appending (created if missing). `logmemo` is the box
+  // that also receives every piece; it is not owned and must outlive the Log.
+  // With a null `logmemo` the Log writes the file only. A file that cannot be
+  // opened is ignored silently: the box still receives everything.
+  Log(const char* filename, DestinoLog* logmemo);
   // Hands what is pending to both outputs (Descarrega) and closes the file.
   ~Log();
 
@@ -101,7 +101,7 @@ class Log {
   // Origin of the elapsed-time stamps, in seconds: construction time, and again
   // at every '\n'.
   double inicio;
-  wxTextCtrl* const memo;
+  DestinoLog* const memo;
   // Text written to the file's buffer and not yet to the text box (kept only
   // when there is a box).
   wxString pendente;
@@ -119,9 +119,10 @@ class Log {
   std::unique_ptr<wxTimer> atrasoCaixa;
 };
 
-// The one Log of the program, created and deleted by the main window; null
-// outside its life. Code outside the serial port writes through it only when it
-// is not null.
+// The one Log of the program, created and deleted by whoever runs the device
+// link: the main window for its life, zqx for one command, a test or a
+// benchmark for its run; null outside that. Code outside the serial port writes
+// through it only when it is not null.
 extern Log* LogMaster;
 
 // Writes `partes` to `log` in order, each as Log::operator<< writes it, when

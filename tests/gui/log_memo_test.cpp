@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "CaixaLog.h"
 #include "file_util.h"
 #include "gui_pump.h"
 #include "log.h"
@@ -31,6 +33,7 @@ class CaixaDeLog : public ::testing::Test {
     memo_ = new wxTextCtrl(janela_, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_READONLY);
     memo_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ++appends_; });
+    caixa_.reset(new CaixaLog(memo_));
   }
   void TearDown() override {
     janela_->Destroy();
@@ -41,12 +44,14 @@ class CaixaDeLog : public ::testing::Test {
   static constexpr const char* kArquivo = "log_memo.txt";
   wxFrame* janela_ = nullptr;
   wxTextCtrl* memo_ = nullptr;
+  // The box as the Log's output, as the window hands it over.
+  std::unique_ptr<CaixaLog> caixa_;
   int appends_ = 0;
 };
 
 TEST_F(CaixaDeLog, CaixaRecebeOMesmoQueOArquivo) {
   {
-    Log log(kArquivo, memo_);
+    Log log(kArquivo, caixa_.get());
     log << '\r' << "[Teste]" << 7 << '\0' << wxString::FromUTF8("SAÍDA ") << 2.5 << '\r'
         << std::string(300, 'x').c_str();
   }
@@ -61,7 +66,7 @@ TEST_F(CaixaDeLog, CaixaRecebeOMesmoQueOArquivo) {
 // INTERVALO_CAIXA_MS (counted against the time the passes really took), and
 // shows exactly the file's text once the interval has run out.
 TEST_F(CaixaDeLog, ArquivoEmDiaACadaPassoECaixaNoMaximoUmaAppendPorIntervalo) {
-  Log log(kArquivo, memo_);
+  Log log(kArquivo, caixa_.get());
   const auto inicio = std::chrono::steady_clock::now();
   std::string escrito;
   for (int passo = 0; passo < 60; ++passo) {
@@ -90,7 +95,7 @@ TEST_F(CaixaDeLog, ArquivoEmDiaACadaPassoECaixaNoMaximoUmaAppendPorIntervalo) {
 // Descarrega hands the text to the box at once, however recent the last
 // append.
 TEST_F(CaixaDeLog, DescarregaAtualizaACaixaNaHora) {
-  Log log(kArquivo, memo_);
+  Log log(kArquivo, caixa_.get());
   for (const char* linha : {"[Teste]primeira", "[Teste]segunda"}) {
     log << '\r' << linha;
     log.Descarrega();

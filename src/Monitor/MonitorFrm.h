@@ -8,6 +8,7 @@
 #ifndef ZQX_MONITORFRM_H
 #define ZQX_MONITORFRM_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/frame.h>
@@ -20,6 +21,7 @@
 #include "SequenciaAtualizacao.h"
 
 class Bootloader;
+class CaixaLog;
 class GrupoComandoUPS;
 class RitmoPreciso;
 class UpsMaster;
@@ -423,6 +425,9 @@ class MonitorFrm : public wxFrame {
   wxTextCtrl* WxEdit13;
   wxTextCtrl* WxEdit14;
   wxTextCtrl* WxMemo1;
+  // The log box as the Log's second output; owned, outlives the Log (deleted
+  // in the destructor's body).
+  std::unique_ptr<CaixaLog> CaixaDoLog;
   // Why the window is not showing the device: a port that did not open, a
   // device that does not answer, a lost link. Empty while all is well.
   wxStaticText* WxStaticTextAviso;

@@ -26,6 +26,7 @@
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
+#include "CaixaLog.h"
 #include "Exibicao.h"
 #include "GruposMonitor.h"
 #include "Medicoes.h"
@@ -408,7 +409,8 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
       DispositivoRespondeu(false) {
   CreateGUIControls();
   AtualizaPortas();
-  LogMaster = new Log("ZQXLog.txt", WxMemo1);
+  CaixaDoLog.reset(new CaixaLog(WxMemo1));
+  LogMaster = new Log("ZQXLog.txt", CaixaDoLog.get());
   // A calendar stamp, so that the sessions the file holds can be told apart.
   *LogMaster << '\n' << "[MonitorFrm]Monitor ZQX iniciado, versão " << ZQX_VERSAO;
 }
