@@ -34,9 +34,13 @@ struct Configuracao {
   // baud rate. 0: only the line at 19200 baud starts the bootloader.
   int bootloaderAposMs = 0;
   // From the XOFF that takes a line to the XON that asks for the next (the
-  // flash write). The monitor must read them in different steps of its 5 ms
-  // timer, so this stays well above 5 ms.
+  // flash write). 0: the XON follows the XOFF at once, as from a device whose
+  // flash takes the line while it is still arriving.
   int atrasoXonMs = 30;
+  // The USB-serial adapter's latency timer: when above 0, what the device
+  // sends reaches the port in bursts, one every this many ms (AdaptadorUsb).
+  // 0: straight, byte by byte as the line delivers them.
+  int latenciaUsbMs = 0;
   // Start in the bootloader, as after "bootloader" (for "ATUALIZAR FIRMWARE").
   bool iniciaNoBootloader = false;
   // The application firmware's baud rate. The device runs at 2400; a faster

@@ -11,6 +11,8 @@ namespace zqxsim {
 namespace {
 
 constexpr long kMaiorEspera = 3600L * 1000;
+// The longest latency timer an FTDI chip takes.
+constexpr int kMaiorLatenciaUsb = 255;
 
 // One option: its name, its value's placeholder ("" for a flag), its help line
 // and how its value is applied (false: a bad value).
@@ -73,8 +75,14 @@ const Opcao kOpcoes[] = {
      [](OpcoesPrograma& o, const std::string& v) { return Milis(v, o.cfg.atrasoCabecalhoMs); }},
     {"--boot-after", "MS", "bootloader header MS after the enable request, whatever the baud rate",
      [](OpcoesPrograma& o, const std::string& v) { return Milis(v, o.cfg.bootloaderAposMs); }},
-    {"--xon-delay", "MS", "from XOFF to XON for each bootloader line (default 30)",
+    {"--xon-delay", "MS", "from XOFF to XON for each bootloader line (default 30; 0: at once)",
      [](OpcoesPrograma& o, const std::string& v) { return Milis(v, o.cfg.atrasoXonMs); }},
+    {"--latencia-usb", "MS",
+     "bytes to the port in bursts, one every MS ms, as a USB adapter's latency timer "
+     "hands them over (1 to 255; default 0: none)",
+     [](OpcoesPrograma& o, const std::string& v) {
+       return LeInteiro(v, 0, kMaiorLatenciaUsb, o.cfg.latenciaUsbMs);
+     }},
     {"--bootloader", "", "start in the bootloader (for \"ATUALIZAR FIRMWARE\")",
      [](OpcoesPrograma& o, const std::string&) { return o.cfg.iniciaNoBootloader = true; }},
     {"--jitter", "TENTHS", "largest noise on the voltage readings (default 3)",

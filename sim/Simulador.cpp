@@ -56,6 +56,7 @@ int Simulador::Abre(std::string& motivo) {
     return kErroTerminal;
   }
   dispositivo = std::make_unique<Dispositivo>(inicial);
+  adaptador = std::make_unique<AdaptadorUsb>(Milissegundos(cfg.latenciaUsbMs), Relogio::now());
   if (cfg.iniciaNoBootloader) dispositivo->EntraBootloader();
   dispositivo->TomaAvisos();
   parar = false;
@@ -177,13 +178,15 @@ Instante Simulador::Turno(Instante agora) {
   }
   dispositivo->Avanca(agora);
   std::vector<uint8_t> envio;
-  while (dispositivo->ProximoEnvio(agora, envio)) pty.Escreve(envio.data(), envio.size());
+  while (dispositivo->ProximoEnvio(agora, envio)) adaptador->Recebe(envio, agora);
+  if (adaptador->Entrega(agora, envio)) pty.Escreve(envio.data(), envio.size());
   TrataDesligamento(agora);
   for (std::string& aviso : dispositivo->TomaAvisos()) avisosPendentes.push_back(std::move(aviso));
 
   Instante prazo = agora + kIntervaloLinha;
-  const std::optional<Instante> doDispositivo = dispositivo->ProximoPrazo();
-  if (doDispositivo && *doDispositivo < prazo) prazo = *doDispositivo;
+  for (const std::optional<Instante>& outro : {dispositivo->ProximoPrazo(), adaptador->ProximoPrazo()}) {
+    if (outro && *outro < prazo) prazo = *outro;
+  }
   if (reabrirEm && *reabrirEm < prazo) prazo = *reabrirEm;
   return prazo;
 }
@@ -192,6 +195,7 @@ void Simulador::TrataDesligamento(Instante agora) {
   const int ms = dispositivo->Falhas().TomaDesligamento();
   if (ms >= 0) {
     pty.Fecha(false);
+    adaptador->Esvazia();
     reabrirEm = agora + Milissegundos(ms);
     avisosPendentes.push_back("port hung up for " + std::to_string(ms) + " ms");
   }

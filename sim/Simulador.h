@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "AdaptadorUsb.h"
 #include "Configuracao.h"
 #include "Dispositivo.h"
 #include "EstadoDispositivo.h"
@@ -127,6 +128,9 @@ class Simulador {
   mutable std::mutex mutex;
   std::condition_variable parado;
   std::unique_ptr<Dispositivo> dispositivo;
+  // Between the device and the port: holds what the device sends until its
+  // next burst (passes it at once without a latency).
+  std::unique_ptr<AdaptadorUsb> adaptador;
   PseudoTerminal pty;
   std::thread linha;
   bool parar = false;

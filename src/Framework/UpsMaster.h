@@ -57,8 +57,12 @@ class UpsMaster {
   //     execution (no byte read, the group not run yet);
   //   UPSMASTER_DESCONECTADO (-1): the port is closed; every queued group has
   //     been failed and dropped.
-  // A running group gets every byte already received, then one quiet call; a
-  // group that finishes leaves the queue in the same step. A group with no
+  // A running group gets every byte already received, one call each, then one
+  // quiet call: when a command passes on a byte, the next command of the chain
+  // gets the bytes behind it in the same step (ComandoUPS::Exec says which it
+  // takes as replies). A group that finishes leaves the queue in the same
+  // step; the bytes still read in that step are no reply to the next group,
+  // whose frame has not gone out. A group with no
   // commands leaves the queue at its first step without reading a byte, so it
   // cannot block the queue (its Estado() stays -1: it neither passes nor fails).
   int Exec();

@@ -87,7 +87,14 @@ int ComandoUPS::Exec(Serial* s, int ch) {
 
 int ComandoUPS::Passo(Serial* s, int ch) {
   if (Tamanho < 0) return Especial(s);
-  if (EstadoComando == CMDUPS_IDLE) return Inicia(s);
+  if (EstadoComando == CMDUPS_IDLE) {
+    Inicia(s);
+    // A byte read before a frame went out is no reply to it. A command that
+    // sends nothing has no such "before": the byte is already the device's
+    // word to it, such as the XON that came in one USB packet with the XOFF
+    // that ended the command before it.
+    if (Tamanho > 0 || ch < 0 || Concluido) return EstadoComando;
+  }
   if (RespostaEsperada == EST_RAWDATA_OK) return RecebeRaw(ch);
   if (ch < 0) return PassoQuieto(s);
   return RecebeByte(s, static_cast<unsigned char>(ch));

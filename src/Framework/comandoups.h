@@ -53,12 +53,20 @@ class ComandoUPS {
 
   // One step of the chain, handed to its current command. `s` is the port (not
   // owned, never null); `ch` is what Serial::GetChar returned for this step: a
-  // byte 0..255, -1 (nothing came) or -2 (read error). The byte of the step that
-  // starts a command, and of a reconnect step, is not looked at, so the device
-  // must answer in a later step. Returns the tagEstadoComandoUPS of the command
-  // that handled the step: CMDUPS_EXEC while it waits, CMDUPS_PASSOU or
-  // CMDUPS_FALHOU once it has finished (and for every later call on a finished
-  // command).
+  // byte 0..255, -1 (nothing came) or -2 (read error). A command that sends a
+  // frame does not look at the byte of the step in which it starts: that byte
+  // was read before the frame went out, so it answers something else. Nor does
+  // a reconnect. A command that sends nothing (`tamanho` 0, such as the wait
+  // for the bootloader's XON) takes the byte of its first step as a reply like
+  // any later one: the executor hands a chain every byte of a step in turn, and
+  // the device answers each S-record with XOFF, then XON; a fast flash write, a
+  // USB adapter that delivers what it received in packets (every 16 ms on an
+  // FTDI chip) or a step that came late puts both in one step, and the XON
+  // that follows the XOFF ending "Aguarda Xoff" is the one "Aguarda Xon"
+  // waits for. The first step is never counted as quiet. Returns the
+  // tagEstadoComandoUPS of the command that handled the step: CMDUPS_EXEC
+  // while it waits, CMDUPS_PASSOU or CMDUPS_FALHOU once it has finished (and
+  // for every later call on a finished command).
   int Exec(Serial* s, int ch);
   // Appends `cmd` at the tail of the chain, which takes ownership. Returns 0.
   int AddItem(ComandoUPS* cmd);

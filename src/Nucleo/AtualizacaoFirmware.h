@@ -13,9 +13,9 @@
 //      POSICAO_HARDWARE);
 //   3. each line of the package goes out as its bare characters (no
 //      terminator, no framing); the bootloader answers XOFF when it has taken
-//      the line and XON when it is ready for the next. The XON must come in a
-//      later executor step than the XOFF: the byte of the step that starts
-//      "Aguarda Xon" is not looked at, so a burst of both fails the line;
+//      the line and XON when it is ready for the next. "Aguarda Xon" sends
+//      nothing, so it takes the XON even from the step that read the XOFF
+//      (a fast flash write, a USB adapter's packet, a late step);
 //   4. after the XON of the line that starts with "S7" (the end record) the
 //      port is reopened at 2400 baud and the device is queried again.
 #ifndef ZQX_ATUALIZACAOFIRMWARE_H

@@ -6,6 +6,7 @@
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
+#include "CatalogoZQX.h"
 #include "CodigoSaida.h"
 #include "GruposMonitor.h"
 #include "Interrupcao.h"
@@ -14,6 +15,7 @@
 #include "RegistroStatus.h"
 #include "SequenciaAtualizacao.h"
 #include "Sessao.h"
+#include "comandoups.h"
 #include "grupocomandoups.h"
 #include "log.h"
 
@@ -41,6 +43,19 @@ bool IdentificaDispositivo(Sessao& sessao, int* modelo, int* hardware, int* codi
   *modelo = registro.Modelo();
   *hardware = registro.VersaoHardware();
   return true;
+}
+
+// For --sem-habilitar: whether the device runs its application firmware
+// without the bootloader enabled, so that no header would ever come. One
+// status query, no resend: a device in its bootloader listens at 19200 baud
+// and answers nothing (one time-out, a second); one whose bootloader is
+// enabled still answers at 2400 and takes over once the line is at 19200.
+bool ForaDoBootloader(Sessao& sessao) {
+  unsigned char quadro[CatalogoZQX::TAM_AJUSTE];
+  const int n = CatalogoZQX::PacoteConsulta(quadro);
+  const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Registro(quadro, n, 0, true));
+  if (sessao.Executa(*consulta) != CMDUPS_PASSOU) return false;
+  return !AtualizacaoFirmware::BootloaderHabilitado(consulta->PegaResposta(0));
 }
 
 // Loads and checks the package as the window does; SAIDA_OK or SAIDA_ARQUIVO.
@@ -128,6 +143,15 @@ int ComandoFlash::Executa(const Pedido& pedido, std::ostream& saida, std::ostrea
   int modelo = 0, hardware = 0;
   if (!pedido.semHabilitar && !IdentificaDispositivo(*sessao, &modelo, &hardware, &codigo, erro)) {
     return codigo;
+  }
+  if (pedido.semHabilitar && ForaDoBootloader(*sessao)) {
+    const std::string mensagem = "o dispositivo na porta " + pedido.argumentos[0] +
+                                 " respondeu a 2400 baud: não está no bootloader. Para gravar "
+                                 "habilitando o bootloader: zqx flash " +
+                                 pedido.argumentos[0] + " " + pedido.argumentos[1];
+    RegistraLinha(wxString::FromUTF8("[ComandoFlash]" + mensagem));
+    erro << "zqx: " << mensagem << "\n";
+    return SAIDA_DISPOSITIVO;
   }
   S sequencia;
   S::Passo passo = sequencia.Inicia(

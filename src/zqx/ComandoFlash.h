@@ -4,7 +4,10 @@
 // window has them from its last record), the bootloader enabled, the header
 // awaited, the lines sent with XOFF/XON, the return to 2400 baud and the
 // status record. --sem-habilitar starts from the header, like "ATUALIZAR
-// FIRMWARE", for a device already in its bootloader.
+// FIRMWARE", for a device already in its bootloader; a device whose
+// application still answers the status query at 2400 baud without its
+// bootloader enabled is told about at once instead of after a minute with no
+// header.
 #ifndef ZQX_CLI_COMANDOFLASH_H
 #define ZQX_CLI_COMANDOFLASH_H
 
@@ -21,8 +24,9 @@ class ComandoFlash {
   // SAIDA_OK only when the device answered with its status record after the
   // last line; SAIDA_ARQUIVO (the package cannot be read or has no end
   // record: nothing sent), SAIDA_PORTA, SAIDA_DISPOSITIVO (no answer, another
-  // model or hardware, the bootloader not enabled, no header, a line not
-  // taken) or SAIDA_INTERROMPIDO.
+  // model or hardware, the bootloader not enabled, with --sem-habilitar a
+  // device outside its bootloader, no header, a line not taken) or
+  // SAIDA_INTERROMPIDO.
   static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro, bool terminal);
 };
 

@@ -44,8 +44,8 @@ class Flash : public zqxtest::DispositivoSimulado {
   }
 
   // A device of model 5, hardware 2, firmware 14 that writes its flash to
-  // kFlash; its XON comes well after its XOFF, so that a late step on a
-  // loaded machine cannot read both at once.
+  // kFlash; its flash write takes 100 ms a line, so that a transfer lasts
+  // long enough to be interrupted in the middle.
   static zqxsim::Configuracao Dispositivo(bool noBootloader = false) {
     zqxsim::Configuracao cfg;
     cfg.arquivoFlash = kFlash;
@@ -107,6 +107,58 @@ TEST_F(Flash, SemHabilitarParaDispositivoNoBootloader) {
   ASSERT_EQ(r.codigo, 0) << r.erro;
   EXPECT_EQ(LeArquivo(kFlash), binario);
   EXPECT_EQ(Conta(TipoQuadro::ZQX), 1) << "only the status query after the last line";
+}
+
+// The hardest cells of the update table: the XON right behind its XOFF, or
+// a few milliseconds behind it through an adapter that hands bytes over every
+// 16 ms (12 ms is what a field unit did), so that both reach zqx in one step.
+TEST_F(Flash, XonJuntoDoXoffGravaAImagem) {
+  ASSERT_EQ(Pacote("firmware.zqx").codigo, 0);
+  const struct {
+    int xon;
+    int latencia;
+  } casos[] = {{0, 0}, {0, 16}, {5, 16}, {12, 16}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE("XON " + std::to_string(c.xon) + " ms, adapter " + std::to_string(c.latencia) +
+                 " ms");
+    sim.reset();
+    std::remove(kFlash.c_str());
+    zqxsim::Configuracao cfg = Dispositivo();
+    cfg.atrasoXonMs = c.xon;
+    cfg.latenciaUsbMs = c.latencia;
+    Inicia(cfg);
+    const Execucao r = Zqx({"flash", Porta(), "firmware.zqx"});
+    ASSERT_EQ(r.codigo, 0) << r.erro;
+    EXPECT_EQ(LeArquivo(kFlash), binario) << "the device's flash, byte for byte";
+    EXPECT_EQ(Conta(TipoQuadro::SREC), kLinhas);
+  }
+}
+
+// --sem-habilitar on a device whose application answers the status query at
+// 2400 baud: without its bootloader enabled it is told at once, with the
+// command that enables it, and nothing more is sent; with it enabled the
+// update goes on, as the bootloader takes over at 19200 baud.
+TEST_F(Flash, SemHabilitarConfereQueODispositivoEstaNoBootloader) {
+  ASSERT_EQ(Pacote("firmware.zqx").codigo, 0);
+  Inicia(Dispositivo());
+  const Execucao fora = Zqx({"flash", Porta(), "firmware.zqx", "--sem-habilitar"});
+  EXPECT_EQ(fora.codigo, 1);
+  EXPECT_EQ(fora.erro, "zqx: o dispositivo na porta " + Porta() +
+                           " respondeu a 2400 baud: não está no bootloader. Para gravar "
+                           "habilitando o bootloader: zqx flash " +
+                           Porta() + " firmware.zqx\n");
+  EXPECT_EQ(fora.saida, "");
+  EXPECT_EQ(Conta(TipoQuadro::ZQX), 1) << "the status query only";
+  EXPECT_EQ(Conta(TipoQuadro::SREC), 0);
+  EXPECT_EQ(sim->Modo(), zqxsim::Dispositivo::Modo::APLICACAO);
+  EXPECT_NE(LeArquivo("ZQXLog.txt").find("não está no bootloader"), std::string::npos);
+
+  sim.reset();
+  Inicia(Dispositivo());
+  Cenario("set flags " + std::to_string(zqxsim::EstadoDispositivo::kFlagBootloader));
+  const Execucao r = Zqx({"flash", Porta(), "firmware.zqx", "--sem-habilitar"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(LeArquivo(kFlash), binario);
 }
 
 TEST_F(Flash, ModeloErradoNaoEnviaNenhumaLinha) {

@@ -65,6 +65,16 @@ void EscreveLinhas(const std::string& nome, const std::vector<std::string>& linh
   for (const std::string& l : linhas) f << l << "\n";
 }
 
+// A package of `linhas` for model 5, hardware 2, written by hand: the
+// builder would refuse them.
+void PacoteEscrito(const std::string& nome, const std::vector<std::string>& linhas) {
+  std::ofstream f(nome);
+  f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << linhas.size()
+    << "\">";
+  for (const std::string& l : linhas) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
+  f << "</BootloaderZQX>";
+}
+
 // A package of `linhas` for model `modelo`, hardware 2, saved as `nome`.
 void Pacote(const std::string& nome, const std::vector<std::string>& linhas, int modelo = 5) {
   EscreveLinhas("imagem.srec", linhas);
@@ -140,8 +150,8 @@ class Gravacao : public ::testing::Test {
   static zqxsim::Configuracao Config(bool noBootloader) {
     zqxsim::Configuracao cfg = Dispositivo::Padrao();
     cfg.atrasoCabecalhoMs = 100;
-    // XON well after XOFF: a tick that comes late (the machine is shared)
-    // must not read both in one step, which fails the line by design.
+    // A slow flash write: an update lasts long enough for the tests that act
+    // in the middle of one.
     cfg.atrasoXonMs = 100;
     cfg.iniciaNoBootloader = noBootloader;
     return cfg;
@@ -192,16 +202,17 @@ class Gravacao : public ::testing::Test {
   // fresh device, checked from the wire to the window.
   void Habilita(void (*inicia)(const Janela& j));
 
-  // Clicks the firmware button `botao`, chooses "firmware.zqx" and pumps
-  // until the update has ended with a message box; returns what it showed.
-  static std::vector<Mensagem> AteAMensagem(const Janela& j, int botao) {
+  // Clicks the firmware button `botao`, chooses `arquivo` and pumps until
+  // the update has ended with a message box; returns what it showed.
+  static std::vector<Mensagem> AteAMensagem(const Janela& j, int botao,
+                                            const char* arquivo = "firmware.zqx") {
     std::vector<Mensagem> caixas;
     wxTEST_DIALOG(
         {
           j.Clica(botao);
           PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
         },
-        ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+        ExpectArquivo(Caminho(arquivo)), ExpectMensagem(&caixas));
     return caixas;
   }
 
@@ -428,16 +439,9 @@ TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
 TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   std::vector<std::string> semFim(srec_.begin(), srec_.end() - 1);
   Pacote("sem-fim.zqx", semFim);
-  // Written by hand: the package builder refuses such an image.
   std::vector<std::string> juntos(srec_);
   juntos.insert(juntos.end(), srec_.begin(), srec_.end());
-  {
-    std::ofstream f("juntos.zqx");
-    f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << juntos.size()
-      << "\">";
-    for (const std::string& l : juntos) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
-    f << "</BootloaderZQX>";
-  }
+  PacoteEscrito("juntos.zqx", juntos);
   const size_t fim = srec_.size();
   size_t dados = 1;
   while (srec_[dados - 1].compare(0, 2, "S3") != 0) ++dados;
@@ -531,10 +535,16 @@ TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   ASSERT_TRUE(j.Conecta());
   ASSERT_TRUE(d.Comando("header-id 7 3"));
   ASSERT_TRUE(d.Comando("bootloader"));
-  // The first line fails, so no status record comes after the header.
-  ASSERT_TRUE(d.Comando("burst next"));
-  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
+  // The bootloader refuses the first record (a spoiled checksum) in silence:
+  // the update fails there, and no status record comes after the header.
+  std::vector<std::string> recusada = srec_;
+  recusada[0].back() = recusada[0].back() == '0' ? '1' : '0';
+  PacoteEscrito("recusada.zqx", recusada);
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14, "recusada.zqx");
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  EXPECT_EQ(caixas[0].texto,
+            "Falha na atualização do firmware: o Bootloader não confirmou (XOFF) a linha 1 do "
+            "pacote.");
 
   // The package is for the status record's model 5, hardware 2.
   wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("firmware.zqx")),
@@ -683,23 +693,39 @@ TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
   EXPECT_EQ(ContaTipo(sim.Quadros(), zqxsim::TipoQuadro::SREC), 0);
 }
 
-// XOFF and XON in one burst: the XON falls in the step that starts its wait
-// and is not looked at, so the line's group fails and says which line.
-TEST_F(Gravacao, XoffEXonJuntosFalhamALinha) {
-  Dispositivo d(Config(true));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  ASSERT_TRUE(d.Comando("burst next"));
-  Janela j(zqxtest::Portas(d.Porta()));
-  j.Clica(M::ID_WXBUTTON1);
-  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14);
-  ASSERT_EQ(caixas.size(), 1u) << j.Log();
-  EXPECT_EQ(caixas[0].texto,
-            "Falha na atualização do firmware: o Bootloader não ficou pronto (XON) depois da "
-            "linha 1 do pacote.");
-  EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 1);
-  EXPECT_TRUE(j.EsperaPronto());
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 1);
-  EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
+// XOFF and XON that reach the window together, from a device that writes
+// them in one go or from one whose XON follows at once behind a USB adapter
+// that hands bytes over every 16 ms (an FTDI chip's default): every line is
+// taken, and the flash holds the image.
+TEST_F(Gravacao, XoffEXonJuntosGravamAImagem) {
+  const struct {
+    const char* caso;
+    int xon;
+    int latencia;
+    const char* cenario;  // a scenario command, or null
+  } casos[] = {
+      {"XOFF and XON in one write", 0, 0, "burst on"},
+      {"XON at once, 16 ms adapter", 0, 16, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    zqxsim::Configuracao cfg = Config(true);
+    cfg.atrasoXonMs = c.xon;
+    cfg.latenciaUsbMs = c.latencia;
+    Dispositivo d(cfg);
+    ASSERT_TRUE(d.Iniciado()) << d.Erro();
+    if (c.cenario != nullptr) {
+      ASSERT_TRUE(d.Comando(c.cenario));
+    }
+    Janela j(zqxtest::Portas(d.Porta()));
+    j.Clica(M::ID_WXBUTTON1);
+    gauge_.clear();
+    ASSERT_TRUE(AtualizaFirmware(j, "firmware.zqx")) << j.Log();
+    EsperaFlash(d);
+    EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
+    EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
+    EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 0);
+  }
 }
 
 // The line hung up in the middle of the transfer: the line waiting for its

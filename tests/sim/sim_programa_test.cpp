@@ -41,8 +41,8 @@ TEST(Programa, OptionsFillTheConfiguration) {
       Le({"--model", "7", "--hw=0", "--fw", "0x0F", "--serial", "ABC", "--flags", "0x14",
           "--under120", "99", "--over220=250", "--link", "lnk", "--state", "st.txt", "--script",
           "sc.txt", "--flash-out", "fl.bin", "--new-fw", "20", "--header-delay", "10",
-          "--boot-after", "700", "--xon-delay", "15", "--bootloader", "--freeze-noise", "--seed",
-          "9", "-e", "input1 off", "--do", "short on"},
+          "--boot-after", "700", "--xon-delay", "15", "--latencia-usb", "16", "--bootloader",
+          "--freeze-noise", "--seed", "9", "-e", "input1 off", "--do", "short on"},
          0);
   const zqxsim::Configuracao& c = o.cfg;
   EXPECT_EQ(c.dispositivo.modelo, 7);
@@ -61,12 +61,18 @@ TEST(Programa, OptionsFillTheConfiguration) {
   EXPECT_EQ(c.atrasoCabecalhoMs, 10);
   EXPECT_EQ(c.bootloaderAposMs, 700);
   EXPECT_EQ(c.atrasoXonMs, 15);
+  EXPECT_EQ(c.latenciaUsbMs, 16);
   EXPECT_TRUE(c.iniciaNoBootloader);
   EXPECT_EQ(c.ruido, 0);
   EXPECT_EQ(c.semente, 9u);
   EXPECT_EQ(o.comandos, (std::vector<std::string>{"input1 off", "short on"}));
   EXPECT_FALSE(o.ajuda);
   EXPECT_TRUE(Le({"--help"}, 0).ajuda);
+  // An XON right behind its XOFF; no adapter, as by default.
+  const zqxsim::Configuracao zero = Le({"--xon-delay", "0", "--latencia-usb=0"}, 0).cfg;
+  EXPECT_EQ(zero.atrasoXonMs, 0);
+  EXPECT_EQ(zero.latenciaUsbMs, 0);
+  EXPECT_EQ(zqxsim::Configuracao().latenciaUsbMs, 0);
 }
 
 TEST(Programa, BadOptionsAreNamed) {
@@ -82,6 +88,9 @@ TEST(Programa, BadOptionsAreNamed) {
       {{"--flags", "0x08"}, "0x08"},
       {{"--bootloader=yes"}, "takes no value"},
       {{"--xon-delay", "-1"}, "-1"},
+      {{"--latencia-usb", "256"}, "256"},
+      {{"--latencia-usb", "-1"}, "-1"},
+      {{"--latencia-usb"}, "needs a value"},
   };
   for (const Caso& c : casos) {
     std::string erro;

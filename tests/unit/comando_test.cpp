@@ -281,6 +281,51 @@ TEST_F(ComandoTest, XonWaitWithEmptyFrameSendsNothingAndPassesOnTheFirstXon) {
   EXPECT_TRUE(peer.Recebe(0, 200).empty());
 }
 
+// The byte of a command's first step is a reply only to a command that sends
+// nothing (the XON that came with the XOFF ending the command before it); a
+// command that sends a frame read it before its frame went out. A wrong byte
+// is a wrong reply like in any later step.
+TEST_F(ComandoTest, FirstStepByteIsAReplyOnlyWhenNothingIsSent) {
+  const unsigned char linha[] = {'S', '9', '0', '3'};
+  const struct {
+    const char* caso;
+    const unsigned char* pacote;
+    int tamanho;
+    int resposta;
+    int retries;
+    unsigned char byte;  // what the first step brings
+    int estado;          // after it
+    int tipo;            // of the reply kept, or 0 for none
+  } casos[] = {
+      {"XON wait, XON", nullptr, 0, EST_XON_OK, 0, 0x11, CMDUPS_PASSOU, EST_XON_OK},
+      {"XON wait, XOFF", nullptr, 0, EST_XON_OK, 0, 0x13, CMDUPS_FALHOU, 0},
+      {"raw reception of one byte", nullptr, 0, EST_RAWDATA_OK, 1, 0x13, CMDUPS_PASSOU,
+       EST_RAWDATA_OK},
+      {"a line, XOFF", linha, 4, EST_XOFF_OK, 0, 0x13, CMDUPS_EXEC, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ComandoUPS cmd(c.pacote, c.tamanho, c.resposta, 200, c.retries, c.caso);
+    EXPECT_EQ(cmd.Exec(&serial, c.byte), c.estado);
+    const RespostaUPS* r = cmd.PegaResposta(0);
+    EXPECT_EQ(r == nullptr ? 0 : r->PegaTipoResposta(), c.tipo);
+    if (r != nullptr) {
+      EXPECT_EQ(BytesDe(r), Bytes{c.byte});
+    }
+  }
+  EXPECT_EQ(peer.Recebe(4), Bytes(linha, linha + 4));
+  EXPECT_EQ(Envios(), 4) << "the ones that send nothing still log their empty write";
+}
+
+// A first step with no byte is not a quiet one: the XON wait times out after
+// as many quiet steps as ever.
+TEST_F(ComandoTest, QuietFirstStepOfAnXonWaitIsNotCounted) {
+  ComandoUPS c(nullptr, 0, EST_XON_OK, 200, 0, "XON");
+  EXPECT_EQ(c.Exec(&serial, -1), CMDUPS_EXEC);
+  EXPECT_EQ(QuietosAteFim(c), 200);
+  EXPECT_EQ(c.Estado(), CMDUPS_FALHOU);
+}
+
 // Three setting commands; the first passes on its reply, the second gets none.
 struct Cadeia {
   ComandoUPS* cabeca;

@@ -48,8 +48,10 @@ struct Defeitos {
   int semFlag = 0;          // its status record lacks the bootloader flag
   int mudoHabilitacao = 0;  // no answer to the enable request
   int cabecalhoCurto = 0;   // a header of 69 bytes
+  int cabecalhoLogo = 0;    // the header is there by the step that starts its wait
   int semXoff = 0;          // this line gets no XOFF
-  int rajada = 0;           // this line's XOFF and XON come in one write
+  int semXon = 0;           // this line gets its XOFF, never its XON
+  int rajadas = 0;          // every line's XOFF and XON come in one write
   int desliga = 0;          // the line hangs up when this line arrives
   int mudoConsulta = 0;     // no answer to the query after the last line
 };
@@ -181,8 +183,8 @@ class Bancada {
 
   void TocaCabecalho(const GrupoComandoUPS& grupo) {
     Tique();  // the reconnect at 19200 baud
-    Tique();  // "Cabecalho" starts: a byte of this step would not be looked at
     EXPECT_EQ(peer.Velocidade(), static_cast<speed_t>(B19200));
+    if (!defeitos.cabecalhoLogo) Tique();  // "Cabecalho" starts
     std::vector<uint8_t> bytes =
         zqxsim::CarregadorBoot::Cabecalho(kModeloCabecalho, kHardwareCabecalho, 14);
     if (defeitos.cabecalhoCurto) bytes.pop_back();
@@ -199,8 +201,10 @@ class Bancada {
     recebidas.emplace_back(lidos.begin(), lidos.end());
     if (numero == defeitos.desliga) {
       peer.Desliga();
-    } else if (numero == defeitos.rajada) {
+    } else if (defeitos.rajadas) {
       ASSERT_TRUE(peer.Envia({kXoff, kXon}));
+    } else if (numero == defeitos.semXon) {
+      ASSERT_TRUE(peer.Envia({kXoff}));
     } else if (numero != defeitos.semXoff) {
       ASSERT_TRUE(peer.Envia({kXoff}));
       Tique();
@@ -279,6 +283,30 @@ TEST(Sequencia, HabilitaGravaTodasAsLinhasEConclui) {
   EXPECT_EQ(b.NoLog("Falha"), 0);
 }
 
+// Bytes already waiting when a wait that sends nothing starts count: every
+// line whose XOFF and XON come in one write (a fast flash, a USB adapter's
+// packet) is taken in the step that reads both, and a header already there
+// when "Cabecalho" starts is taken whole.
+TEST(Sequencia, RespostasJuntasGravamTodasAsLinhas) {
+  const struct {
+    const char* caso;
+    Defeitos defeitos;
+  } casos[] = {
+      {"XOFF and XON of every line in one write", Com(&Defeitos::rajadas)},
+      {"the header by the step that starts its wait", Com(&Defeitos::cabecalhoLogo)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Bancada b(c.defeitos);
+    const S::Passo fim = b.Executa(S::ENTRADA_CABECALHO);
+    ASSERT_EQ(fim.acao, S::ACAO_CONCLUIDA) << fim.mensagem;
+    EXPECT_EQ(b.recebidas, Enviaveis());
+    EXPECT_EQ(b.cabecalho, (std::vector<int>{kModeloCabecalho, kHardwareCabecalho}));
+    EXPECT_EQ(b.seq.LinhasConfirmadas(), static_cast<int>(Enviaveis().size()));
+    EXPECT_EQ(b.NoLog("Falha"), 0);
+  }
+}
+
 // Whatever "Linhas" claims, every line goes out once up to the end record
 // and the gauge moves as for the true count: a count far too large must not
 // hang the transfer or leave the gauge empty, one too small must neither stop
@@ -347,7 +375,7 @@ TEST(Sequencia, CadaFalhaDizAEtapa) {
       {"a line without XOFF", Com(&Defeitos::semXoff, 5), kModelo, kHardware, S::ETAPA_LINHA,
        "Falha na atualização do firmware: o Bootloader não confirmou (XOFF) a linha 6 do pacote.",
        "Falha ao receber resposta do Bootloader", 5},
-      {"XOFF and XON in one burst", Com(&Defeitos::rajada, 2), kModelo, kHardware, S::ETAPA_LINHA,
+      {"a line without XON", Com(&Defeitos::semXon, 2), kModelo, kHardware, S::ETAPA_LINHA,
        "Falha na atualização do firmware: o Bootloader não ficou pronto (XON) depois da linha 2 "
        "do pacote.",
        "Falha ao receber resposta do Bootloader", 2},

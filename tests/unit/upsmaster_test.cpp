@@ -122,6 +122,43 @@ TEST_F(UpsMasterTest, AZeroByteEndsTheStep) {
   master->Retira(g.get());
 }
 
+// A firmware line's group: the line, answered by XOFF, then the wait for XON,
+// which sends nothing. However the device's two bytes fall into steps (both in
+// one USB packet, or a step apart), the group passes in the step that brings
+// the XON.
+TEST_F(UpsMasterTest, LineGroupPassesWhetherXonComesWithItsXoffOrLater) {
+  const Bytes linha = {'S', '9', '0', '3', '0', '0', '0', '0', 'F', 'C'};
+  const struct {
+    const char* caso;
+    std::vector<Bytes> passos;  // what the device sent before each step
+  } casos[] = {
+      {"one packet", {{0x13, 0x11}}},
+      {"a step apart", {{0x13}, {0x11}}},
+      {"late, after a quiet step", {{0x13}, {}, {0x11}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    GrupoComandoUPS g(SLOT_DUT, "Linha");
+    g.AddComando(linha.data(), static_cast<int>(linha.size()), EST_XOFF_OK, 200, 0, "Aguarda Xoff");
+    g.AddComando(nullptr, 0, EST_XON_OK, 200, 0, "Aguarda Xon");
+    master->Add(&g);
+    master->Exec();
+    master->Exec();  // the line goes out
+    EXPECT_EQ(peer.Recebe(linha.size()), linha);
+    for (size_t i = 0; i < c.passos.size(); ++i) {
+      EXPECT_EQ(g.Estado(), CMDUPS_EXEC) << "before step " << i;
+      if (!c.passos[i].empty()) {
+        ASSERT_TRUE(peer.Envia(c.passos[i]));
+      }
+      EXPECT_EQ(master->Exec(), i + 1 < c.passos.size() ? UPSMASTER_EXECUTANDO : UPSMASTER_IDLE);
+    }
+    EXPECT_EQ(g.Estado(), CMDUPS_PASSOU);
+    EXPECT_FALSE(master->Contem(&g));
+    ASSERT_NE(g.PegaResposta(1), nullptr);
+    EXPECT_EQ(g.PegaResposta(1)->PegaTipoResposta(), EST_XON_OK);
+  }
+}
+
 // Groups queued while the port is closed run once it opens.
 TEST_F(UpsMasterTest, GroupsQueuedBeforeConnectRunAfterIt) {
   auto g = Grupo("consulta");

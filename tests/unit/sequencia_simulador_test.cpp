@@ -1,0 +1,103 @@
+// The whole firmware update through SequenciaAtualizacao on the real executor
+// and port, stepped every 5 ms as the window's timer and zqx step it, against
+// the simulated device on a pseudo-terminal: every pairing of the device's XON
+// delay (its flash write, down to none) with a USB-serial adapter's latency
+// (none, 1 ms, and an FTDI chip's 16 ms), each ending with the image in the
+// device's flash byte for byte.
+#include "SequenciaAtualizacao.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Bootloader.h"
+#include "Sessao.h"
+#include "Simulador.h"
+#include "comandoups.h"
+#include "log_capture.h"
+#include "srecord_texto.h"
+
+namespace {
+
+using S = SequenciaAtualizacao;
+
+constexpr int kBytes = 2048;
+constexpr int kBytesPorLinha = 32;
+// S0, the S3 records, S7.
+constexpr int kLinhas = kBytes / kBytesPorLinha + 2;
+
+std::vector<uint8_t> Dados() {
+  std::mt19937 gerador(24);
+  std::vector<uint8_t> dados(kBytes);
+  for (uint8_t& b : dados) b = static_cast<uint8_t>(gerador());
+  return dados;
+}
+
+// The image of Dados() in S3 records, for model 5, hardware 2 (the simulated
+// device's), built into a package and loaded.
+bool CarregaPacote(Bootloader* pacote) {
+  const std::vector<uint8_t> dados = Dados();
+  std::ofstream imagem("imagem.srec", std::ios::binary);
+  imagem << zqxtest::SRecord('0', 2, 0, {'z', 'q', 'x'}) << "\n";
+  for (int i = 0; i < kBytes; i += kBytesPorLinha) {
+    imagem << zqxtest::SRecord('3', 4, i, {dados.begin() + i, dados.begin() + i + kBytesPorLinha})
+           << "\n";
+  }
+  imagem << zqxtest::SRecord('7', 4, 0, {}) << "\n";
+  imagem.close();
+  Bootloader criado;
+  return criado.Criar("imagem.srec", 5, 2, 15) && criado.Save("pacote.zqx") &&
+         pacote->Load("pacote.zqx");
+}
+
+// Runs the update from the enable request to the status record after the last
+// line, each group to its end; returns the last answer.
+S::Passo Atualiza(Sessao& sessao, Bootloader* pacote) {
+  S sequencia;
+  S::Passo passo = sequencia.Inicia(pacote, S::ENTRADA_HABILITA, 5, 2);
+  std::unique_ptr<GrupoComandoUPS> grupo;
+  while (passo.acao == S::ACAO_ENFILEIRA) {
+    grupo = std::move(passo.grupo);
+    sessao.Executa(*grupo, false);
+    passo = sequencia.Avanca(*grupo);
+  }
+  return passo;
+}
+
+TEST(SequenciaSimulador, CadaAtrasoDeXonECadaLatenciaGravamAImagem) {
+  zqxtest::LogCapturado log("sequencia_simulador_log.txt");
+  Bootloader pacote;
+  ASSERT_TRUE(CarregaPacote(&pacote));
+  for (int xon : {0, 1, 5, 30}) {
+    for (int latencia : {0, 1, 16}) {
+      SCOPED_TRACE("XON " + std::to_string(xon) + " ms, adapter " + std::to_string(latencia) +
+                   " ms");
+      zqxsim::Configuracao cfg;
+      cfg.ruido = 0;
+      cfg.atrasoCabecalhoMs = 20;
+      cfg.atrasoXonMs = xon;
+      cfg.latenciaUsbMs = latencia;
+      zqxsim::Simulador sim(cfg);
+      ASSERT_EQ(sim.Inicia(), zqxsim::Simulador::kOk);
+      Sessao sessao(wxString::FromUTF8(sim.Porta()));
+      ASSERT_TRUE(sessao.Conecta());
+      const S::Passo fim = Atualiza(sessao, &pacote);
+      EXPECT_EQ(fim.acao, S::ACAO_CONCLUIDA) << fim.mensagem;
+      const std::vector<uint8_t> flash = sim.Flash();
+      EXPECT_TRUE(flash == Dados()) << "the flash (" << flash.size()
+                                    << " bytes) is not the image (" << kBytes << " bytes)";
+      EXPECT_EQ(sim.Ajustes().firmware, 15);
+      int registros = 0;
+      for (const zqxsim::Quadro& q : sim.Quadros()) {
+        registros += q.tipo == zqxsim::TipoQuadro::SREC ? 1 : 0;
+      }
+      EXPECT_EQ(registros, kLinhas) << "every line once";
+    }
+  }
+}
+
+}  // namespace
