@@ -40,9 +40,9 @@ bool ImagemFirmware::Converte(Formato formato, const std::string& conteudo,
     return false;
   } else if (mapa.Escreve(enderecoBinario, reinterpret_cast<const uint8_t*>(conteudo.data()),
                           conteudo.size()) != MapaMemoria::MAPA_OK) {
-    *erro = wxString::Format(wxString::FromUTF8("A imagem de %zu bytes a partir do endereço 0x%08X "
+    *erro = wxString::Format(wxString::FromUTF8("A imagem de %llu bytes a partir do endereço 0x%08X "
                                                 "passa do endereço 0xFFFFFFFF."),
-                             conteudo.size(), enderecoBinario) +
+                             static_cast<unsigned long long>(conteudo.size()), enderecoBinario) +
             NenhumPacote();
     return false;
   }

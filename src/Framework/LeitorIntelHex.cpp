@@ -153,7 +153,6 @@ wxString LeitorIntelHex::Motivo(int resultado) {
 }
 
 wxString LeitorIntelHex::Mensagem(const Leitura& leitura) {
-  if (leitura.linha == 0) return wxString::FromUTF8("A imagem ") + Motivo(leitura.resultado) + ".";
   return LinhasImagem::Mensagem(leitura.linha, "registro Intel HEX", Motivo(leitura.resultado),
                                 leitura.texto);
 }

@@ -42,6 +42,7 @@ std::vector<wxString> LinhasImagem::Separa(const std::string& conteudo) {
 
 wxString LinhasImagem::Mensagem(int linha, const wxString& registro, const wxString& motivo,
                                 const wxString& texto) {
+  if (linha == 0) return wxString::FromUTF8("A imagem ") + motivo + ".";
   wxString mensagem = wxString::Format(wxString::FromUTF8("Linha %d da imagem não é um %s: %s."),
                                        linha, registro, motivo);
   if (texto.empty()) return mensagem;

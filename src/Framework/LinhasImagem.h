@@ -28,7 +28,8 @@ class LinhasImagem {
 
   // "Linha N da imagem não é um <registro>: <motivo>." and, on the next
   // line, the start of `texto` (enough to recognise it, not a screenful),
-  // when `texto` is not empty.
+  // when `texto` is not empty. For a fault of the whole image (`linha` 0):
+  // "A imagem <motivo>.".
   static wxString Mensagem(int linha, const wxString& registro, const wxString& motivo,
                            const wxString& texto);
 };

@@ -88,7 +88,6 @@ wxString SRecord::Motivo(int resultado) {
 }
 
 wxString SRecord::Mensagem(const Verificacao& v) {
-  if (v.resultado == SREC_SEM_FIM) return wxString::FromUTF8("A imagem ") + Motivo(v.resultado) + ".";
   return LinhasImagem::Mensagem(v.linha, "S-record", Motivo(v.resultado), v.texto);
 }
 
