@@ -39,3 +39,26 @@ function(zqx_so_linux fonte var)
     endforeach()
   endwhile()
 endfunction()
+
+# zqx_fontes_framework(<var>): sets <var> in the caller to the framework's
+# sources (src/Framework/*.cpp) this system builds. The serial port has one
+# implementation per system: Windows leaves out the POSIX one (every source
+# that includes a POSIX header: serial.cpp and its helpers), Linux the
+# Windows one (the *_win.cpp sources). The main build and the fuzz targets
+# both take the list from here.
+# The repository's root, whichever project includes this file.
+get_filename_component(ZQX_RAIZ ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+function(zqx_fontes_framework var)
+  file(GLOB fontes CONFIGURE_DEPENDS ${ZQX_RAIZ}/src/Framework/*.cpp)
+  foreach(fonte ${fontes})
+    if(WIN32)
+      zqx_so_linux(${fonte} so_linux)
+    else()
+      string(REGEX MATCH "_win\\.cpp$" so_linux ${fonte})
+    endif()
+    if(so_linux)
+      list(REMOVE_ITEM fontes ${fonte})
+    endif()
+  endforeach()
+  set(${var} ${fontes} PARENT_SCOPE)
+endfunction()

@@ -6,9 +6,9 @@
 // image is refused exactly when a line is longer than a package holds, holds
 // a character XML cannot (a control character other than tab and CR), or is
 // a data record (S1, S2, S3) after the first end record (S7); a built package
-// holds one line per image line (LF or CR LF ends a line, each byte one
-// character), in order; and a saved package loads again with the same
-// numbers and the same lines.
+// holds one line per image line (LF ends a line; blanks, tabs and CRs at its
+// end are no part of it; each byte one character), in order; and a saved
+// package loads again with the same numbers and the same lines.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +30,10 @@ std::vector<std::string> LinhasDaImagem(const uint8_t* dados, size_t tamanho) {
       linhas.back() += static_cast<char>(dados[i]);
       continue;
     }
-    if (!linhas.back().empty() && linhas.back().back() == '\r') linhas.back().pop_back();
     linhas.emplace_back();
+  }
+  for (std::string& l : linhas) {
+    while (!l.empty() && (l.back() == ' ' || l.back() == '\t' || l.back() == '\r')) l.pop_back();
   }
   return linhas;
 }

@@ -11,6 +11,8 @@
 #include <wx/wxcrt.h>
 #include <wx/xml/xml.h>
 
+#include "TextoNumerico.h"
+
 namespace {
 
 // Bytes handed to the depth check at a time.
@@ -80,20 +82,12 @@ bool ForaDoXML(wxUniChar c) {
   return (v >= 0xD800 && v <= 0xDFFF) || v == 0xFFFE || v == 0xFFFF || v > 0x10FFFF;
 }
 
-int ValorHex(wxUniChar c) {
-  const wxUniChar::value_type v = c.GetValue();
-  if (v >= '0' && v <= '9') return static_cast<int>(v - '0');
-  if (v >= 'A' && v <= 'F') return static_cast<int>(v - 'A' + 10);
-  if (v >= 'a' && v <= 'f') return static_cast<int>(v - 'a' + 10);
-  return -1;
-}
-
 // The `digitos` hexadecimal digits of `texto` from `inicio`, or -1.
 long LeHex(const wxString& texto, size_t inicio, size_t digitos) {
   if (inicio + digitos > texto.length()) return -1;
   long valor = 0;
   for (size_t i = inicio; i < inicio + digitos; ++i) {
-    const int d = ValorHex(texto[i]);
+    const int d = TextoNumerico::ValorHex(texto[i].GetValue());
     if (d < 0) return -1;
     valor = valor * 16 + d;
   }

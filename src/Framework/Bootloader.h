@@ -7,13 +7,15 @@
 //    ...
 //   </BootloaderZQX>
 //
-// The lines are kept as they are. What the package knows of them is the order
-// of the records: the transfer ends at the first end record (the line that
-// starts with "S7"), so a data record after it would never reach the device.
+// Each line is kept as the image has it, less its line end and trailing
+// blanks, so the device receives exactly the record. What the package knows
+// of the lines is the order of the records: the transfer ends at the first
+// end record (the line that starts with "S7"), so a data record after it
+// would never reach the device.
 #ifndef ZQX_FRAMEWORK_BOOTLOADER_H
 #define ZQX_FRAMEWORK_BOOTLOADER_H
 
-#include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -34,25 +36,28 @@ class Bootloader {
   Bootloader(const Bootloader&) = delete;
   Bootloader& operator=(const Bootloader&) = delete;
 
-  // Builds a package in memory from the image file `filename`, replacing the
-  // one held (nothing is written to disk). Lines end with LF or CR LF, which
-  // are not part of the line; each byte of a line is one character. One
-  // element per line in file order, so an image whose last line ends with a
-  // terminator gets a last, empty element, and an empty image one empty
-  // element; "Linhas" counts them all. The read cursor goes back to the first
-  // line.
-  // A final DOS end-of-file byte (0x1A) is no part of the image and is
-  // dropped.
-  // Returns true when built. Returns false, leaving the object without a
-  // package, when the image cannot be opened or read, when a line is longer
-  // than TAMANHO_LINHA, when a line holds a control character other than
-  // tab and CR (XML cannot hold it, so the saved package would never load
-  // again), or when a data record follows the end record (two images joined,
-  // a misordered file: the device would keep part of the image) (the message
-  // names the line, counted from 1); `erro`, when not null, then receives a
-  // message for the technician, and is left untouched on success.
+  // Builds a package in memory from the S-record image file `filename`,
+  // replacing the one held (nothing is written to disk): the lines as
+  // LinhasImagem::Separa reads them (LF or CR LF, blanks at the end and a
+  // final DOS end-of-file byte dropped), then CriarDeLinhas. Returns false,
+  // leaving the object without a package, when the image cannot be opened or
+  // read (LinhasImagem::Le's message) or CriarDeLinhas refuses its lines.
   bool Criar(const wxString& filename, int modelo, int hardware, int firmware,
              wxString* erro = nullptr);
+  // Builds a package in memory from the image `linhas`, replacing the one
+  // held: one element per line in order (an image whose last line ended with
+  // a terminator brings a last, empty line; "Linhas" counts them all). The
+  // read cursor goes back to the first line.
+  // Returns true when built. Returns false, leaving the object without a
+  // package, when a line is longer than TAMANHO_LINHA, when a line holds a
+  // control character other than tab and CR (XML cannot hold it, so the
+  // saved package would never load again), or when a data record follows the
+  // end record (two images joined, a misordered file: the device would keep
+  // part of the image) (the message names the line, counted from 1); `erro`,
+  // when not null, then receives a message for the technician, and is left
+  // untouched on success.
+  bool CriarDeLinhas(const std::vector<wxString>& linhas, int modelo, int hardware, int firmware,
+                     wxString* erro = nullptr);
   // Writes the package to `filename` (UTF-8, indentation step 1). The package
   // in memory is unchanged. Returns false when there is no package or the file
   // could not be written (the XML library's own message is suppressed: the
@@ -92,6 +97,9 @@ class Bootloader {
   bool NoInicio() const { return LineXML == nullptr; }
   // True when a package is loaded or built.
   bool Carregado() const { return RaizXML != nullptr; }
+  // Deletes the package, if any, and clears the cursor, which pointed into
+  // it: no package, as a new object.
+  void Descarta();
 
   // Where the image ends, read from the line elements the package really
   // holds, each once (never from "Linhas", which is whatever the file says).
@@ -107,14 +115,13 @@ class Bootloader {
   static bool EhRegistroDados(const wxString& linha);
 
  private:
-  // Deletes the package and clears the cursor, which pointed into it.
-  void Descarta();
   // The root attribute `nome` read by TextoNumerico::LeInteiro; 0 without a
   // package.
   int Atributo(const char* nome) const;
-  // Fills the empty root with one element per line of `imagem`. False, with a
-  // message in `erro`, at the first line longer than TAMANHO_LINHA.
-  bool AdicionaLinhas(const std::string& imagem, wxString* erro);
+  // Fills the empty root with one element per line. False, with a message in
+  // `erro` (when not null), at the first line longer than TAMANHO_LINHA or
+  // holding a character XML cannot.
+  bool AdicionaLinhas(const std::vector<wxString>& linhas, wxString* erro);
   // False, with a message in `erro` (when not null), when a data record
   // follows the end record.
   bool FimEmOrdem(wxString* erro) const;

@@ -1,21 +1,18 @@
 #include "SRecord.h"
 
+#include <algorithm>
+#include <string>
+
 #include "Bootloader.h"
+#include "LinhasImagem.h"
+#include "TextoNumerico.h"
 
 namespace {
 
-// The value of hex digit `c`, or -1 when it is none.
-int ValorHex(wxUniChar c) {
-  const int v = static_cast<int>(c.GetValue());
-  if (v >= '0' && v <= '9') return v - '0';
-  if (v >= 'A' && v <= 'F') return v - 'A' + 10;
-  if (v >= 'a' && v <= 'f') return v - 'a' + 10;
-  return -1;
-}
-
-// Address bytes of record type `tipo` ('0' to '9'), or 0 for the reserved S4.
-int BytesEndereco(wxUniChar tipo) {
-  switch (static_cast<int>(tipo.GetValue())) {
+// Address bytes of record type `tipo` ('0' to '9'), or 0 for the reserved S4
+// and anything else.
+int BytesEndereco(wxUint32 tipo) {
+  switch (tipo) {
     case '0': case '1': case '5': case '9': return 2;
     case '2': case '6': case '8': return 3;
     case '3': case '7': return 4;
@@ -26,36 +23,31 @@ int BytesEndereco(wxUniChar tipo) {
 // The end record the update stops after.
 bool EhFim(const wxString& linha) { return linha.StartsWith("S7"); }
 
-// At most this many characters of a bad line go into the message: enough to
-// recognise it, not a screenful.
-const size_t MOSTRA_LINHA = 60;
+// Data bytes in each S3 record of a converted image, as GNU objcopy writes
+// them.
+const size_t DADOS_POR_REGISTRO = 16;
 
 }  // namespace
 
 int SRecord::VerificaLinha(const wxString& linha) {
   if (linha.empty()) return SREC_VAZIA;
   if (linha[0] != 'S') return SREC_SEM_S;
-  if (linha.size() < 2 || BytesEndereco(linha[1]) == 0) return SREC_TIPO;
-  const size_t digitos = linha.size() - 2;
-  for (size_t i = 2; i < linha.size(); ++i) {
-    if (ValorHex(linha[i]) < 0) return SREC_NAO_HEX;
+  if (linha.length() < 2 || BytesEndereco(linha[1].GetValue()) == 0) return SREC_TIPO;
+  // The bytes after the type: the count, then what it counts.
+  std::vector<uint8_t> bytes;
+  switch (TextoNumerico::LeBytesHex(linha, 2, &bytes)) {
+    case TextoNumerico::HEX_NAO_HEX: return SREC_NAO_HEX;
+    case TextoNumerico::HEX_IMPAR: return SREC_IMPAR;
+    default: break;
   }
-  if (digitos % 2 != 0) return SREC_IMPAR;
-  // Bytes after the type: the count, then what it counts.
-  const size_t bytes = digitos / 2;
-  if (bytes == 0) return SREC_CONTAGEM;
-  unsigned soma = 0;
-  for (size_t i = 0; i < bytes; ++i) {
-    soma += static_cast<unsigned>(ValorHex(linha[2 + 2 * i]) * 16 + ValorHex(linha[3 + 2 * i]));
-  }
-  const size_t contagem = static_cast<size_t>(ValorHex(linha[2]) * 16 + ValorHex(linha[3]));
-  if (contagem != bytes - 1) return SREC_CONTAGEM;
-  if (contagem < static_cast<size_t>(BytesEndereco(linha[1])) + 1) return SREC_CURTO;
+  if (bytes.empty() || bytes[0] != bytes.size() - 1) return SREC_CONTAGEM;
+  if (bytes[0] < BytesEndereco(linha[1].GetValue()) + 1) return SREC_CURTO;
   // The checksum completes the sum of every byte, itself included, to 0xFF.
+  unsigned soma = 0;
+  for (uint8_t b : bytes) soma += b;
   if ((soma & 0xFF) != 0xFF) return SREC_CHECKSUM;
   return SREC_OK;
 }
-
 SRecord::Verificacao SRecord::VerificaPacote(Bootloader& pacote) {
   Verificacao v;
   bool temFim = false;
@@ -96,11 +88,35 @@ wxString SRecord::Motivo(int resultado) {
 }
 
 wxString SRecord::Mensagem(const Verificacao& v) {
-  if (v.resultado == SREC_SEM_FIM) return wxString::FromUTF8("A imagem ") + Motivo(v.resultado) + ".";
-  wxString texto = v.texto.Left(MOSTRA_LINHA);
-  if (v.texto.size() > MOSTRA_LINHA) texto += wxString::FromUTF8("…");
-  wxString mensagem = wxString::Format(
-      wxString::FromUTF8("Linha %d da imagem não é um S-record: %s."), v.linha, Motivo(v.resultado));
-  if (!texto.empty()) mensagem += "\n" + texto;
-  return mensagem;
+  return LinhasImagem::Mensagem(v.linha, "S-record", Motivo(v.resultado), v.texto);
+}
+
+wxString SRecord::Registro(char tipo, uint32_t endereco, const uint8_t* dados, size_t n) {
+  const int bytesEndereco = BytesEndereco(static_cast<wxUint32>(tipo));
+  std::vector<uint8_t> corpo;
+  corpo.push_back(static_cast<uint8_t>(bytesEndereco + n + 1));
+  for (int i = bytesEndereco - 1; i >= 0; --i) corpo.push_back(static_cast<uint8_t>(endereco >> (8 * i)));
+  corpo.insert(corpo.end(), dados, dados + n);
+  unsigned soma = 0;
+  for (uint8_t b : corpo) soma += b;
+  corpo.push_back(static_cast<uint8_t>(~soma));
+  static const char DIGITOS[] = "0123456789ABCDEF";
+  std::string linha = {'S', tipo};
+  for (uint8_t b : corpo) {
+    linha += DIGITOS[b >> 4];
+    linha += DIGITOS[b & 0x0F];
+  }
+  return wxString::FromAscii(linha.c_str());
+}
+
+std::vector<wxString> SRecord::EscreveImagem(const MapaMemoria& mapa, uint32_t inicio) {
+  std::vector<wxString> linhas;
+  for (const auto& [primeiro, bytes] : mapa.Regioes()) {
+    for (size_t i = 0; i < bytes.size(); i += DADOS_POR_REGISTRO) {
+      const size_t n = std::min(DADOS_POR_REGISTRO, bytes.size() - i);
+      linhas.push_back(Registro('3', static_cast<uint32_t>(primeiro + i), &bytes[i], n));
+    }
+  }
+  linhas.push_back(Registro('7', inicio, nullptr, 0));
+  return linhas;
 }

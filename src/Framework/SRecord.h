@@ -16,11 +16,18 @@
 //
 // The package builder and the command line check an image with this class
 // before writing a package, so that a text that can never flash (a model
-// table, a report, a damaged file) is refused with the line that shows it.
+// table, a report, a damaged file) is refused with the line that shows it;
+// and write with it the S-records of an image that came in another format.
 #ifndef ZQX_FRAMEWORK_SRECORD_H
 #define ZQX_FRAMEWORK_SRECORD_H
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include <wx/string.h>
+
+#include "MapaMemoria.h"
 
 class Bootloader;
 
@@ -68,6 +75,18 @@ class SRecord {
   static wxString Mensagem(const Verificacao& verificacao);
   // What is wrong, for one of the faults of the enumeration.
   static wxString Motivo(int resultado);
+
+  // One record of type `tipo` ('0' to '9' other than '4'): the count,
+  // `endereco` in the type's address bytes, the `n` bytes of `dados` (not
+  // kept; null when `n` is 0; at most 255 less the address and checksum
+  // bytes) and the checksum, in upper-case hex, without a line end.
+  static wxString Registro(char tipo, uint32_t endereco, const uint8_t* dados, size_t n);
+  // The bytes of `mapa` as GNU objcopy writes an image with S3 records: each
+  // run of consecutive addresses, lowest first, as S3 records of 16 data
+  // bytes from its first address (its last record shorter when the run
+  // ends), then the S7 end record carrying `inicio`, where the device starts
+  // the firmware. Just the S7 record when `mapa` is empty.
+  static std::vector<wxString> EscreveImagem(const MapaMemoria& mapa, uint32_t inicio);
 };
 
 #endif

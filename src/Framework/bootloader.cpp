@@ -1,11 +1,9 @@
 #include "Bootloader.h"
 
-#include <cstdio>
-
-#include <wx/strconv.h>
 #include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
+#include "LinhasImagem.h"
 #include "TextoNumerico.h"
 
 namespace {
@@ -13,28 +11,18 @@ namespace {
 const char* const RAIZ = "BootloaderZQX";
 const char* const LINHA = "LinhaFirmware";
 const char* const CONTEUDO = "Conteudo";
-// DOS editors and old tools end a text file with this byte.
-const char FIM_DOS = '\x1A';
 
-// The position of the first byte of `linha` that an XML 1.0 document cannot
-// hold, not even as a character reference (the control characters other than
-// tab and CR; LF never reaches a line), or npos. A package holding one is
-// written without complaint but can never be loaded again; no S-record image
-// contains one.
-size_t ForaDoXML(const std::string& linha) {
-  for (size_t i = 0; i < linha.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(linha[i]);
+// The position of the first character of `linha` that an XML 1.0 document
+// cannot hold, not even as a character reference (the control characters
+// other than tab and CR; LF never reaches a line), or npos. A package holding
+// one is written without complaint but can never be loaded again; no
+// S-record image contains one.
+size_t ForaDoXML(const wxString& linha) {
+  for (size_t i = 0; i < linha.length(); ++i) {
+    const wxUint32 c = linha[i].GetValue();
     if (c < 0x20 && c != '\t' && c != '\r') return i;
   }
-  return std::string::npos;
-}
-
-wxXmlNode* NovaLinha(const std::string& linha) {
-  wxXmlNode* no = new wxXmlNode(wxXML_ELEMENT_NODE, LINHA);
-  // One character per byte: an image is ASCII, and nothing in it may be lost
-  // or reinterpreted on the way to the device.
-  no->AddAttribute(CONTEUDO, wxString(linha.data(), wxConvISO8859_1, linha.size()));
-  return no;
+  return wxString::npos;
 }
 
 }  // namespace
@@ -53,17 +41,19 @@ bool Bootloader::Criar(const wxString& filename, int modelo, int hardware, int f
                        wxString* erro) {
   Descarta();
   std::string imagem;
-  if (!LeArquivo(filename, &imagem)) {
-    if (erro != nullptr) *erro = wxString::Format(wxString::FromUTF8("Não foi possível ler a imagem %s"), filename);
-    return false;
-  }
-  if (!imagem.empty() && imagem.back() == FIM_DOS) imagem.pop_back();
+  if (!LinhasImagem::Le(filename, &imagem, erro)) return false;
+  return CriarDeLinhas(LinhasImagem::Separa(imagem), modelo, hardware, firmware, erro);
+}
+
+bool Bootloader::CriarDeLinhas(const std::vector<wxString>& linhas, int modelo, int hardware,
+                               int firmware, wxString* erro) {
+  Descarta();
   RaizXML = new wxXmlNode(wxXML_ELEMENT_NODE, RAIZ);
   // The attributes are written in the order they are added.
   RaizXML->AddAttribute("Modelo", wxString::Format("%d", modelo));
   RaizXML->AddAttribute("Hardware", wxString::Format("%d", hardware));
   RaizXML->AddAttribute("Firmware", wxString::Format("%d", firmware));
-  if (!AdicionaLinhas(imagem, erro) || !FimEmOrdem(erro)) {
+  if (!AdicionaLinhas(linhas, erro) || !FimEmOrdem(erro)) {
     Descarta();
     return false;
   }
@@ -83,39 +73,32 @@ bool Bootloader::FimEmOrdem(wxString* erro) const {
   return false;
 }
 
-bool Bootloader::AdicionaLinhas(const std::string& imagem, wxString* erro) {
+bool Bootloader::AdicionaLinhas(const std::vector<wxString>& linhas, wxString* erro) {
   wxXmlNode* ultima = nullptr;
   int n = 0;
-  size_t inicio = 0;
-  // Every terminator ends a line and starts another, so the text after the
-  // last terminator (empty when the image ends with one) is a line too.
-  for (;;) {
-    const size_t fim = imagem.find('\n', inicio);
-    std::string linha = imagem.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-    if (fim != std::string::npos && !linha.empty() && linha.back() == '\r') linha.pop_back();
+  for (const wxString& linha : linhas) {
     ++n;
-    if (linha.size() > static_cast<size_t>(TAMANHO_LINHA)) {
+    if (linha.length() > static_cast<size_t>(TAMANHO_LINHA)) {
       if (erro != nullptr)
         *erro = wxString::Format(wxString::FromUTF8("Linha %d da imagem tem %d caracteres; o máximo é %d"), n,
-                                 static_cast<int>(linha.size()), TAMANHO_LINHA);
+                                 static_cast<int>(linha.length()), TAMANHO_LINHA);
       return false;
     }
     const size_t invalido = ForaDoXML(linha);
-    if (invalido != std::string::npos) {
+    if (invalido != wxString::npos) {
       if (erro != nullptr)
         *erro = wxString::Format(wxString::FromUTF8("Linha %d da imagem tem o caractere de controle "
                                                     "%d na coluna %d; não é uma imagem S-record"),
-                                 n, static_cast<int>(static_cast<unsigned char>(linha[invalido])),
+                                 n, static_cast<int>(linha[invalido].GetValue()),
                                  static_cast<int>(invalido) + 1);
       return false;
     }
-    wxXmlNode* no = NovaLinha(linha);
+    wxXmlNode* no = new wxXmlNode(wxXML_ELEMENT_NODE, LINHA);
+    no->AddAttribute(CONTEUDO, linha);
     // Inserting after the last element keeps a long image linear: AddChild
     // walks the whole list on every call.
     RaizXML->InsertChildAfter(no, ultima);
     ultima = no;
-    if (fim == std::string::npos) break;
-    inicio = fim + 1;
   }
   RaizXML->AddAttribute("Linhas", wxString::Format("%d", n));
   return true;

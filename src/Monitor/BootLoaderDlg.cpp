@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "Bootloader.h"
-#include "SRecord.h"
+#include "ImagemFirmware.h"
 #include "TextoNumerico.h"
 
 namespace {
@@ -29,7 +29,10 @@ const wxPoint POSICAO_BOTAO(222, 25);
 const wxSize TAMANHO_BOTAO(136, 102);
 const wxPoint POSICAO_GRUPO(5, 5);
 const wxSize TAMANHO_GRUPO(363, 130);
-const wxSize TAMANHO_JANELA(373, 140);
+// Below the versions, the box of what only a raw binary image needs.
+const wxPoint POSICAO_GRUPO_BINARIO(5, 140);
+const wxSize TAMANHO_GRUPO_BINARIO(363, 65);
+const wxSize TAMANHO_JANELA(373, 210);
 
 wxFont FonteDialogo() {
   return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -40,6 +43,11 @@ wxString TituloEscolha() { return wxT("Choose a file"); }
 
 }  // namespace
 
+const char* const BootLoaderDlg::FILTRO_IMAGEM =
+    "Imagens de firmware (*.srec;*.s19;*.s28;*.s37;*.mot;*.hex;*.bin)|"
+    "*.srec;*.s19;*.s28;*.s37;*.mot;*.hex;*.bin|"
+    "Todos os arquivos (*.*)|*.*";
+
 // One row of the dialog: a caption and the text box it names. The rows differ
 // only in these data.
 struct LinhaDialogo {
@@ -48,6 +56,7 @@ struct LinhaDialogo {
   wxStaticText* BootLoaderDlg::*rotulo;
   int idRotulo;
   const char* legenda;  // UTF-8
+  const char* inicial;  // the box's text at the start
   int y;
 };
 
@@ -66,7 +75,7 @@ BootLoaderDlg::BootLoaderDlg(wxWindow* parent, wxWindowID id, const wxString& ti
 
 void BootLoaderDlg::CreateGUIControls() {
   WxOpenFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
-                                       wxT("*.*"), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                                       wxString::FromUTF8(FILTRO_IMAGEM), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
                                        wxT("filedlg"));
   // The question before overwriting is the window's own (EscolheDestino), so
   // that it reads the same on every platform.
@@ -80,6 +89,13 @@ void BootLoaderDlg::CreateGUIControls() {
   WxStaticBox1 = new wxStaticBox(this, ID_WXSTATICBOX1, wxT("Versao Nobreak"), POSICAO_GRUPO,
                                  TAMANHO_GRUPO, 0, wxT("WxStaticBox1"));
   WxStaticBox1->SetFont(FonteDialogo());
+  WxStaticBox2 = new wxStaticBox(this, ID_WXSTATICBOX2, wxString::FromUTF8("Imagem binária (.bin)"),
+                                 POSICAO_GRUPO_BINARIO, TAMANHO_GRUPO_BINARIO, 0,
+                                 wxT("WxStaticBox2"));
+  WxStaticBox2->SetFont(FonteDialogo());
+  WxEdit4->SetToolTip(wxString::FromUTF8(
+      "Onde a imagem binária (.bin) começa, em hexadecimal (0x08000000) ou decimal. Imagens "
+      "S-record e Intel HEX trazem seus próprios endereços."));
 
   SetTitle(wxT("BootLoader"));
   SetIcon(wxNullIcon);
@@ -89,17 +105,20 @@ void BootLoaderDlg::CreateGUIControls() {
 }
 
 void BootLoaderDlg::CriaLinhas() {
-  // In creation (and tab) order: firmware, hardware, model.
+  // In creation (and tab) order, from the bottom up: the binary's address,
+  // firmware, hardware, model.
   static const LinhaDialogo linhas[] = {
+      {&BootLoaderDlg::WxEdit4, ID_WXEDIT4, &BootLoaderDlg::WxStaticText4, ID_WXSTATICTEXT4,
+       "Endereço", "0x00000000", 160},
       {&BootLoaderDlg::WxEdit3, ID_WXEDIT3, &BootLoaderDlg::WxStaticText3, ID_WXSTATICTEXT3,
-       "Versão FW", 95},
+       "Versão FW", "0", 95},
       {&BootLoaderDlg::WxEdit2, ID_WXEDIT2, &BootLoaderDlg::WxStaticText2, ID_WXSTATICTEXT2,
-       "Versão HW", 60},
+       "Versão HW", "0", 60},
       {&BootLoaderDlg::WxEdit1, ID_WXEDIT1, &BootLoaderDlg::WxStaticText1, ID_WXSTATICTEXT1,
-       "Modelo", 25},
+       "Modelo", "0", 25},
   };
   for (const LinhaDialogo& l : linhas) {
-    this->*l.caixa = new wxTextCtrl(this, l.idCaixa, wxT("0"), wxPoint(X_CAIXA, l.y),
+    this->*l.caixa = new wxTextCtrl(this, l.idCaixa, l.inicial, wxPoint(X_CAIXA, l.y),
                                     wxSize(LARGURA_CAIXA, ALTURA_CAIXA));
     (this->*l.caixa)->SetFont(FonteDialogo());
   }
@@ -125,6 +144,10 @@ int BootLoaderDlg::Hardware() const { return TextoNumerico::LeInteiro(WxEdit2->G
 
 int BootLoaderDlg::Firmware() const { return TextoNumerico::LeInteiro(WxEdit3->GetValue()); }
 
+bool BootLoaderDlg::Endereco(uint32_t* endereco) const {
+  return TextoNumerico::LeEndereco(WxEdit4->GetValue(), endereco);
+}
+
 void BootLoaderDlg::OnClose(wxCloseEvent&) {
   // Destroy only hides a dialog when another window is shown, and only that
   // would end a modal loop: end it here, so ShowModal always returns.
@@ -138,15 +161,21 @@ void BootLoaderDlg::WxButton1Click(wxCommandEvent&) {
 }
 
 bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
-  Bootloader pacote;
-  wxString erro;
-  if (!pacote.Criar(imagem, Modelo(), Hardware(), Firmware(), &erro)) {
-    Avisa(erro);
+  uint32_t endereco = 0;
+  if (ImagemFirmware::FormatoDe(imagem) == ImagemFirmware::BINARIO && !Endereco(&endereco)) {
+    Avisa(wxString::Format(wxString::FromUTF8("O endereço \"%s\" não é um endereço de 32 bits: "
+                                              "escreva onde a imagem binária começa, em "
+                                              "hexadecimal (0x08000000) ou decimal.\n"
+                                              "Nenhum pacote foi gerado."),
+                           WxEdit4->GetValue()));
     return false;
   }
-  const SRecord::Verificacao verificacao = SRecord::VerificaPacote(pacote);
-  if (verificacao.resultado != SRecord::SREC_OK) {
-    Avisa(SRecord::Mensagem(verificacao) + wxString::FromUTF8("\nNenhum pacote foi gerado."));
+  Bootloader pacote;
+  wxString erro;
+  int n = 0;
+  if (!ImagemFirmware::Empacota(imagem, endereco, Modelo(), Hardware(), Firmware(), &pacote, &erro,
+                                &n)) {
+    Avisa(erro);
     return false;
   }
   const wxString destino = EscolheDestino();
@@ -155,7 +184,6 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
     Avisa(wxString::Format(wxString::FromUTF8("Não foi possível gravar o pacote %s."), destino));
     return false;
   }
-  const int n = verificacao.registros;
   wxMessageBox(wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."), destino, n,
                                 n == 1 ? "linha" : "linhas"),
                wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);

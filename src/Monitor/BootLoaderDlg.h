@@ -1,10 +1,13 @@
 // The package builder: the technician types the model code and the hardware
-// and firmware versions a firmware image is meant for, picks the image and
-// saves it as a firmware package (Bootloader). Opened modally from the main
-// window's menu "Bootloader" > "Criar"; it destroys itself when it closes,
-// either by its close box or after a package has been saved.
+// and firmware versions a firmware image is meant for, picks the image
+// (S-records, Intel HEX, or a raw binary with the address typed in its own
+// box) and saves it as a firmware package (Bootloader). Opened modally from
+// the main window's menu "Bootloader" > "Criar"; it destroys itself when it
+// closes, either by its close box or after a package has been saved.
 #ifndef ZQX_BOOTLOADERDLG_H
 #define ZQX_BOOTLOADERDLG_H
+
+#include <cstdint>
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -28,7 +31,14 @@ class BootLoaderDlg : public wxDialog {
     ID_WXEDIT2 = 1009,
     ID_WXEDIT3 = 1010,
     ID_WXBUTTON1 = 1011,
+    ID_WXSTATICBOX2 = 1012,
+    ID_WXSTATICTEXT4 = 1013,
+    ID_WXEDIT4 = 1014,
   };
+  // The image choice's filter: the extensions toolchains give S-record,
+  // Intel HEX and binary images (ImagemFirmware::FormatoDe tells them
+  // apart), then every file.
+  static const char* const FILTRO_IMAGEM;
   // Title bar with system menu, close and minimise boxes; no resize border.
   static const long ESTILO = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX;
 
@@ -44,23 +54,27 @@ class BootLoaderDlg : public wxDialog {
   int Modelo() const;
   int Hardware() const;
   int Firmware() const;
+  // The address box read by TextoNumerico::LeEndereco: where a raw binary
+  // image starts. False when it holds no such address.
+  bool Endereco(uint32_t* endereco) const;
 
  private:
   void CreateGUIControls();
-  // The dialog's box of rows, each a caption and its text box.
+  // The dialog's rows, each a caption and its text box, and the group boxes
+  // that frame them.
   void CriaLinhas();
 
   // Destroys the dialog, ending its modal loop first, whatever closed it.
   void OnClose(wxCloseEvent& event);
   // "Carrega Arquivo": image choice, build, check, save choice, save, close. A
-  // cancelled choice changes nothing. An image that cannot be read, has a line
-  // too long or is not made of S-records (SRecord::VerificaPacote: the first
-  // bad line and its number), and a package that cannot be written, are told
-  // to the technician in a message box; the dialog then stays open with its
-  // values and nothing is written.
+  // cancelled choice changes nothing. A binary image with no valid address in
+  // its box, an image ImagemFirmware::Empacota refuses (the first bad line and
+  // its number, or what is wrong with the whole image), and a package that
+  // cannot be written, are told to the technician in a message box; the
+  // dialog then stays open with its values and nothing is written.
   void WxButton1Click(wxCommandEvent& event);
-  // Builds the package from `imagem`, checks its lines and writes it to the
-  // file the technician chooses, then says so in a message box (path and
+  // Builds the package from `imagem` (ImagemFirmware::Empacota) and writes it
+  // to the file the technician chooses, then says so in a message box (path and
   // number of lines). True when a package was written; false when the save
   // choice was cancelled or a message box has told what went wrong.
   bool ConstroiPacote(const wxString& imagem);
@@ -73,6 +87,10 @@ class BootLoaderDlg : public wxDialog {
   wxFileDialog* WxOpenFileDialog1;
   wxFileDialog* WxSaveFileDialog1;
   wxButton* WxButton1;
+  // Where a raw binary image starts.
+  wxTextCtrl* WxEdit4;
+  wxStaticText* WxStaticText4;
+  wxStaticBox* WxStaticBox2;
   wxTextCtrl* WxEdit3;
   wxTextCtrl* WxEdit2;
   wxTextCtrl* WxEdit1;

@@ -1,10 +1,13 @@
 #include "ComandoPacote.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Bootloader.h"
 #include "CodigoSaida.h"
+#include "ImagemFirmware.h"
 #include "LinhaComandoZqx.h"
 #include "ResumoPacote.h"
-#include "SRecord.h"
 
 namespace {
 
@@ -13,18 +16,14 @@ wxString Caminho(const std::string& texto) { return wxString::FromUTF8(texto.c_s
 }  // namespace
 
 int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
-  const std::string& imagem = pedido.argumentos[0];
   Bootloader pacote;
   wxString problema;
-  if (!pacote.Criar(Caminho(imagem), pedido.modelo, pedido.hardware, pedido.firmware, &problema)) {
-    erro << "zqx: " << problema.utf8_str() << "\n";
-    return SAIDA_ARQUIVO;
-  }
-  // The builder dialog's own check: well-formed records and an S7.
-  const SRecord::Verificacao verificacao = SRecord::VerificaPacote(pacote);
-  if (verificacao.resultado != SRecord::SREC_OK) {
-    erro << "zqx: " << SRecord::Mensagem(verificacao).utf8_string()
-         << "\nNenhum pacote foi gerado.\n";
+  // The window's builder does the same (BootLoaderDlg): read, convert, check.
+  if (!ImagemFirmware::Empacota(Caminho(pedido.argumentos[0]),
+                                static_cast<uint32_t>(std::max<int64_t>(pedido.endereco, 0)),
+                                pedido.modelo, pedido.hardware, pedido.firmware, &pacote,
+                                &problema)) {
+    erro << "zqx: " << problema.utf8_string() << "\n";
     return SAIDA_ARQUIVO;
   }
   const ResumoPacote resumo(pacote);

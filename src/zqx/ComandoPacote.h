@@ -1,5 +1,5 @@
-// `zqx pacote criar IMAGE --modelo M --hardware H --firmware F -o OUT`: the
-// package builder dialog's job; and `zqx pacote info PACKAGE`: a package's
+// `zqx pacote criar IMAGE --modelo M --hardware H --firmware F -o OUT
+// [--endereco ADDRESS]`: the package builder dialog's job; and `zqx pacote info PACKAGE`: a package's
 // summary (ResumoPacote).
 #ifndef ZQX_CLI_COMANDOPACOTE_H
 #define ZQX_CLI_COMANDOPACOTE_H
@@ -10,11 +10,11 @@ struct Pedido;
 
 class ComandoPacote {
  public:
-  // Builds the package from the image (first argument) and writes it to
-  // pedido.saida, then prints its summary to `saida`. Returns SAIDA_OK, or
-  // SAIDA_ARQUIVO with the reason on `erro` when the image cannot be read or
-  // turned into a package, holds a line that is no valid S-record or no S7
-  // end record (SRecord::VerificaPacote, as the builder dialog checks: such a
+  // Builds the package from the image (first argument; a raw binary placed at
+  // pedido.endereco) and writes it to pedido.saida, then prints its summary
+  // to `saida`. Returns SAIDA_OK, or SAIDA_ARQUIVO with the reason on `erro`
+  // when ImagemFirmware::Empacota refuses the image, as the builder dialog
+  // does (it cannot be read, or holds a bad line or no end record: such a
   // package could never be sent whole, so none is written), or the package
   // cannot be written.
   static int Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ImagemFirmware.h"
 #include "PedidoAjuste.h"
+#include "TextoNumerico.h"
 
 namespace {
 
@@ -18,8 +20,10 @@ enum : unsigned {
   OPCAO_HARDWARE = 1u << 5,
   OPCAO_FIRMWARE = 1u << 6,
   OPCAO_SAIDA = 1u << 7,
+  OPCAO_ENDERECO = 1u << 8,
 };
-const unsigned OPCOES_PACOTE = OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA;
+const unsigned OPCOES_PACOTE =
+    OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
 
 // Columns of a help line.
 const size_t LARGURA_AJUDA = 79;
@@ -57,8 +61,10 @@ std::string Paragrafo(const std::string& inicio, const std::string& texto, size_
   return saida + linha + '\n';
 }
 
+// `texto` padded with blanks to `largura` columns.
 std::string Preenche(std::string texto, size_t largura) {
-  if (texto.size() < largura) texto.resize(largura, ' ');
+  const size_t colunas = Colunas(texto);
+  if (colunas < largura) texto.append(largura - colunas, ' ');
   return texto;
 }
 
@@ -125,6 +131,15 @@ const Opcao OPCOES[] = {
        return !v.empty();
      },
      "o pacote a escrever (a janela só abre arquivos *.zqx)"},
+    {"--endereco", nullptr, OPCAO_ENDERECO, "ENDEREÇO",
+     [](Pedido& p, const std::string& v) {
+       uint32_t endereco = 0;
+       if (!TextoNumerico::LeEndereco(wxString::FromUTF8(v.c_str()), &endereco)) return false;
+       p.endereco = endereco;
+       return true;
+     },
+     "onde começa uma imagem binária (.bin), em hexadecimal (0x08000000) ou decimal; só para "
+     ".bin"},
 };
 
 const Definicao COMANDOS[] = {
@@ -154,9 +169,11 @@ const Definicao COMANDOS[] = {
      nullptr},
     {Pedido::PACOTE_CRIAR, "pacote", "criar", 1, 1, OPCOES_PACOTE,
      "pacote criar IMAGEM --modelo M --hardware H --firmware F -o SAIDA",
-     "Cria um pacote de firmware a partir de uma imagem de S-records, como o diálogo BootLoader da "
-     "janela, e mostra seu resumo. Recusa uma imagem com uma linha que não é S-record válido ou "
-     "sem o registro final S7.",
+     "Cria um pacote de firmware a partir de uma imagem, como o diálogo BootLoader da janela, e "
+     "mostra seu resumo. A imagem é de S-records (.srec, .s19, .s28, .s37, .mot ou outro nome), "
+     "Intel HEX (.hex) ou binária (.bin, com --endereco); as duas últimas viram registros S3 de "
+     "16 bytes e um S7. Recusa uma imagem com uma linha inválida, dizendo qual e por quê, ou sem "
+     "o registro final.",
      nullptr},
     {Pedido::PACOTE_INFO, "pacote", "info", 1, 1, 0, "pacote info PACOTE",
      "Mostra o resumo de um pacote: modelo, versões, linhas, tipos de S-record, faixa de "
@@ -221,6 +238,18 @@ bool Confere(const Pedido& p, std::string* erro) {
       *erro = std::string("pacote criar precisa de ") + o.opcao;
       return false;
     }
+  }
+  // Only a raw binary lacks the address of its bytes, and the address must
+  // not seem to move an image that carries its own.
+  const bool binario = ImagemFirmware::FormatoDe(wxString::FromUTF8(p.argumentos[0].c_str())) ==
+                       ImagemFirmware::BINARIO;
+  if (binario && p.endereco < 0) {
+    *erro = "uma imagem binária (.bin) precisa de --endereco";
+    return false;
+  }
+  if (!binario && p.endereco >= 0) {
+    *erro = "--endereco é só para imagem binária (.bin); esta traz seus endereços";
+    return false;
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #ifndef ZQX_CLI_LINHACOMANDOZQX_H
 #define ZQX_CLI_LINHACOMANDOZQX_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct Pedido {
   int hardware = -1;
   int firmware = -1;
   std::string saida;
+  // pacote criar --endereco: where a raw binary image (.bin) starts, 0 to
+  // 0xFFFFFFFF; -1 until given.
+  int64_t endereco = -1;
 };
 
 class LinhaComandoZqx {
@@ -39,8 +43,9 @@ class LinhaComandoZqx {
   // Reads `argv` (argv[0], the program, is skipped) into `*pedido` (never
   // null). Returns true, or false with `*erro` (never null) saying what is
   // wrong: an unknown command or option, an option the command does not take,
-  // a missing or bad value, too few or too many arguments, or a required
-  // option missing. With --help or --version the arguments are not counted.
+  // a missing or bad value, too few or too many arguments, a required option
+  // missing, or --endereco missing for a binary image (.bin, by
+  // ImagemFirmware::FormatoDe) or given for another. With --help or --version the arguments are not counted.
   static bool Le(int argc, const char* const* argv, Pedido* pedido, std::string* erro);
 
   // The help of `comando` (the program's for NENHUM): usage, what it does,

@@ -1,10 +1,12 @@
 // The package builder dialog: the numbers read from its boxes, both file
 // choices and their cancellation, the package it saves and the confirmation
-// that says so, images that are not S-records, the question before saving
-// over a file, the failures it tells the technician about (and stays open
-// after), its layout under GTK's fonts, and its opening from the main
+// that says so, images that are not S-records, Intel HEX and binary images
+// (the image choice's filter, the binary's address box), the question before
+// saving over a file, the failures it tells the technician about (and stays
+// open after), its layout under GTK's fonts, and its opening from the main
 // window's menu.
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -27,6 +29,8 @@
 #include "Bootloader.h"
 #include "firmware_dialogos.h"
 #include "monitor_janela.h"
+#include "pasta_temporaria.h"
+#include "srecord_texto.h"
 
 namespace {
 
@@ -153,6 +157,95 @@ TEST_F(Construtor, ComecaComZerosEOTitulo) {
   EXPECT_EQ(Dialogo()->Modelo(), 0);
   EXPECT_EQ(Dialogo()->Hardware(), 0);
   EXPECT_EQ(Dialogo()->Firmware(), 0);
+  EXPECT_EQ(Caixa(D::ID_WXEDIT4)->GetValue(), "0x00000000");
+  uint32_t endereco = 1;
+  EXPECT_TRUE(Dialogo()->Endereco(&endereco));
+  EXPECT_EQ(endereco, 0u);
+}
+
+// The image choice offers the extensions toolchains give their images first,
+// then every file.
+TEST_F(Construtor, AEscolhaDaImagemOfereceOsFormatos) {
+  wxString filtro;
+  wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("imagem.srec"), wxID_CANCEL, {}, &filtro));
+  EXPECT_EQ(filtro.utf8_string(),
+            "Imagens de firmware (*.srec;*.s19;*.s28;*.s37;*.mot;*.hex;*.bin)|"
+            "*.srec;*.s19;*.s28;*.s37;*.mot;*.hex;*.bin|Todos os arquivos (*.*)|*.*");
+}
+
+// An Intel HEX image and a raw binary at the address typed become S3
+// records of 16 data bytes and an S7; the address box is read only for a
+// binary.
+TEST_F(Construtor, HexEBinarioViramRegistrosS3) {
+  using zqxtest::IntelHex;
+  using zqxtest::SRecord;
+  zqxtest::PastaTemporaria pasta;
+  ASSERT_FALSE(pasta.Pasta().empty());
+  std::vector<uint8_t> bytes(20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(0x30 + i);
+  const std::vector<uint8_t> primeiros(bytes.begin(), bytes.begin() + 16), resto(bytes.begin() + 16, bytes.end());
+  const struct {
+    const char* arquivo;
+    std::string conteudo;
+    const char* endereco;  // typed in the box
+    std::vector<std::string> linhas;
+  } casos[] = {
+      {"firmware.bin", std::string(bytes.begin(), bytes.end()), "0x08001000",
+       {SRecord('3', 4, 0x08001000, primeiros), SRecord('3', 4, 0x08001010, resto),
+        SRecord('7', 4, 0x08001000, {})}},
+      {"decimal.BIN", std::string(bytes.begin(), bytes.begin() + 3), "4096",
+       {SRecord('3', 4, 0x1000, {0x30, 0x31, 0x32}), SRecord('7', 4, 0x1000, {})}},
+      {"firmware.hex",
+       IntelHex(0x04, 0, {0x00, 0x02}) + "\r\n" + IntelHex(0x00, 0x0010, bytes) + "\r\n" +
+           IntelHex(0x05, 0, {0x00, 0x02, 0x00, 0x11}) + "\r\n" + IntelHex(0x01, 0, {}) + "\r\n",
+       "não é lido", {SRecord('3', 4, 0x20010, primeiros), SRecord('3', 4, 0x20020, resto),
+                      SRecord('7', 4, 0x20011, {})}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    if (!dialogo_) {
+      dialogo_ = new D(pai_);
+      dialogo_->Show();
+    }
+    const std::string imagem = pasta.Caminho(c.arquivo), destino = pasta.Caminho("pacote.zqx");
+    std::ofstream(imagem, std::ios::binary) << c.conteudo;
+    std::remove(destino.c_str());
+    Preenche("5", "2", "15");
+    Caixa(D::ID_WXEDIT4)->SetValue(wxString::FromUTF8(c.endereco));
+    std::vector<Mensagem> vistas;
+    wxTEST_DIALOG(Carrega(), ExpectArquivo(imagem), ExpectArquivo(destino), ExpectMensagem(&vistas));
+    ASSERT_TRUE(Fechou());
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto, "Pacote gravado em " + destino + " com " +
+                                   std::to_string(c.linhas.size()) + " linhas.");
+    Bootloader pacote;
+    ASSERT_TRUE(pacote.Load(wxString::FromUTF8(destino.c_str())));
+    EXPECT_EQ(pacote.getModelo(), 5);
+    EXPECT_EQ(Linhas(pacote), c.linhas);
+  }
+}
+
+// A binary needs the address where it starts: without a valid one nothing
+// is built, no destination is asked, and the dialog stays open to fix it.
+TEST_F(Construtor, BinarioSemEnderecoValidoNaoEGerado) {
+  zqxtest::PastaTemporaria pasta;
+  ASSERT_FALSE(pasta.Pasta().empty());
+  const std::string imagem = pasta.Caminho("firmware.bin");
+  std::ofstream(imagem, std::ios::binary) << "firmware";
+  for (const char* endereco : {"0x1G", "", "0x100000000", "-16"}) {
+    SCOPED_TRACE(endereco);
+    Caixa(D::ID_WXEDIT4)->SetValue(wxString::FromUTF8(endereco));
+    std::vector<Mensagem> vistas;
+    wxTEST_DIALOG(Carrega(), ExpectArquivo(imagem), ExpectMensagem(&vistas));
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto, std::string("O endereço \"") + endereco +
+                                   "\" não é um endereço de 32 bits: escreva onde a imagem binária "
+                                   "começa, em hexadecimal (0x08000000) ou decimal.\n"
+                                   "Nenhum pacote foi gerado.");
+    EXPECT_TRUE(vistas[0].estilo & wxICON_ERROR);
+    EXPECT_TRUE(Aberto());
+  }
+  EXPECT_EQ(Caixa(D::ID_WXEDIT4)->GetValue(), "-16") << "the box keeps what was typed";
 }
 
 // Each box's leading base-10 number goes into the saved package; a confirmed
@@ -322,35 +415,51 @@ TEST_F(Construtor, FecharDestroiODialogo) {
   EXPECT_TRUE(Fechou());
 }
 
-// Every text fits its control at the dialog's font, every row lies inside the
-// group box, nothing overlaps and everything is inside the dialog.
+// Every text fits its control at the dialog's font, every row lies inside
+// its group box, nothing overlaps and everything is inside the dialog.
 TEST_F(Construtor, LayoutSemTextoCortado) {
   zqxtest::PumpFor(200);
-  const wxSize cliente = Dialogo()->GetClientSize();
-  const wxRect grupo = wxWindow::FindWindowById(D::ID_WXSTATICBOX1, Dialogo())->GetRect();
-  EXPECT_TRUE(wxRect(wxPoint(0, 0), cliente).Contains(grupo));
-  std::vector<wxRect> controles;
-  for (int id : {D::ID_WXBUTTON1, D::ID_WXEDIT1, D::ID_WXEDIT2, D::ID_WXEDIT3, D::ID_WXSTATICTEXT1,
-                 D::ID_WXSTATICTEXT2, D::ID_WXSTATICTEXT3}) {
-    wxWindow* w = wxWindow::FindWindowById(id, Dialogo());
-    ASSERT_NE(w, nullptr) << id;
-    EXPECT_EQ(w->GetFont().GetPointSize(), 9) << id;
+  const wxRect cliente(wxPoint(0, 0), Dialogo()->GetClientSize());
+  const struct {
+    int id;
+    int grupo;
+  } controles[] = {
+      {D::ID_WXBUTTON1, D::ID_WXSTATICBOX1},     {D::ID_WXEDIT1, D::ID_WXSTATICBOX1},
+      {D::ID_WXEDIT2, D::ID_WXSTATICBOX1},       {D::ID_WXEDIT3, D::ID_WXSTATICBOX1},
+      {D::ID_WXSTATICTEXT1, D::ID_WXSTATICBOX1}, {D::ID_WXSTATICTEXT2, D::ID_WXSTATICBOX1},
+      {D::ID_WXSTATICTEXT3, D::ID_WXSTATICBOX1}, {D::ID_WXEDIT4, D::ID_WXSTATICBOX2},
+      {D::ID_WXSTATICTEXT4, D::ID_WXSTATICBOX2},
+  };
+  std::vector<wxRect> vistos;
+  for (int id : {D::ID_WXSTATICBOX1, D::ID_WXSTATICBOX2}) {
+    wxWindow* grupo = wxWindow::FindWindowById(id, Dialogo());
+    ASSERT_NE(grupo, nullptr) << id;
+    EXPECT_TRUE(cliente.Contains(grupo->GetRect())) << "group box " << id << " outside the dialog";
+    for (const wxRect& outro : vistos) EXPECT_FALSE(grupo->GetRect().Intersects(outro)) << id;
+    vistos.push_back(grupo->GetRect());
+  }
+  vistos.clear();
+  for (const auto& c : controles) {
+    wxWindow* w = wxWindow::FindWindowById(c.id, Dialogo());
+    ASSERT_NE(w, nullptr) << c.id;
+    EXPECT_EQ(w->GetFont().GetPointSize(), 9) << c.id;
     const wxRect r = w->GetRect();
-    EXPECT_TRUE(grupo.Contains(r)) << "control " << id << " outside the group box";
+    const wxRect grupo = wxWindow::FindWindowById(c.grupo, Dialogo())->GetRect();
+    EXPECT_TRUE(grupo.Contains(r)) << "control " << c.id << " outside its group box";
     w->SetMinSize(wxDefaultSize);
     w->InvalidateBestSize();
     const wxSize natural = w->GetBestSize();
     if (dynamic_cast<wxTextCtrl*>(w) != nullptr) {
       // An entry's best size is wider than a number needs; the text must fit.
       const wxSize texto = w->GetTextExtent("-2147483648");
-      EXPECT_GE(r.width, texto.x) << "control " << id << " clips its text";
-      EXPECT_GE(r.height, zqxtest::AlturaMinimaComTexto(w)) << "control " << id << " too short for its text";
+      EXPECT_GE(r.width, texto.x) << "control " << c.id << " clips its text";
+      EXPECT_GE(r.height, zqxtest::AlturaMinimaComTexto(w)) << "control " << c.id << " too short for its text";
     } else {
-      EXPECT_GE(r.width, natural.x) << "control " << id << " clips its text";
-      EXPECT_GE(r.height, natural.y) << "control " << id << " clips its text";
+      EXPECT_GE(r.width, natural.x) << "control " << c.id << " clips its text";
+      EXPECT_GE(r.height, natural.y) << "control " << c.id << " clips its text";
     }
-    for (const wxRect& outro : controles) EXPECT_FALSE(r.Intersects(outro)) << "control " << id;
-    controles.push_back(r);
+    for (const wxRect& outro : vistos) EXPECT_FALSE(r.Intersects(outro)) << "control " << c.id;
+    vistos.push_back(r);
   }
 }
 

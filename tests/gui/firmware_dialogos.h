@@ -54,15 +54,17 @@ class ExpectMensagem : public wxExpectModalBase<wxMessageDialog, ExpectMensagem>
 // dialog reports the path back. Under a window manager the chooser may drop
 // a selection made before it got the focus, so the path is given again every
 // second until it holds. `depois`, when set, runs once it has (to take the
-// chosen file away, say).
+// chosen file away, say). `filtro`, when not null, receives the dialog's
+// wildcard.
 class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
  public:
   explicit ExpectArquivo(const std::string& caminho, int id = wxID_OK,
-                         std::function<void()> depois = {})
-      : caminho_(wxString::FromUTF8(caminho)), id_(id), depois_(std::move(depois)) {}
+                         std::function<void()> depois = {}, wxString* filtro = nullptr)
+      : caminho_(wxString::FromUTF8(caminho)), id_(id), depois_(std::move(depois)), filtro_(filtro) {}
 
  protected:
   int OnInvoked(wxFileDialog* dialogo) const override {
+    if (filtro_ != nullptr) *filtro_ = dialogo->GetWildcard();
     bool tomou = false;
     for (int tentativa = 0; tentativa < 60 && !tomou; ++tentativa) {
       dialogo->SetPath(caminho_);
@@ -80,6 +82,7 @@ class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
   wxString caminho_;
   int id_;
   std::function<void()> depois_;
+  wxString* filtro_;
 };
 
 }  // namespace zqxtest

@@ -27,7 +27,7 @@
 #include "monitor_janela.h"
 #include "pacote_linhas.h"
 #include "pty_peer.h"
-#include "srecord_texto.h"
+#include "srec_cat.h"
 
 namespace {
 

@@ -114,8 +114,8 @@ TEST_F(Enlace, PortaQueNaoAbreDeixaDesconectadoEDizPorque) {
 // warning line whole, one so long that only its ends can show. Neither may
 // overflow the line; the shortened one is read whole in the tool tip.
 TEST_F(Enlace, AvisoComNomeLongoCabeNaLinha) {
-  zqxtest::PastaTemporaria pasta;
-  ASSERT_FALSE(pasta.Caminho().empty());
+  zqxtest::PastaTemporaria pasta("/tmp");
+  ASSERT_FALSE(pasta.Pasta().empty());
   const std::string fim = "-if00-port0";
   const struct {
     const char* caso;
@@ -124,7 +124,7 @@ TEST_F(Enlace, AvisoComNomeLongoCabeNaLinha) {
   } casos[] = {{"cabe_inteiro", 80, true}, {"encurtado", 300, false}};
   for (const auto& c : casos) {
     // Folders of 40 characters (a file name may not pass 255), then the name.
-    std::string pastas = pasta.Caminho();
+    std::string pastas = pasta.Pasta().u8string();
     while (c.tamanho - pastas.size() > 120) pastas += "/" + std::string(39, 'b');
     std::filesystem::create_directories(pastas);
     const std::string porta = pastas + "/usb-FTDI_" +

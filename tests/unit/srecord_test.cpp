@@ -1,6 +1,7 @@
 // The S-record check the package builder runs before writing a package: each
 // fault of a single line, and a whole image as Bootloader::Criar packages it
-// (line numbers, the empty line a final line end leaves, the S7 record).
+// (line numbers, the empty line a final line end leaves, the S7 record); and
+// the S-records it writes for an image of another format.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Bootloader.h"
+#include "MapaMemoria.h"
 #include "SRecord.h"
 #include "srecord_texto.h"
 
@@ -134,6 +136,32 @@ TEST(SRecordImagem, MensagemNomeiaALinhaEMostraOTexto) {
   for (int r = S::SREC_VAZIA; r >= S::SREC_SEM_FIM; --r) {
     EXPECT_FALSE(S::Motivo(r).empty()) << "fault " << r << " has no words";
   }
+}
+
+// Each run of bytes becomes S3 records of 16 data bytes from its first
+// address, the last one shorter; the S7 record carries the start address.
+TEST(SRecordEscrita, CadaRegiaoEmRegistrosS3DeDezesseisBytes) {
+  std::vector<uint8_t> dezoito(18);
+  for (size_t i = 0; i < dezoito.size(); ++i) dezoito[i] = static_cast<uint8_t>(0xA0 + i);
+  MapaMemoria mapa;
+  ASSERT_EQ(mapa.Escreve(0x08000001, dezoito.data(), dezoito.size()), MapaMemoria::MAPA_OK);
+  ASSERT_EQ(mapa.Escreve(0x100, dezoito.data(), 16), MapaMemoria::MAPA_OK);
+  const std::vector<std::string> esperadas = {
+      SRecord('3', 4, 0x100, std::vector<uint8_t>(dezoito.begin(), dezoito.begin() + 16)),
+      SRecord('3', 4, 0x08000001, std::vector<uint8_t>(dezoito.begin(), dezoito.begin() + 16)),
+      SRecord('3', 4, 0x08000011, {dezoito[16], dezoito[17]}),
+      SRecord('7', 4, 0x08000001, {}),
+  };
+  std::vector<std::string> linhas;
+  for (const wxString& l : S::EscreveImagem(mapa, 0x08000001)) {
+    EXPECT_EQ(S::VerificaLinha(l), S::SREC_OK) << l;
+    linhas.push_back(l.utf8_string());
+  }
+  EXPECT_EQ(linhas, esperadas);
+  EXPECT_EQ(S::EscreveImagem(MapaMemoria(), 0x1234).size(), 1u) << "only the end record";
+  EXPECT_EQ(S::Registro('9', 0x1234, nullptr, 0).utf8_string(), SRecord('9', 2, 0x1234, {}));
+  EXPECT_EQ(S::Registro('2', 0x123456, dezoito.data(), 3).utf8_string(),
+            SRecord('2', 3, 0x123456, {0xA0, 0xA1, 0xA2}));
 }
 
 }  // namespace

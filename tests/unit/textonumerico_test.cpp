@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,59 @@ TEST(TextoNumerico, BrancosDoLocaleC) {
   };
   for (const auto& c : casos) {
     EXPECT_EQ(TextoNumerico::EhBranco(c.codigo), c.branco) << "code " << c.codigo;
+  }
+}
+
+TEST(TextoNumerico, BytesEmDigitosHexadecimais) {
+  EXPECT_EQ(TextoNumerico::ValorHex('0'), 0);
+  EXPECT_EQ(TextoNumerico::ValorHex('9'), 9);
+  EXPECT_EQ(TextoNumerico::ValorHex('a'), 10);
+  EXPECT_EQ(TextoNumerico::ValorHex('F'), 15);
+  for (wxUint32 c : {wxUint32('g'), wxUint32('G'), wxUint32(' '), wxUint32('/'), wxUint32(':'),
+                     wxUint32('@'), wxUint32(0xFF10)})
+    EXPECT_EQ(TextoNumerico::ValorHex(c), -1) << "code " << c;
+
+  const struct {
+    const char* texto;
+    size_t inicio;
+    int resultado;
+    std::vector<uint8_t> bytes;
+  } casos[] = {
+      {"S1a0Ff", 2, TextoNumerico::HEX_OK, {0xA0, 0xFF}},
+      {":", 1, TextoNumerico::HEX_OK, {}},
+      {"S1a0F", 2, TextoNumerico::HEX_IMPAR, {}},
+      {"S1a0 F", 2, TextoNumerico::HEX_NAO_HEX, {}},
+      {"S1a0Fg", 2, TextoNumerico::HEX_NAO_HEX, {}},  // a bad digit counts before the odd count
+  };
+  for (const auto& c : casos) {
+    std::vector<uint8_t> bytes = {0x55};
+    EXPECT_EQ(TextoNumerico::LeBytesHex(c.texto, c.inicio, &bytes), c.resultado) << c.texto;
+    std::vector<uint8_t> esperados = {0x55};
+    if (c.resultado == TextoNumerico::HEX_OK) esperados.insert(esperados.end(), c.bytes.begin(), c.bytes.end());
+    EXPECT_EQ(bytes, esperados) << c.texto;
+  }
+}
+
+// An address typed for a raw binary: hexadecimal or decimal, whole or not at
+// all.
+TEST(TextoNumerico, EnderecoDe32Bits) {
+  const struct {
+    const char* texto;
+    bool valido;
+    uint32_t endereco;
+  } casos[] = {
+      {"0x08000000", true, 0x08000000}, {"0X1f", true, 0x1F},          {"4096", true, 4096},
+      {" 0x100\t", true, 0x100},        {"0", true, 0},                {"0xFFFFFFFF", true, 0xFFFFFFFF},
+      {"4294967295", true, 0xFFFFFFFF}, {"0x00000000FF", true, 0xFF},   {"", false, 0},
+      {"  ", false, 0},                 {"0x", false, 0},               {"0x100000000", false, 0},
+      {"4294967296", false, 0},         {"-1", false, 0},               {"+5", false, 0},
+      {"12abc", false, 0},              {"0x1g", false, 0},             {"1F", false, 0},
+      {"0x 10", false, 0},              {"1 000", false, 0},
+  };
+  for (const auto& c : casos) {
+    uint32_t endereco = 0xDEADBEEF;
+    EXPECT_EQ(TextoNumerico::LeEndereco(c.texto, &endereco), c.valido) << '"' << c.texto << '"';
+    EXPECT_EQ(endereco, c.valido ? c.endereco : 0xDEADBEEF) << '"' << c.texto << '"';
   }
 }
 

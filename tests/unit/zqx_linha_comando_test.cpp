@@ -66,6 +66,21 @@ TEST(LinhaComandoZqx, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
   EXPECT_EQ(criar.hardware, 0);
   EXPECT_EQ(criar.firmware, 255);
   EXPECT_EQ(criar.saida, "out.zqx");
+  EXPECT_EQ(criar.endereco, -1) << "no address for an image that carries its own";
+
+  // A raw binary's address, in hexadecimal or decimal.
+  const struct {
+    const char* valor;
+    int64_t endereco;
+  } enderecos[] = {{"0x08000000", 0x08000000}, {"4096", 4096}, {"0xFFFFFFFF", 0xFFFFFFFF}};
+  for (const auto& e : enderecos) {
+    Pedido binario;
+    ASSERT_TRUE(Le({"pacote", "criar", "App.BIN", "-m", "7", "--hardware", "0", "--firmware", "1",
+                    "-o", "o", "--endereco", e.valor},
+                   &binario, &erro))
+        << e.valor << ": " << erro;
+    EXPECT_EQ(binario.endereco, e.endereco) << e.valor;
+  }
 
   Pedido outros;
   ASSERT_TRUE(Le({"flash", "p", "f", "--sem-habilitar"}, &outros, &erro)) << erro;
@@ -126,6 +141,21 @@ TEST(LinhaComandoZqx, LinhasErradasDizemOQueEsta) {
        "precisa de --modelo"},
       {{"pacote", "criar", "i", "--modelo", "5", "--hardware", "2", "--firmware", "1"},
        "precisa de -o"},
+      {{"pacote", "criar", "fw.bin", "-m", "5", "--hardware", "2", "--firmware", "1", "-o", "o"},
+       "uma imagem binária (.bin) precisa de --endereco"},
+      {{"pacote", "criar", "fw.hex", "-m", "5", "--hardware", "2", "--firmware", "1", "-o", "o",
+        "--endereco", "0"},
+       "--endereco é só para imagem binária (.bin)"},
+      {{"pacote", "criar", "fw.s19", "-m", "5", "--hardware", "2", "--firmware", "1", "-o", "o",
+        "--endereco=0x100"},
+       "--endereco é só para imagem binária (.bin)"},
+      {{"pacote", "criar", "fw.bin", "-m", "5", "--hardware", "2", "--firmware", "1", "-o", "o",
+        "--endereco", "0x100000000"},
+       "valor inválido para --endereco: \"0x100000000\""},
+      {{"pacote", "criar", "fw.bin", "-m", "5", "--hardware", "2", "--firmware", "1", "-o", "o",
+        "--endereco", "8000h"},
+       "valor inválido para --endereco"},
+      {{"pacote", "info", "fw.zqx", "--endereco", "0"}, "pacote info não aceita a opção --endereco"},
   };
   for (const auto& c : casos) {
     Pedido p;
@@ -154,7 +184,7 @@ TEST(LinhaComandoZqx, AjudaDeCadaComando) {
       {Pedido::RUN, "Uso: zqx run PORTA SCRIPT", {"--continua"}, {"--sem-habilitar"}},
       {Pedido::PACOTE_CRIAR,
        "Uso: zqx pacote criar IMAGEM",
-       {"--modelo", "--hardware", "-o, --saida"},
+       {"--modelo", "--hardware", "-o, --saida", "--endereco ENDEREÇO", "Intel HEX (.hex)"},
        {"--json"}},
       {Pedido::NENHUM,
        "Uso: zqx [OPÇÕES] COMANDO",

@@ -13,7 +13,7 @@
 #include "apoio_wine.h"
 #include "file_util.h"
 #include "hex_bytes.h"
-#include "srecord_texto.h"
+#include "srec_cat.h"
 
 namespace {
 
