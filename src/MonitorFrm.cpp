@@ -524,7 +524,7 @@ void MonitorFrm::AtualizaDicaPorta() {
     if (escolhida.empty()) {
       w->UnsetToolTip();
     } else {
-      w->SetToolTip(escolhida);
+      w->SetToolTip(Portas.Dica(escolhida));
     }
   }
 }
