@@ -16,9 +16,9 @@ TEST(AvisoDispositivos, SoOQuePodeMudarAsPortas) {
   DEV_BROADCAST_PORT_W porta = {};
   porta.dbcp_size = sizeof porta;
   porta.dbcp_devicetype = DBT_DEVTYP_PORT;
-  DEV_BROADCAST_DEVICEINTERFACE_W interface = {};
-  interface.dbcc_size = sizeof interface;
-  interface.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  DEV_BROADCAST_DEVICEINTERFACE_W classe = {};
+  classe.dbcc_size = sizeof classe;
+  classe.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
   DEV_BROADCAST_VOLUME disco = {};
   disco.dbcv_size = sizeof disco;
   disco.dbcv_devicetype = DBT_DEVTYP_VOLUME;
@@ -31,7 +31,7 @@ TEST(AvisoDispositivos, SoOQuePodeMudarAsPortas) {
   } casos[] = {
       {"a port arrived", DBT_DEVICEARRIVAL, dados(&porta), true},
       {"a port was removed", DBT_DEVICEREMOVECOMPLETE, dados(&porta), true},
-      {"a device interface arrived", DBT_DEVICEARRIVAL, dados(&interface), true},
+      {"a device interface arrived", DBT_DEVICEARRIVAL, dados(&classe), true},
       {"the device tree changed", DBT_DEVNODES_CHANGED, 0, true},
       {"a disk arrived", DBT_DEVICEARRIVAL, dados(&disco), false},
       {"asked before a removal", DBT_DEVICEQUERYREMOVE, dados(&porta), false},
