@@ -1,6 +1,5 @@
 #include "serial.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -11,20 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <vector>
-
-#include <wx/listimpl.cpp>
 
 #include "OcupantesPorta.h"
 #include "TravaUucp.h"
 #include "log.h"
-
-WX_DEFINE_LIST(ListaSeriais);
 
 namespace {
 
@@ -101,34 +93,6 @@ std::string FaltaPermissao(const std::string& porta, int erro) {
   return linha + ": o usuário deve pertencer ao grupo " + nome + ", dono de " + porta;
 }
 
-bool EhDigito(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
-
-// Natural order: runs of digits compare by value, so ttyS2 comes before ttyS10.
-bool OrdemNatural(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (!EhDigito(a[i]) || !EhDigito(b[j])) {
-      if (a[i] != b[j]) return a[i] < b[j];
-      ++i;
-      ++j;
-      continue;
-    }
-    while (i < a.size() - 1 && a[i] == '0' && EhDigito(a[i + 1])) ++i;
-    while (j < b.size() - 1 && b[j] == '0' && EhDigito(b[j + 1])) ++j;
-    size_t fimA = i, fimB = j;
-    while (fimA < a.size() && EhDigito(a[fimA])) ++fimA;
-    while (fimB < b.size() && EhDigito(b[fimB])) ++fimB;
-    const std::string numA = a.substr(i, fimA - i), numB = b.substr(j, fimB - j);
-    if (numA.size() != numB.size()) return numA.size() < numB.size();
-    if (numA != numB) return numA < numB;
-    i = fimA;
-    j = fimB;
-  }
-  return a.size() - i < b.size() - j;
-}
-
-bool Existe(const std::string& caminho) { return access(caminho.c_str(), F_OK) == 0; }
-
 // What the technician is told for an open that failed with `erro`. A ttyS node
 // whose UART slot is empty opens with EIO: there is no port there either.
 Serial::MotivoFalha MotivoDaAbertura(int erro) {
@@ -148,18 +112,6 @@ Serial::MotivoFalha MotivoDaAbertura(int erro) {
   }
 }
 
-// The tty whose class folder is `pasta` is a serial port when hardware stands
-// behind it (a "device" link: virtual consoles and the console alias have none)
-// and, for a UART driver that reports its chip in "type", the chip is not 0: the
-// kernel keeps ttyS slots with no UART behind them, and those are no ports.
-bool EhPortaReal(const std::string& pasta) {
-  if (!Existe(pasta + "/device")) return false;
-  std::ifstream arquivoTipo(pasta + "/type");
-  int tipo = 0;
-  if (arquivoTipo >> tipo) return tipo != 0;
-  return true;
-}
-
 }  // namespace
 
 Serial::Serial(Log* l) : log(l), fd(-1), erroLeituraLogado(false) {
@@ -169,26 +121,6 @@ Serial::Serial(Log* l) : log(l), fd(-1), erroLeituraLogado(false) {
 Serial::~Serial() {
   Desconecta();
   Loga("[Serial::~Serial]Destruido objeto Serial");
-}
-
-ListaSeriais* Serial::DetectaSeriais() { return DetectaSeriaisEm("/sys/class/tty", "/dev"); }
-
-ListaSeriais* Serial::DetectaSeriaisEm(const std::string& classeTty, const std::string& dev) {
-  std::vector<std::string> nomes;
-  if (DIR* pasta = opendir(classeTty.c_str())) {
-    while (const struct dirent* entrada = readdir(pasta)) {
-      const std::string nome = entrada->d_name;
-      if (nome[0] == '.') continue;
-      // A node missing from /dev (a container shows the host's /sys) cannot be
-      // opened: it is no port of this machine.
-      if (EhPortaReal(classeTty + "/" + nome) && Existe(dev + "/" + nome)) nomes.push_back(nome);
-    }
-    closedir(pasta);
-  }
-  std::sort(nomes.begin(), nomes.end(), OrdemNatural);
-  ListaSeriais* lista = new ListaSeriais;
-  for (const std::string& nome : nomes) lista->Append(new wxString(dev + "/" + nome));
-  return lista;
 }
 
 bool Serial::Abre(std::string* motivo) {

@@ -36,27 +36,14 @@ class Serial {
   Serial(const Serial&) = delete;
   Serial& operator=(const Serial&) = delete;
 
-  // The machine's serial ports, including ports another program holds. Logs
-  // nothing. The caller owns the returned list and its strings.
-  // Linux: the real ports (on-board UARTs that exist, USB adapters and the
-  // like), as device paths ("/dev/ttyS0", "/dev/ttyUSB0") in natural order
-  // (ttyS2 before ttyS10); never a node with no hardware behind it.
-  // Windows: COM1 to COM255 probed in that order, named as NomeCom gives them;
-  // a port listed is one that opens, or that refuses us because another
-  // program holds it (access denied, sharing violation).
+  // The names of the machine's serial ports (PortasDaMaquina: the system's
+  // own record of them, in natural order), including ports another program
+  // holds; no port is opened to list it. Logs nothing. The caller owns the
+  // returned list and its strings.
+  // Linux: device paths ("/dev/ttyS0", "/dev/ttyUSB0"), never a node with no
+  // hardware behind it. Windows: the ports of the registry's serial-port map,
+  // "COM1" to "COM9" bare and any other as "\\.\COM10" (PortasWindows).
   static ListaSeriais* DetectaSeriais();
-#ifdef _WIN32
-  // The name of port COM`numero` as Conecta takes it: "COM1" to "COM9", and
-  // from 10 on behind the device prefix, "\\.\COM10" (CreateFile knows the
-  // bare name only for one digit).
-  static std::string NomeCom(int numero);
-#else
-  // The same search over another tree: `classeTty` stands for /sys/class/tty
-  // (one folder per tty; a port has a "device" link and, for a UART, a "type"
-  // file that holds 0 when no chip answers) and `dev` for /dev (a port's node
-  // must exist there). The names returned are `dev` + "/" + the tty's name.
-  static ListaSeriais* DetectaSeriaisEm(const std::string& classeTty, const std::string& dev);
-#endif
 
   // Opens port `p` (a device path on Linux, a name from DetectaSeriais on
   // Windows) at `veloc` baud, exclusively: a second open of the same port, from

@@ -1,6 +1,20 @@
 // What both implementations of Serial share: nothing here touches the system.
-#include "log.h"
 #include "serial.h"
+
+#include <wx/listimpl.cpp>
+
+#include "PortasDaMaquina.h"
+#include "log.h"
+
+WX_DEFINE_LIST(ListaSeriais);
+
+ListaSeriais* Serial::DetectaSeriais() {
+  ListaSeriais* lista = new ListaSeriais;
+  for (const PortaSerial& porta : PortasDaMaquina().Lista()) {
+    lista->Append(new wxString(wxString::FromUTF8(porta.nome.c_str())));
+  }
+  return lista;
+}
 
 int Serial::Conecta(const char* p, int veloc) {
   Desconecta();

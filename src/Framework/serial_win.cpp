@@ -2,14 +2,9 @@
 // I/O, one OVERLAPPED record for reads and one for writes.
 #include "serial.h"
 
-#include <cstdio>
-
-#include <wx/listimpl.cpp>
 #include <wx/msw/wrapwin.h>
 
 #include "log.h"
-
-WX_DEFINE_LIST(ListaSeriais);
 
 struct Serial::Sobreposto {
   OVERLAPPED registro = {};
@@ -89,31 +84,6 @@ Serial::Serial(Log* l)
 Serial::~Serial() {
   Desconecta();
   Loga("[Serial::~Serial]Destruido objeto Serial");
-}
-
-std::string Serial::NomeCom(int numero) {
-  char nome[16];
-  std::snprintf(nome, sizeof nome, numero < 10 ? "COM%d" : "\\\\.\\COM%d", numero);
-  return nome;
-}
-
-ListaSeriais* Serial::DetectaSeriais() {
-  ListaSeriais* lista = new ListaSeriais;
-  for (int numero = 1; numero <= 255; ++numero) {
-    const std::string nome = NomeCom(numero);
-    const HANDLE h = CreateFileA(nome.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
-    bool existe = h != INVALID_HANDLE_VALUE;
-    if (existe) {
-      CloseHandle(h);
-    } else {
-      // Held by another program: the port is there all the same.
-      const DWORD erro = GetLastError();
-      existe = erro == ERROR_ACCESS_DENIED || erro == ERROR_SHARING_VIOLATION;
-    }
-    if (existe) lista->Append(new wxString(nome));
-  }
-  return lista;
 }
 
 bool Serial::Abre(std::string*) {

@@ -526,7 +526,7 @@ void MonitorFrm::AtualizaDicaPorta() {
     if (escolhida.empty()) {
       w->UnsetToolTip();
     } else {
-      w->SetToolTip(escolhida);
+      w->SetToolTip(Portas.Dica(escolhida));
     }
   }
 }

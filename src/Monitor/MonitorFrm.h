@@ -237,7 +237,7 @@ class MonitorFrm : public wxFrame {
   // control untouched, so a list the technician has open stays as it is.
   void AtualizaPortas();
   // The port choice's tool tip: the whole name of the selected port, which
-  // may be wider than the choice.
+  // may be wider than the choice, with what the machine says of it.
   void AtualizaDicaPorta();
   // WxTimer1's look at GrupoAtual (not null): GrupoPassou or GrupoFalhou once
   // it has finished.

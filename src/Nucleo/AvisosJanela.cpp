@@ -35,9 +35,15 @@ std::pair<size_t, size_t> PalavraMaisLonga(const wxString& texto) {
 
 }  // namespace
 
-wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo) {
+wxString AvisosJanela::NomeDaPorta(const wxString& porta, const wxString& descricao) {
+  return descricao.empty() ? porta : porta + " (" + descricao + ")";
+}
+
+wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo,
+                                     const wxString& descricao) {
   if (porta.empty()) return U("Nenhuma porta selecionada: escolha a porta do dispositivo.");
-  const wxString inicio = wxString::Format(U("Não foi possível abrir a porta %s"), porta);
+  const wxString inicio =
+      wxString::Format(U("Não foi possível abrir a porta %s"), NomeDaPorta(porta, descricao));
   switch (motivo) {
     case Serial::MOTIVO_INEXISTENTE:
       return inicio + U(": ela não existe neste computador.");
@@ -54,9 +60,9 @@ wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha 
   return inicio + ".";
 }
 
-wxString AvisosJanela::SemResposta(const wxString& porta) {
+wxString AvisosJanela::SemResposta(const wxString& porta, const wxString& descricao) {
   return wxString::Format(U("O dispositivo não respondeu na porta %s. Nova tentativa a cada 5 s."),
-                          porta);
+                          NomeDaPorta(porta, descricao));
 }
 
 wxString AvisosJanela::SemComunicacao() {

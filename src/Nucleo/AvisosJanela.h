@@ -14,13 +14,20 @@
 
 class AvisosJanela {
  public:
-  // Why "CONECTA" left the window disconnected: port `porta` did not open for
-  // `motivo` (Serial::Motivo after the failed Conecta). An empty `porta` is
-  // the technician's choice of no port at all, whatever the motive.
-  static wxString FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo);
+  // Port `porta` as a message names it: followed by what the machine says of
+  // it, `descricao` (PortasDisponiveis::Descricao), in parentheses, so the
+  // technician knows which adapter is meant: "COM5 (USB Serial Port (COM5))".
+  // The name alone when `descricao` is empty.
+  static wxString NomeDaPorta(const wxString& porta, const wxString& descricao);
+  // Why "CONECTA" left the window disconnected (and zqx could not open its
+  // port): port `porta`, described by `descricao`, did not open for `motivo`
+  // (Serial::Motivo after the failed Conecta). An empty `porta` is the
+  // technician's choice of no port at all, whatever the motive.
+  static wxString FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo,
+                                const wxString& descricao = wxString());
   // The port opened, but the device never answered the configuration query;
   // the window asks again at every poll until it does.
-  static wxString SemResposta(const wxString& porta);
+  static wxString SemResposta(const wxString& porta, const wxString& descricao = wxString());
   // A poll failed: the values of the last one are no longer the device's.
   static wxString SemComunicacao();
 

@@ -1,8 +1,8 @@
 #include "PortasDisponiveis.h"
 
-#include "serial.h"
+#include <algorithm>
 
-PortasDisponiveis::PortasDisponiveis(Detector d) : detector(std::move(d)) {}
+PortasDisponiveis::PortasDisponiveis() : detector([this] { return maquina.Lista(); }) {}
 
 void PortasDisponiveis::UsaDetector(Detector d) { detector = std::move(d); }
 
@@ -12,21 +12,37 @@ void PortasDisponiveis::Fixa(const wxArrayString& nomes) {
   }
 }
 
-wxArrayString PortasDisponiveis::Lista() const {
-  wxArrayString lista = detector();
+wxArrayString PortasDisponiveis::Lista() {
+  detectadas = detector();
+  wxArrayString lista;
+  for (const PortaSerial& porta : detectadas) lista.Add(wxString::FromUTF8(porta.nome.c_str()));
   for (const wxString& nome : fixas) {
     if (lista.Index(nome) == wxNOT_FOUND) lista.Add(nome);
   }
   return lista;
 }
 
-wxArrayString PortasDisponiveis::DaMaquina() {
-  wxArrayString nomes;
-  ListaSeriais* portas = Serial::DetectaSeriais();
-  for (ListaSeriais::compatibility_iterator no = portas->GetFirst(); no; no = no->GetNext()) {
-    nomes.Add(*no->GetData());
-    delete no->GetData();
+void PortasDisponiveis::DispositivosMudaram() { maquina.Renova(); }
+
+const PortaSerial* PortasDisponiveis::Procura(const wxString& nome) const {
+  const std::string procurado = nome.utf8_string();
+  const auto porta = std::find_if(detectadas.begin(), detectadas.end(),
+                                  [&](const PortaSerial& p) { return p.Chamada(procurado); });
+  return porta == detectadas.end() ? nullptr : &*porta;
+}
+
+wxString PortasDisponiveis::Descricao(const wxString& nome) const {
+  const PortaSerial* porta = Procura(nome);
+  return porta == nullptr ? wxString() : wxString::FromUTF8(porta->descricao.c_str());
+}
+
+wxString PortasDisponiveis::Dica(const wxString& nome) const {
+  wxString dica = nome;
+  const PortaSerial* porta = Procura(nome);
+  if (porta == nullptr) return dica;
+  if (!porta->descricao.empty()) dica += "\n" + wxString::FromUTF8(porta->descricao.c_str());
+  for (const std::string& estavel : porta->nomesEstaveis) {
+    if (estavel != nome.utf8_string()) dica += "\n" + wxString::FromUTF8(estavel.c_str());
   }
-  delete portas;
-  return nomes;
+  return dica;
 }

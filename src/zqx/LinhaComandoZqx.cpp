@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Colunas.h"
 #include "ImagemFirmware.h"
 #include "PedidoAjuste.h"
 #include "TextoNumerico.h"
@@ -29,13 +30,6 @@ const unsigned OPCOES_PACOTE =
 const size_t LARGURA_AJUDA = 79;
 // Where an option's description starts.
 const size_t COLUNA_DESCRICAO = 28;
-
-// Characters of UTF-8 `texto`: its bytes less the continuation bytes.
-size_t Colunas(const std::string& texto) {
-  size_t n = 0;
-  for (const char c : texto) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
 
 // `texto` broken at blanks into lines of at most LARGURA_AJUDA columns: the
 // first line after `inicio`, the others after `recuo` blanks; each ends in
@@ -108,7 +102,7 @@ const Opcao OPCOES[] = {
      "lê também as medições (uma leitura das três, como a janela faz a cada 5 s)"},
     {"--json", nullptr, OPCAO_JSON, nullptr,
      [](Pedido& p, const std::string&) { return p.json = true; },
-     "escreve um objeto JSON em vez do texto"},
+     "escreve JSON em vez do texto, para scripts"},
     {"--sem-habilitar", nullptr, OPCAO_SEM_HABILITAR, nullptr,
      [](Pedido& p, const std::string&) { return p.semHabilitar = true; },
      "começa pelo cabeçalho, como \"ATUALIZAR FIRMWARE\": para um dispositivo que já está no "
@@ -143,9 +137,13 @@ const Opcao OPCOES[] = {
 };
 
 const Definicao COMANDOS[] = {
-    {Pedido::PORTAS, "ports", "", 0, 0, 0, "ports",
-     "Lista as portas seriais da máquina e, onde o sistema os dá, os nomes estáveis de cada uma "
-     "(/dev/serial/by-id).",
+    {Pedido::PORTAS, "ports", "", 0, 0, OPCAO_JSON, "ports [--json]",
+     "Lista as portas seriais da máquina como o sistema as registra, sem abrir nenhuma (uma porta "
+     "em uso por outro programa também aparece): em colunas, o nome com que a porta se abre, o "
+     "que o sistema diz dela (no Linux: fabricante, produto, número de série e driver do "
+     "adaptador; no Windows: o nome do Gerenciador de Dispositivos) e, onde o sistema os dá, os "
+     "nomes estáveis (/dev/serial/by-id). Com --json, uma lista JSON de objetos com porta, "
+     "descricao e nomesEstaveis.",
      nullptr},
     {Pedido::STATUS, "status", "", 1, 1, OPCAO_MEDICOES | OPCAO_JSON,
      "status PORTA [--medicoes] [--json]",

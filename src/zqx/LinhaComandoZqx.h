@@ -24,7 +24,7 @@ struct Pedido {
   // --log FILE: where the log goes instead of "ZQXLog.txt".
   std::string log = "ZQXLog.txt";
   bool medicoes = false;      // status --medicoes
-  bool json = false;          // status --json
+  bool json = false;          // status --json, ports --json
   bool semHabilitar = false;  // flash --sem-habilitar
   bool continua = false;      // run --continua
   // pacote criar --modelo, --hardware, --firmware (0 to 255; -1 until given)

@@ -35,7 +35,19 @@ ObjetoJson& ObjetoJson::Objeto(const char* nome, const ObjetoJson& valor) {
   return Campo(nome, valor.Escrito());
 }
 
+ObjetoJson& ObjetoJson::Textos(const char* nome, const std::vector<std::string>& valores) {
+  std::string lista;
+  for (const std::string& valor : valores) lista += (lista.empty() ? "" : ",") + Aspas(valor);
+  return Campo(nome, '[' + lista + ']');
+}
+
 std::string ObjetoJson::Escrito() const { return '{' + campos + '}'; }
+
+std::string ObjetoJson::Lista(const std::vector<ObjetoJson>& objetos) {
+  std::string lista;
+  for (const ObjetoJson& objeto : objetos) lista += (lista.empty() ? "" : ",") + objeto.Escrito();
+  return '[' + lista + ']';
+}
 
 std::string ObjetoJson::Aspas(const std::string& texto) {
   std::string saida = "\"";

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <vector>
 
 class ObjetoJson {
  public:
@@ -18,9 +19,13 @@ class ObjetoJson {
   ObjetoJson& Numero(const char* nome, double valor);
   ObjetoJson& Logico(const char* nome, bool valor);
   ObjetoJson& Objeto(const char* nome, const ObjetoJson& valor);
+  // An array of the UTF-8 texts `valores`, in their order.
+  ObjetoJson& Textos(const char* nome, const std::vector<std::string>& valores);
 
   // The object's text, on one line.
   std::string Escrito() const;
+  // `objetos` as one JSON array, on one line.
+  static std::string Lista(const std::vector<ObjetoJson>& objetos);
 
   // `texto` (UTF-8) as a JSON string, quotes included: quote, backslash and
   // control characters escaped.

@@ -1,34 +1,58 @@
 #include "PortasSeriais.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
-namespace fs = std::filesystem;
+#include "Colunas.h"
+#include "ObjetoJson.h"
 
-std::map<std::string, std::vector<std::string>> PortasSeriais::NomesEstaveis(
-    const std::string& pasta) {
-  std::map<std::string, std::vector<std::string>> nomes;
-  std::error_code erro;
-  for (const fs::directory_entry& entrada : fs::directory_iterator(pasta, erro)) {
-    const fs::path porta = fs::canonical(entrada.path(), erro);
-    if (!erro) nomes[porta.string()].push_back(entrada.path().string());
-  }
-  for (auto& par : nomes) std::sort(par.second.begin(), par.second.end());
-  return nomes;
+namespace {
+
+std::string Juntos(const std::vector<std::string>& nomes) {
+  std::string juntos;
+  for (const std::string& nome : nomes) juntos += (juntos.empty() ? "" : "  ") + nome;
+  return juntos;
 }
 
-std::string PortasSeriais::Texto(const std::vector<std::string>& portas,
-                                 const std::map<std::string, std::vector<std::string>>& nomes) {
-  if (portas.empty()) return "Nenhuma porta serial encontrada.\n";
-  std::string texto;
-  for (const std::string& porta : portas) {
-    texto += porta;
-    const auto estaveis = nomes.find(porta);
-    if (estaveis != nomes.end()) {
-      for (const std::string& nome : estaveis->second) texto += "  " + nome;
-    }
-    texto += '\n';
+// The line of `celulas`, each but the last padded to the width of its column.
+std::string Linha(const std::vector<std::string>& celulas, const std::vector<size_t>& larguras) {
+  std::string linha;
+  for (size_t i = 0; i < celulas.size(); ++i) {
+    linha += celulas[i];
+    if (i + 1 < celulas.size()) linha += std::string(larguras[i] - Colunas(celulas[i]) + 2, ' ');
   }
+  linha.erase(linha.find_last_not_of(' ') + 1);
+  return linha + '\n';
+}
+
+}  // namespace
+
+std::string PortasSeriais::Texto(const std::vector<PortaSerial>& portas) {
+  if (portas.empty()) return "Nenhuma porta serial encontrada.\n";
+  const bool comEstaveis = std::any_of(portas.begin(), portas.end(), [](const PortaSerial& p) {
+    return !p.nomesEstaveis.empty();
+  });
+  std::vector<std::vector<std::string>> linhas = {{"PORTA", "DESCRIÇÃO"}};
+  if (comEstaveis) linhas[0].push_back("NOME ESTÁVEL");
+  for (const PortaSerial& porta : portas) {
+    linhas.push_back({porta.nome, porta.descricao});
+    if (comEstaveis) linhas.back().push_back(Juntos(porta.nomesEstaveis));
+  }
+  std::vector<size_t> larguras(linhas[0].size(), 0);
+  for (const auto& linha : linhas) {
+    for (size_t i = 0; i < linha.size(); ++i) larguras[i] = std::max(larguras[i], Colunas(linha[i]));
+  }
+  std::string texto;
+  for (const auto& linha : linhas) texto += Linha(linha, larguras);
   return texto;
+}
+
+std::string PortasSeriais::Json(const std::vector<PortaSerial>& portas) {
+  std::vector<ObjetoJson> objetos;
+  for (const PortaSerial& porta : portas) {
+    objetos.push_back(ObjetoJson()
+                          .Texto("porta", wxString::FromUTF8(porta.nome.c_str()))
+                          .Texto("descricao", wxString::FromUTF8(porta.descricao.c_str()))
+                          .Textos("nomesEstaveis", porta.nomesEstaveis));
+  }
+  return ObjetoJson::Lista(objetos) + '\n';
 }

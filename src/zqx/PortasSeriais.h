@@ -1,30 +1,27 @@
-// What `zqx ports` prints: the machine's serial ports (Serial::DetectaSeriais)
-// and, where the system gives them, their stable names: the links under
-// /dev/serial/by-id that name a USB adapter by its maker and serial number,
-// and keep naming it whichever ttyUSBn it gets after a replug.
+// What `zqx ports` prints of the machine's serial ports (PortasDaMaquina): for
+// a person, a table of the name each port is opened by, what the system says
+// it is and its stable names (the /dev/serial/by-id links that keep naming a
+// USB adapter whichever ttyUSBn it gets after a replug); for a script, JSON.
 #ifndef ZQX_CLI_PORTASSERIAIS_H
 #define ZQX_CLI_PORTASSERIAIS_H
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "PortaSerial.h"
+
 class PortasSeriais {
  public:
-  // Where Linux keeps the stable names.
-  static constexpr const char* PASTA_POR_ID = "/dev/serial/by-id";
-
-  // The links in `pasta` by the port each resolves to (the port's path, as
-  // DetectaSeriais names it), in name order. Empty when the folder does not
-  // exist (no USB adapter plugged in, or not Linux); a link that leads
-  // nowhere is left out.
-  static std::map<std::string, std::vector<std::string>> NomesEstaveis(const std::string& pasta);
-
-  // One line per port of `portas`: its path, then its stable names (from
-  // `nomes`, as NomesEstaveis gives them) after two blanks. "Nenhuma porta
-  // serial encontrada." when `portas` is empty.
-  static std::string Texto(const std::vector<std::string>& portas,
-                           const std::map<std::string, std::vector<std::string>>& nomes);
+  // A header line, then one line per port of `portas`, in columns two
+  // blanks apart, each as wide as its longest entry: "PORTA", "DESCRIÇÃO"
+  // and, when some port has one, "NOME ESTÁVEL" (several on one line, two
+  // blanks apart). No blanks end a line. "Nenhuma porta serial
+  // encontrada.\n" when `portas` is empty.
+  static std::string Texto(const std::vector<PortaSerial>& portas);
+  // One JSON array on one line, ending in a line feed: an object per port
+  // with "porta", "descricao" (empty when the system says nothing) and
+  // "nomesEstaveis" (an array, empty when none), in the order of `portas`.
+  static std::string Json(const std::vector<PortaSerial>& portas);
 };
 
 #endif

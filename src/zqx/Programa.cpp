@@ -69,7 +69,7 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
     return SAIDA_OK;
   }
   switch (pedido.comando) {
-    case Pedido::PORTAS: return ComandoPortas::Executa(saida);
+    case Pedido::PORTAS: return ComandoPortas::Executa(pedido.json, saida);
     case Pedido::PACOTE_CRIAR: return ComandoPacote::Criar(pedido, saida, erro);
     case Pedido::PACOTE_INFO: return ComandoPacote::Info(pedido, saida, erro);
     default: break;

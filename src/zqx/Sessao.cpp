@@ -2,10 +2,13 @@
 
 #include <thread>
 
+#include "AvisosJanela.h"
 #include "CodigoSaida.h"
 #include "Interrupcao.h"
+#include "PortasDisponiveis.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
+#include "serial.h"
 
 Sessao::Sessao(const wxString& p)
     : porta(p.utf8_str()), master(p, VELOCIDADE), proximo(Relogio::now()) {}
@@ -13,8 +16,16 @@ Sessao::Sessao(const wxString& p)
 std::unique_ptr<Sessao> Sessao::Abre(const std::string& porta, std::ostream& erro) {
   std::unique_ptr<Sessao> sessao(new Sessao(wxString::FromUTF8(porta.c_str())));
   if (sessao->Conecta()) return sessao;
-  erro << "zqx: não foi possível abrir a porta " << porta
-       << " (não existe, falta permissão ou outro programa a está usando)\n";
+  // The window's own sentence, the port described as the window's choice
+  // describes it.
+  const wxString nome = wxString::FromUTF8(porta.c_str());
+  PortasDisponiveis portas;
+  portas.Lista();
+  erro << "zqx: "
+       << AvisosJanela::FalhaAbertura(nome, sessao->master.PegaSerial()->Motivo(),
+                                      portas.Descricao(nome))
+              .utf8_string()
+       << "\n";
   return nullptr;
 }
 

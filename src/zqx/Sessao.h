@@ -31,8 +31,11 @@ class Sessao {
   Sessao(const Sessao&) = delete;
   Sessao& operator=(const Sessao&) = delete;
 
-  // A session on `porta` with the port open. Null, with the reason written
-  // to `erro`, when the port could not be opened.
+  // A session on `porta` with the port open. Null when the port could not be
+  // opened, with "zqx: " and the window's sentence for it written to `erro`
+  // (AvisosJanela::FalhaAbertura: which port, what the machine says it is,
+  // and why: missing, held by another program, no permission, not a serial
+  // port).
   static std::unique_ptr<Sessao> Abre(const std::string& porta, std::ostream& erro);
   // The exit code for what Executa returned on the group that `oQue` names
   // with its preposition ("à consulta"): SAIDA_OK when it passed; otherwise the failure or the

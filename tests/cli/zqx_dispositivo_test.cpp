@@ -183,18 +183,36 @@ TEST_F(Zqx_, DispositivoMudoSai1) {
   EXPECT_EQ(Conta(TipoQuadro::ZQX), 4) << "the query and its three resends";
 }
 
-// Another program holds the port: nothing is sent, exit 3.
-TEST_F(Zqx_, PortaEmUsoSai3) {
+// A port that does not open: nothing is sent, exit 3, and the reason in the
+// window's own words (AvisosJanela::FalhaAbertura).
+TEST_F(Zqx_, PortaQueNaoAbreSai3ComOMotivoDaJanela) {
   Inicia();
   const int fd = open(Porta().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-  const Execucao r = Zqx({"status", Porta()});
+  const Execucao emUso = Zqx({"status", Porta()});
   close(fd);
-  EXPECT_EQ(r.codigo, 3);
-  EXPECT_EQ(r.erro, "zqx: não foi possível abrir a porta " + Porta() +
-                        " (não existe, falta permissão ou outro programa a está usando)\n");
-  EXPECT_EQ(Zqx({"status", "/dev/nao-existe"}).codigo, 3);
+  // A plain file opens, but no serial line can be set on it.
+  std::ofstream("arquivo-comum") << "nada\n";
+  const struct {
+    const char* caso;
+    Execucao r;
+    std::string erro;
+  } casos[] = {
+      {"held by another program", emUso,
+       "zqx: Não foi possível abrir a porta " + Porta() + ": está em uso por outro programa.\n"},
+      {"no such port", Zqx({"status", "/dev/nao-existe"}),
+       "zqx: Não foi possível abrir a porta /dev/nao-existe: ela não existe neste computador.\n"},
+      {"not a serial port", Zqx({"set", "arquivo-comum", "reset"}),
+       "zqx: Não foi possível abrir a porta arquivo-comum: ela não aceitou a configuração de "
+       "porta serial.\n"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(c.r.codigo, 3) << c.caso;
+    EXPECT_EQ(c.r.erro, c.erro) << c.caso;
+    EXPECT_EQ(c.r.saida, "") << c.caso;
+  }
+  EXPECT_TRUE(sim->Quadros().empty());
 }
 
 // A line that does not read: exit 2, nothing on standard output, the error

@@ -2,8 +2,9 @@
 // leaves it disconnected and says why; a lost link takes the readings off the
 // screen within the poll that failed and the next good poll brings them back;
 // "CONECTA" shows nothing of the device connected before; the port choice
-// follows the ports the machine has while disconnected; the serial-number box
-// says what it accepts.
+// follows the ports the machine has while disconnected and its tip says what
+// the machine says of the chosen one; the serial-number box says what it
+// accepts.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -265,8 +266,7 @@ std::string Escolhida(const Janela& j) {
 }
 
 TEST_F(Enlace, PortasPlugadasDepoisAparecemEAsRetiradasSaem) {
-  wxArrayString maquina;
-  maquina.Add("/dev/ttyS0");
+  std::vector<PortaSerial> maquina = {{"/dev/ttyS0", "UART 16550A, driver serial", {}}};
   const std::string longa = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
   wxArrayString dadas = zqxtest::Portas("/dev/pts/97");
   dadas.Add(wxString::FromUTF8(longa));
@@ -277,23 +277,29 @@ TEST_F(Enlace, PortasPlugadasDepoisAparecemEAsRetiradasSaem) {
 
   // An adapter plugged in shows by itself within the timer's second, before
   // the names given on the command line; the choice stays where it was.
-  maquina.Add("/dev/ttyUSB0");
+  maquina.push_back({"/dev/ttyUSB0", "FTDI FT232R USB UART, driver ftdi_sio", {}});
   ASSERT_TRUE(PumpUntil([&] { return Itens(j).size() == 4; }, kEspera));
   EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/pts/97", longa}));
   EXPECT_EQ(Escolhida(j), "/dev/pts/97");
 
+  // The chosen port's tip says what the machine says of it, beside the name.
+  wxChoice* choice = j.Controle<wxChoice>(M::ID_WXCHOICE1);
+  wxCommandEvent escolha(wxEVT_CHOICE, M::ID_WXCHOICE1);
+  choice->SetStringSelection("/dev/ttyUSB0");
+  j.Frame()->GetEventHandler()->ProcessEvent(escolha);
+  EXPECT_EQ(Utf8(choice->GetToolTipText()), "/dev/ttyUSB0\nFTDI FT232R USB UART, driver ftdi_sio");
+  EXPECT_EQ(Utf8(j.Controle(M::ID_WXSTATICBOXPORTA)->GetToolTipText()),
+            "/dev/ttyUSB0\nFTDI FT232R USB UART, driver ftdi_sio");
+
   // The chosen adapter pulled out: it goes, and nothing stays chosen.
-  j.Controle<wxChoice>(M::ID_WXCHOICE1)->SetStringSelection("/dev/ttyUSB0");
-  maquina.RemoveAt(1);
+  maquina.pop_back();
   j.Tique(M::ID_WXTIMER3);
   EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/97", longa}));
   EXPECT_EQ(Escolhida(j), "");
 
   // A long name is read whole in the tip of the choice that shows it cut.
-  j.Controle<wxChoice>(M::ID_WXCHOICE1)->SetStringSelection(wxString::FromUTF8(longa));
-  wxCommandEvent escolha(wxEVT_CHOICE, M::ID_WXCHOICE1);
+  choice->SetStringSelection(wxString::FromUTF8(longa));
   j.Frame()->GetEventHandler()->ProcessEvent(escolha);
-  wxChoice* choice = j.Controle<wxChoice>(M::ID_WXCHOICE1);
   EXPECT_GT(choice->GetTextExtent(wxString::FromUTF8(longa)).x, choice->GetSize().x);
   EXPECT_EQ(Utf8(choice->GetToolTipText()), longa);
   // GTK shows the tip of the group box that covers the choice.
@@ -306,11 +312,11 @@ TEST_F(Enlace, PortasPlugadasDepoisAparecemEAsRetiradasSaem) {
 }
 
 TEST_F(Enlace, ConectadoAEscolhaNaoMuda) {
-  wxArrayString maquina;
+  std::vector<PortaSerial> maquina;
   Janela j(zqxtest::Portas(dispositivo.Porta()));
   j.Frame()->DetectaPortasCom([&] { return maquina; });
   ASSERT_TRUE(j.Conecta());
-  maquina.Add("/dev/ttyUSB0");
+  maquina.push_back({"/dev/ttyUSB0", "", {}});
   j.Tique(M::ID_WXTIMER3);
   EXPECT_EQ(Itens(j), std::vector<std::string>{dispositivo.Porta()});
   EXPECT_EQ(Escolhida(j), dispositivo.Porta());

@@ -1,7 +1,8 @@
 // The main window's words for a port that did not open (each motive the port
-// can give), for a refused serial number, and the wrapping of a message to the
-// width of its label, long port names included, and a port name too long for
-// the label's lines shortened in the middle.
+// can give, the port named with what the machine says of it), for a refused
+// serial number, and the wrapping of a message to the width of its label, long
+// port names included, and a port name too long for the label's lines
+// shortened in the middle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,23 +18,35 @@ TEST(AvisosJanela, FalhaDeAberturaParaCadaMotivo) {
   const struct {
     const char* porta;
     Serial::MotivoFalha motivo;
+    const char* descricao;
     const char* texto;
   } casos[] = {
-      {"/dev/ttyUSB0", Serial::MOTIVO_INEXISTENTE,
+      {"/dev/ttyUSB0", Serial::MOTIVO_INEXISTENTE, "",
        "Não foi possível abrir a porta /dev/ttyUSB0: ela não existe neste computador."},
-      {"/dev/ttyUSB0", Serial::MOTIVO_EM_USO,
+      {"/dev/ttyUSB0", Serial::MOTIVO_EM_USO, "",
        "Não foi possível abrir a porta /dev/ttyUSB0: está em uso por outro programa."},
-      {"/dev/ttyUSB0", Serial::MOTIVO_PERMISSAO,
-       "Não foi possível abrir a porta /dev/ttyUSB0: sem permissão de acesso."},
-      {"/dev/null", Serial::MOTIVO_CONFIGURACAO,
+      {"/dev/ttyUSB0", Serial::MOTIVO_PERMISSAO, "FTDI FT232R USB UART, driver ftdi_sio",
+       "Não foi possível abrir a porta /dev/ttyUSB0 (FTDI FT232R USB UART, driver ftdi_sio): "
+       "sem permissão de acesso."},
+      {"/dev/null", Serial::MOTIVO_CONFIGURACAO, "",
        "Não foi possível abrir a porta /dev/null: ela não aceitou a configuração de porta serial."},
-      {"COM3", Serial::MOTIVO_OUTRO, "Não foi possível abrir a porta COM3."},
-      {"", Serial::MOTIVO_INEXISTENTE, "Nenhuma porta selecionada: escolha a porta do dispositivo."},
+      {"COM3", Serial::MOTIVO_OUTRO, "", "Não foi possível abrir a porta COM3."},
+      {"COM9", Serial::MOTIVO_EM_USO, "Standard Serial over Bluetooth link (COM9)",
+       "Não foi possível abrir a porta COM9 (Standard Serial over Bluetooth link (COM9)): "
+       "está em uso por outro programa."},
+      {"", Serial::MOTIVO_INEXISTENTE, "", "Nenhuma porta selecionada: escolha a porta do dispositivo."},
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(U(AvisosJanela::FalhaAbertura(wxString::FromUTF8(c.porta), c.motivo)), c.texto)
+    EXPECT_EQ(U(AvisosJanela::FalhaAbertura(wxString::FromUTF8(c.porta), c.motivo,
+                                            wxString::FromUTF8(c.descricao))),
+              c.texto)
         << c.porta << " motive " << c.motivo;
   }
+  EXPECT_EQ(U(AvisosJanela::SemResposta("COM5", "USB Serial Port (COM5)")),
+            "O dispositivo não respondeu na porta COM5 (USB Serial Port (COM5)). "
+            "Nova tentativa a cada 5 s.");
+  EXPECT_EQ(U(AvisosJanela::SemResposta("/dev/pts/3", "")),
+            "O dispositivo não respondeu na porta /dev/pts/3. Nova tentativa a cada 5 s.");
 }
 
 TEST(AvisosJanela, QuebraNasPalavrasEDentroDasLongasDemais) {

@@ -1,5 +1,6 @@
 // The names the port choice offers: the machine's ports as the detector lists
-// them each time, then the names given on the command line, each once.
+// them each time, then the names given on the command line, each once; and
+// what the choice's tool tip and the warnings say of a port.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,12 @@ wxArrayString Nomes(const std::vector<const char*>& nomes) {
   return a;
 }
 
+std::vector<PortaSerial> Detectadas(const std::vector<const char*>& nomes) {
+  std::vector<PortaSerial> portas;
+  for (const char* n : nomes) portas.push_back({n, "", {}});
+  return portas;
+}
+
 std::vector<std::string> Texto(const wxArrayString& a) {
   std::vector<std::string> v;
   for (const wxString& s : a) v.push_back(s.utf8_string());
@@ -22,8 +29,9 @@ std::vector<std::string> Texto(const wxArrayString& a) {
 }
 
 TEST(PortasDisponiveis, DetectadasAgoraDepoisAsDadas) {
-  wxArrayString maquina;
-  PortasDisponiveis portas([&] { return maquina; });
+  std::vector<PortaSerial> maquina;
+  PortasDisponiveis portas;
+  portas.UsaDetector([&] { return maquina; });
   EXPECT_TRUE(portas.Lista().empty());
 
   portas.Fixa(Nomes({"/dev/pts/3", "/dev/ttyUSB0", "/dev/pts/3"}));
@@ -39,13 +47,49 @@ TEST(PortasDisponiveis, DetectadasAgoraDepoisAsDadas) {
       {"it is pulled out again", {"/dev/ttyS0"}, {"/dev/ttyS0", "/dev/pts/3", "/dev/ttyUSB0"}},
   };
   for (const auto& c : casos) {
-    maquina = Nomes(c.maquina);
+    maquina = Detectadas(c.maquina);
     EXPECT_EQ(Texto(portas.Lista()), c.lista) << c.caso;
   }
 
   // Another detector from now on; the given names stay.
-  portas.UsaDetector([] { return Nomes({"COM1"}); });
+  portas.UsaDetector([] { return Detectadas({"COM1"}); });
   EXPECT_EQ(Texto(portas.Lista()), (std::vector<std::string>{"COM1", "/dev/pts/3", "/dev/ttyUSB0"}));
+}
+
+TEST(PortasDisponiveis, DescricaoEDicaDaUltimaListagem) {
+  const std::string porId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  std::vector<PortaSerial> maquina = {
+      {"/dev/ttyUSB0", "FTDI FT232R USB UART, nº de série A50285BI, driver ftdi_sio", {porId}},
+      {"/dev/ttyS0", "", {}},
+  };
+  PortasDisponiveis portas;
+  portas.UsaDetector([&] { return maquina; });
+  portas.Fixa(Nomes({"/dev/pts/3"}));
+  portas.Lista();
+
+  const std::string descricao = "FTDI FT232R USB UART, nº de série A50285BI, driver ftdi_sio";
+  const struct {
+    std::string nome;
+    std::string descricao;
+    std::string dica;
+  } casos[] = {
+      {"/dev/ttyUSB0", descricao, "/dev/ttyUSB0\n" + descricao + "\n" + porId},
+      // The by-id name given on the command line is the same adapter.
+      {porId, descricao, porId + "\n" + descricao},
+      {"/dev/ttyS0", "", "/dev/ttyS0"},
+      {"/dev/pts/3", "", "/dev/pts/3"},
+      {"", "", ""},
+  };
+  for (const auto& c : casos) {
+    const wxString nome = wxString::FromUTF8(c.nome.c_str());
+    EXPECT_EQ(portas.Descricao(nome).utf8_string(), c.descricao) << c.nome;
+    EXPECT_EQ(portas.Dica(nome).utf8_string(), c.dica) << c.nome;
+  }
+
+  // Pulled out: the next listing no longer knows it.
+  maquina.erase(maquina.begin());
+  portas.Lista();
+  EXPECT_EQ(portas.Dica("/dev/ttyUSB0").utf8_string(), "/dev/ttyUSB0");
 }
 
 }  // namespace

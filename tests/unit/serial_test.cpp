@@ -14,7 +14,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -600,39 +599,6 @@ std::vector<std::string> Nomes(ListaSeriais* lista) {
   }
   delete lista;
   return nomes;
-}
-
-TEST(DetectaSeriais, SoPortasComHardwareEmOrdemNatural) {
-  namespace fs = std::filesystem;
-  const fs::path raiz = "arvore_tty";
-  fs::remove_all(raiz);
-  const fs::path classe = raiz / "class", dev = raiz / "dev";
-  fs::create_directories(dev);
-  struct Tty {
-    const char* nome;
-    bool hardware;
-    const char* tipo;  // null: the driver reports no chip type
-    bool noDev;
-  };
-  const Tty ttys[] = {
-      {"ttyS10", true, "4", true},  {"ttyS2", true, "4", true},   {"ttyS0", true, "4", true},
-      {"ttyS1", true, "0", true},   {"ttyUSB0", true, nullptr, true}, {"ttyACM1", true, nullptr, true},
-      {"tty1", false, nullptr, true}, {"console", false, nullptr, true},
-      {"ttyUSB1", true, nullptr, false},
-  };
-  for (const Tty& t : ttys) {
-    const fs::path pasta = classe / t.nome;
-    fs::create_directories(pasta);
-    if (t.hardware) fs::create_directory(pasta / "device");
-    if (t.tipo != nullptr) std::ofstream(pasta / "type") << t.tipo << "\n";
-    if (t.noDev) std::ofstream(dev / t.nome).put('\0');
-  }
-  const std::string d = dev.string();
-  EXPECT_EQ(Nomes(Serial::DetectaSeriaisEm(classe.string(), d)),
-            (std::vector<std::string>{d + "/ttyACM1", d + "/ttyS0", d + "/ttyS2", d + "/ttyS10",
-                                      d + "/ttyUSB0"}));
-  EXPECT_TRUE(Nomes(Serial::DetectaSeriaisEm((raiz / "nada").string(), d)).empty());
-  fs::remove_all(raiz);
 }
 
 TEST(DetectaSeriais, NaMaquinaSoNosDeCaractereENuncaUmPseudoTerminal) {

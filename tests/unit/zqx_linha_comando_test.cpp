@@ -24,6 +24,7 @@ TEST(LinhaComandoZqx, CadaComandoComSeusArgumentosEOpcoes) {
     std::vector<std::string> argumentos;
   } casos[] = {
       {{"ports"}, Pedido::PORTAS, {}},
+      {{"ports", "--json"}, Pedido::PORTAS, {}},
       {{"status", "/dev/ttyUSB0"}, Pedido::STATUS, {"/dev/ttyUSB0"}},
       {{"set", "COM3", "subtensao-120", "100"}, Pedido::SET, {"COM3", "subtensao-120", "100"}},
       {{"set", "p", "reset"}, Pedido::SET, {"p", "reset"}},
@@ -175,6 +176,7 @@ TEST(LinhaComandoZqx, AjudaDeCadaComando) {
     std::vector<const char*> opcoes;
     std::vector<const char*> ausentes;
   } casos[] = {
+      {Pedido::PORTAS, "Uso: zqx ports [--json]", {"--json", "/dev/serial/by-id"}, {"--medicoes"}},
       {Pedido::STATUS, "Uso: zqx status PORTA", {"--medicoes", "--json", "--log"}, {"--continua"}},
       {Pedido::SET,
        "Uso: zqx set PORTA AJUSTE [VALOR]",

@@ -1,9 +1,7 @@
-// The list of serial ports with their stable names, found from a folder of
-// links like /dev/serial/by-id.
+// What `zqx ports` prints: a table for a person, lined up by characters (a
+// description holds accented letters), and JSON for a script.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,36 +9,44 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+const std::vector<PortaSerial> kPortas = {
+    {"/dev/ttyS0", "UART 16550A, driver serial", {}},
+    {"/dev/ttyUSB0", "FTDI FT232R USB UART, nº de série A50285BI, driver ftdi_sio",
+     {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"}},
+    {"/dev/ttyUSB1", "", {"/dev/serial/by-id/a", "/dev/serial/by-id/b"}},
+};
 
-TEST(PortasSeriais, NomesEstaveisPelaPortaDeCadaLink) {
-#ifdef _WIN32
-  // Windows has no such links (and lets no ordinary user make symbolic ones):
-  // there zqx ports lists the COM names alone.
-  GTEST_SKIP() << "stable names are the links of Linux's /dev/serial/by-id";
-#endif
-  const fs::path raiz = fs::absolute("portas");
-  fs::remove_all(raiz);
-  fs::create_directories(raiz / "by-id");
-  std::ofstream(raiz / "ttyUSB0");
-  std::ofstream(raiz / "ttyUSB1");
-  fs::create_symlink("../ttyUSB1", raiz / "by-id" / "usb-FTDI_B-if00-port0");
-  fs::create_symlink("../ttyUSB0", raiz / "by-id" / "usb-Prolific_A-if00");
-  fs::create_symlink("../ttyUSB0", raiz / "by-id" / "usb-Prolific_A-alias");
-  fs::create_symlink("../ttyUSB9", raiz / "by-id" / "usb-sumiu");  // leads nowhere
+TEST(PortasSeriais, TabelaEmColunas) {
+  EXPECT_EQ(PortasSeriais::Texto(kPortas),
+            "PORTA         DESCRIÇÃO                                                    NOME ESTÁVEL\n"
+            "/dev/ttyS0    UART 16550A, driver serial\n"
+            "/dev/ttyUSB0  FTDI FT232R USB UART, nº de série A50285BI, driver ftdi_sio  "
+            "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"
+            "/dev/ttyUSB1                                                               "
+            "/dev/serial/by-id/a  /dev/serial/by-id/b\n");
+  // Windows: no stable names, no such column.
+  EXPECT_EQ(PortasSeriais::Texto({{"COM1", "Communications Port (COM1)", {}},
+                                  {"\\\\.\\COM10", "USB Serial Port (COM10), FTDI", {}}}),
+            "PORTA      DESCRIÇÃO\n"
+            "COM1       Communications Port (COM1)\n"
+            "\\\\.\\COM10  USB Serial Port (COM10), FTDI\n");
+  EXPECT_EQ(PortasSeriais::Texto({}), "Nenhuma porta serial encontrada.\n");
+}
 
-  const auto nomes = PortasSeriais::NomesEstaveis((raiz / "by-id").string());
-  const std::string id = (raiz / "by-id").string() + "/";
-  ASSERT_EQ(nomes.size(), 2u);
-  EXPECT_EQ(nomes.at((raiz / "ttyUSB0").string()),
-            (std::vector<std::string>{id + "usb-Prolific_A-alias", id + "usb-Prolific_A-if00"}));
-  EXPECT_EQ(nomes.at((raiz / "ttyUSB1").string()),
-            std::vector<std::string>{id + "usb-FTDI_B-if00-port0"});
-  EXPECT_TRUE(PortasSeriais::NomesEstaveis((raiz / "nao-existe").string()).empty());
-
-  EXPECT_EQ(PortasSeriais::Texto({"/dev/ttyS0", (raiz / "ttyUSB1").string()}, nomes),
-            "/dev/ttyS0\n" + (raiz / "ttyUSB1").string() + "  " + id + "usb-FTDI_B-if00-port0\n");
-  EXPECT_EQ(PortasSeriais::Texto({}, nomes), "Nenhuma porta serial encontrada.\n");
+TEST(PortasSeriais, JsonParaScripts) {
+  EXPECT_EQ(PortasSeriais::Json(kPortas),
+            "[{\"porta\":\"/dev/ttyS0\",\"descricao\":\"UART 16550A, driver serial\","
+            "\"nomesEstaveis\":[]},"
+            "{\"porta\":\"/dev/ttyUSB0\",\"descricao\":\"FTDI FT232R USB UART, nº de série "
+            "A50285BI, driver ftdi_sio\",\"nomesEstaveis\":[\"/dev/serial/by-id/"
+            "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\"]},"
+            "{\"porta\":\"/dev/ttyUSB1\",\"descricao\":\"\",\"nomesEstaveis\":"
+            "[\"/dev/serial/by-id/a\",\"/dev/serial/by-id/b\"]}]\n");
+  // Windows names keep their backslashes, escaped.
+  EXPECT_EQ(PortasSeriais::Json({{"\\\\.\\COM12", "\\Device\\Serial11", {}}}),
+            "[{\"porta\":\"\\\\\\\\.\\\\COM12\",\"descricao\":\"\\\\Device\\\\Serial11\","
+            "\"nomesEstaveis\":[]}]\n");
+  EXPECT_EQ(PortasSeriais::Json({}), "[]\n");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the Wine tests share: the cross build's programs run under Wine (with
-// their standard input and output on pipes), COM ports of the Wine prefix
-// mapped to the simulator's pseudo-terminal, and Linux paths as Windows
-// programs see them.
+// their standard input and output on pipes), the COM ports the Wine prefix
+// declares pointed at the simulator's pseudo-terminal, and Linux paths as
+// Windows programs see them.
 //
 // Environment (scripts/windows sets it): ZQX_WINDOWS_BUILD, the cross build's
 // folder; WINEPREFIX, the prefix the programs run in (made by wineboot).
@@ -43,9 +43,23 @@ inline std::string ProgramaWindows(const std::string& nome) {
   return Ambiente("ZQX_WINDOWS_BUILD") + "/tests/" + nome + ".exe";
 }
 
-// The link that makes COM port `numero` of the prefix.
-inline std::string LinkCom(int numero) {
-  return Ambiente("WINEPREFIX") + "/dosdevices/com" + std::to_string(numero);
+// The Unix path that COM port `numero` stands for in the prefix: a link the
+// test points at a pseudo-terminal. scripts/windows declares COM5 and COM12
+// so (HKLM\Software\Wine\Ports): Wine then puts them in the registry's
+// serial-port map, which programs list ports from, and links
+// dosdevices/comN to this path. A bare dosdevices link makes a port that
+// opens but is in no list.
+inline std::string PortaDeclarada(int numero) {
+  return Ambiente("WINEPREFIX") + "/zqx-com" + std::to_string(numero);
+}
+
+// True when the prefix declares COM `numero` as PortaDeclarada: Wine's link
+// for the port leads there.
+inline bool Declarada(int numero) {
+  char destino[4096];
+  const std::string link = Ambiente("WINEPREFIX") + "/dosdevices/com" + std::to_string(numero);
+  const ssize_t n = readlink(link.c_str(), destino, sizeof destino - 1);
+  return n > 0 && std::string(destino, static_cast<size_t>(n)) == PortaDeclarada(numero);
 }
 
 // A Linux path as a Windows program sees it: Wine's drive Z: is the root.
@@ -126,7 +140,31 @@ class ProgramaWine {
     if (entrada_ < 0 || write(entrada_, texto.data(), texto.size()) != static_cast<ssize_t>(texto.size())) {
       return "";
     }
-    return Resposta(ms);
+    return Linha(ms);
+  }
+
+  // The next line the program writes, without its line end; empty when none
+  // came within `ms`.
+  std::string Linha(int ms = kEsperaWine) {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const size_t quebra = pendente_.find('\n');
+      if (quebra != std::string::npos) {
+        std::string linha = pendente_.substr(0, quebra);
+        pendente_.erase(0, quebra + 1);
+        // A Windows program's text output ends its lines in "\r\n".
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        return linha;
+      }
+      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+          fim - std::chrono::steady_clock::now());
+      pollfd p{saida_, POLLIN, 0};
+      if (resta.count() <= 0 || poll(&p, 1, static_cast<int>(resta.count())) <= 0) return "";
+      char bloco[4096];
+      const ssize_t n = read(saida_, bloco, sizeof bloco);
+      if (n <= 0) return "";
+      pendente_.append(bloco, static_cast<size_t>(n));
+    }
   }
 
   // Result of Termina for a program killed after its wait ran out.
@@ -155,28 +193,6 @@ class ProgramaWine {
   }
 
  private:
-  std::string Resposta(int ms) {
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      const size_t quebra = pendente_.find('\n');
-      if (quebra != std::string::npos) {
-        std::string linha = pendente_.substr(0, quebra);
-        pendente_.erase(0, quebra + 1);
-        // A Windows program's text output ends its lines in "\r\n".
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-        return linha;
-      }
-      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
-          fim - std::chrono::steady_clock::now());
-      pollfd p{saida_, POLLIN, 0};
-      if (resta.count() <= 0 || poll(&p, 1, static_cast<int>(resta.count())) <= 0) return "";
-      char bloco[4096];
-      const ssize_t n = read(saida_, bloco, sizeof bloco);
-      if (n <= 0) return "";
-      pendente_.append(bloco, static_cast<size_t>(n));
-    }
-  }
-
   pid_t pid_ = -1;
   int entrada_ = -1;
   int saida_ = -1;
@@ -184,10 +200,10 @@ class ProgramaWine {
   std::string pendente_;
 };
 
-// `cfg` with the simulator's port mapped as COM `numero` of the prefix (the
-// simulator moves the link to each new port after a hang-up).
+// `cfg` with the simulator's port as the declared COM `numero` of the prefix
+// (the simulator moves the link to each new port after a hang-up).
 inline zqxsim::Configuracao NaCom(int numero, zqxsim::Configuracao cfg = Dispositivo::Padrao()) {
-  cfg.link = LinkCom(numero);
+  cfg.link = PortaDeclarada(numero);
   return cfg;
 }
 

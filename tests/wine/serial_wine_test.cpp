@@ -1,8 +1,8 @@
 // The Windows Serial (run under Wine by sonda_serial) against the simulated
-// device, whose pseudo-terminal is mapped as a COM port of the Wine prefix:
-// the line the device sees, bytes both ways, Reconecta to 19200, the port
-// vanishing when the device hangs up, the ports DetectaSeriais lists and the
-// log lines of it all.
+// device, whose pseudo-terminal is a COM port the Wine prefix declares: the
+// line the device sees, bytes both ways, Reconecta to 19200, the port
+// vanishing when the device hangs up, the ports DetectaSeriais and zqx list
+// without opening any, and the log lines of it all.
 //
 // Port 12 is reached as "\\.\COM12", the device-path form every port from 10
 // on needs; port 5 by its bare name.
@@ -22,6 +22,8 @@
 #include "apoio_wine.h"
 #include "file_util.h"
 #include "hex_bytes.h"
+#include "pty_peer.h"
+#include "vigia_aberturas.h"
 
 namespace {
 
@@ -240,18 +242,17 @@ TEST_F(SerialWine, APortaSomeNoDesligamentoEVoltaComReconecta) {
   EXPECT_EQ(Conta(linhas, "[Serial::Write]Erro ao escrever na porta " + porta), 1);
 }
 
-// DetectaSeriais lists the mapped ports by the names Conecta takes, in port
-// order, and no port that has no link; a name with no port fails to open.
-TEST_F(SerialWine, DetectaSeriaisListaAsPortasMapeadas) {
-  Dispositivo d(zqxtest::NaCom(kCom));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  ASSERT_EQ(symlink(d.Porta().c_str(), zqxtest::LinkCom(5).c_str()), 0);
+// DetectaSeriais lists the ports the prefix declares by the names Conecta
+// takes, in port order, and no port that is not there; a name with no port
+// fails to open.
+TEST_F(SerialWine, DetectaSeriaisListaAsPortasDeclaradas) {
+  ASSERT_TRUE(zqxtest::Declarada(5) && zqxtest::Declarada(kCom))
+      << "the prefix must declare COM5 and COM12 (scripts/windows)";
   ASSERT_TRUE(Sonda());
   const std::string lista = " " + Pede("detecta") + " ";
   EXPECT_EQ(Pede("conecta COM77 2400"), "-1");
   EXPECT_EQ(Pede("conectado"), "0");
   ASSERT_EQ(Encerra(), 0);
-  unlink(zqxtest::LinkCom(5).c_str());
 
   const size_t com5 = lista.find(" COM5 "), com12 = lista.find(" \\\\.\\COM12 ");
   EXPECT_NE(com5, std::string::npos) << lista;
@@ -259,6 +260,41 @@ TEST_F(SerialWine, DetectaSeriaisListaAsPortasMapeadas) {
   EXPECT_LT(com5, com12) << lista;
   EXPECT_EQ(lista.find("COM77"), std::string::npos) << lista;
   EXPECT_EQ(Conta(LinhasDoLog(), "[Serial::Conecta]Falha ao abrir portaCOM77"), 1);
+}
+
+// Listing opens no port. COM5 leads to a pseudo-terminal this test holds open,
+// as another program would hold the port; `zqx ports` and DetectaSeriais list
+// it, described as Wine's registry describes it (Wine's device manager has
+// no Ports devices, so the description is the kernel's device name), and the
+// kernel reports no open of the pseudo-terminal. The probe's Conecta
+// afterwards is reported: the watch sees Wine's opens.
+TEST_F(SerialWine, PortasListadasSemAbrirNenhuma) {
+  ASSERT_TRUE(zqxtest::Declarada(5)) << "the prefix must declare COM5 (scripts/windows)";
+  zqxtest::PtyPeer ocupante;
+  ASSERT_TRUE(ocupante.Aberto());
+  const std::string link = zqxtest::PortaDeclarada(5);
+  unlink(link.c_str());
+  ASSERT_EQ(symlink(ocupante.Porta().c_str(), link.c_str()), 0);
+  zqxtest::VigiaAberturas vigia({ocupante.Porta()});
+  ASSERT_TRUE(vigia.Vigiando());
+
+  ProgramaWine zqx(zqxtest::Ambiente("ZQX_WINDOWS_BUILD") + "/src/zqx/zqx.exe",
+                   {"ports", "--json"});
+  ASSERT_TRUE(zqx.Iniciado());
+  const std::string json = zqx.Linha();
+  EXPECT_EQ(zqx.Termina(zqxtest::kEsperaWine), 0);
+  EXPECT_NE(json.find(R"({"porta":"COM5","descricao":"\\Device\\Serial4","nomesEstaveis":[]})"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(vigia.Aberturas(), std::vector<std::string>{}) << "zqx ports opened the port";
+
+  ASSERT_TRUE(Sonda());
+  EXPECT_NE((" " + Pede("detecta") + " ").find(" COM5 "), std::string::npos);
+  EXPECT_EQ(vigia.Aberturas(), std::vector<std::string>{}) << "DetectaSeriais opened the port";
+  ASSERT_EQ(Pede("conecta COM5 2400"), "0");
+  EXPECT_FALSE(vigia.Aberturas().empty()) << "the watch did not see Wine open the port";
+  EXPECT_EQ(Encerra(), 0);
+  unlink(link.c_str());
 }
 
 }  // namespace
