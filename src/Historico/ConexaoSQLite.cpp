@@ -2,6 +2,45 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
+namespace {
+
+// What each kind of failure means to the technician, by SQLite's primary
+// result code; SQLite's own message follows it.
+const struct {
+  int codigo;
+  const char* texto;
+} SIGNIFICADOS[] = {
+    {SQLITE_BUSY, "outro programa o mantém travado"},
+    {SQLITE_LOCKED, "outro programa o mantém travado"},
+    {SQLITE_FULL, "disco cheio"},
+    {SQLITE_IOERR, "o disco recusou a escrita (cheio ou com defeito)"},
+    {SQLITE_READONLY, "arquivo só de leitura"},
+    {SQLITE_PERM, "sem permissão"},
+    {SQLITE_CANTOPEN, "o arquivo não pôde ser aberto"},
+    {SQLITE_NOTADB, "o arquivo não é um banco de dados"},
+    {SQLITE_CORRUPT, "o arquivo está danificado"},
+};
+
+// The last failure on `banco`: its meaning, then SQLite's message and, for a
+// file that could not be opened, the system's reason ("Permission denied").
+std::string Motivo(sqlite3* banco) {
+  const int codigo = sqlite3_extended_errcode(banco) & 0xFF;
+  std::string motivo = sqlite3_errmsg(banco);
+#ifndef _WIN32
+  if (codigo == SQLITE_CANTOPEN && sqlite3_system_errno(banco) != 0) {
+    motivo += std::string(", ") + std::strerror(sqlite3_system_errno(banco));
+  }
+#endif
+  for (const auto& s : SIGNIFICADOS) {
+    if (s.codigo == codigo) return std::string(s.texto) + ": " + motivo;
+  }
+  return motivo;
+}
+
+}  // namespace
+
 std::unique_ptr<ConexaoSQLite> ConexaoSQLite::Abre(const std::string& arquivo, Modo modo,
                                                    std::string* erro) {
   const int flags = modo == LEITURA ? SQLITE_OPEN_READONLY
@@ -10,7 +49,7 @@ std::unique_ptr<ConexaoSQLite> ConexaoSQLite::Abre(const std::string& arquivo, M
   // Even a failed open gives a handle, which carries the reason and must be
   // closed.
   if (sqlite3_open_v2(arquivo.c_str(), &banco, flags, nullptr) != SQLITE_OK) {
-    *erro = banco ? sqlite3_errmsg(banco) : "sem memória";
+    *erro = banco ? Motivo(banco) : "sem memória";
     sqlite3_close(banco);
     return nullptr;
   }
@@ -28,16 +67,15 @@ ConexaoSQLite::ConexaoSQLite(sqlite3* b) : banco(b) {}
 ConexaoSQLite::~ConexaoSQLite() { sqlite3_close(banco); }
 
 bool ConexaoSQLite::Falha() {
-  erro = sqlite3_errmsg(banco);
+  erro = Motivo(banco);
   return false;
 }
 
 bool ConexaoSQLite::Executa(const std::string& sql) {
   char* mensagem = nullptr;
   if (sqlite3_exec(banco, sql.c_str(), nullptr, nullptr, &mensagem) == SQLITE_OK) return true;
-  erro = mensagem ? mensagem : sqlite3_errmsg(banco);
   sqlite3_free(mensagem);
-  return false;
+  return Falha();
 }
 
 bool ConexaoSQLite::Executa(const std::string& sql, const std::vector<Valor>& valores,

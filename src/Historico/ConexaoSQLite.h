@@ -47,6 +47,8 @@ class ConexaoSQLite : public ConexaoBanco {
   // Nothing to do: the write lock of ComecaEscrita is already exclusive.
   bool TravaEsquema() override { return true; }
   bool TemTabela(const std::string& nome, bool* tem) override;
+  // What the failure means to the technician ("disco cheio", "outro
+  // programa o mantém travado"), then SQLite's own words.
   std::string Erro() const override { return erro; }
 
  private:

@@ -225,10 +225,10 @@ TEST_F(HistoricoBanco, BancoQueNaoGravaAvisaUmaVezERegistraCadaPerda) {
          CriaHistorico();
          trava = std::make_unique<TravaDeOutroPrograma>(kArquivo);
        },
-       "database is locked"},
+       "outro programa o mantém travado: database is locked"},
       {"quebrado", [] { std::ofstream(kArquivo) << "isto não é um banco de dados\n"; },
-       "file is not a database"},
-      {"só de leitura", SoLeitura, "attempt to write a readonly database"},
+       "o arquivo não é um banco de dados: file is not a database"},
+      {"só de leitura", SoLeitura, "arquivo só de leitura: attempt to write a readonly database"},
   };
   for (const auto& c : casos) {
     ApagaBanco(kArquivo);

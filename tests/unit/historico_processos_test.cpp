@@ -150,7 +150,7 @@ TEST(HistoricoProcessos, ArquivoSemPermissaoDeEscrita) {
               AcaoHistorico segunda = Status("SN1");
               if (historico.Registra(segunda)) return 3;
               const std::string aviso = historico.TomaAviso();
-              if (aviso.find("não pôde ser gravado (attempt to write a readonly database)") ==
+              if (aviso.find("não pôde ser gravado (arquivo só de leitura: attempt to write a readonly database)") ==
                   std::string::npos) {
                 return 4;
               }
