@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "AcaoHistorico.h"
 #include "BufferResposta.h"
 #include "CodigoSaida.h"
+#include "ConteudoAcao.h"
 #include "GruposMonitor.h"
+#include "Identificacao.h"
 #include "LinhaComandoZqx.h"
 #include "Medicoes.h"
 #include "PedidoAjuste.h"
@@ -16,7 +19,7 @@ namespace {
 
 // Reads the calibrated input once more and compares it with the voltage asked.
 int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& saida,
-                   std::ostream& erro) {
+                   std::ostream& erro, AcaoHistorico& acao) {
   const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
   const int codigo = sessao.Conclusao(sessao.Executa(*medicao), "à leitura das medições", erro);
   if (codigo != SAIDA_OK) return codigo;
@@ -28,19 +31,21 @@ int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& sai
          << ajuste.TextoPedido().utf8_string() << ": a entrada lê " << lido.utf8_string() << "\n";
     return SAIDA_DISPOSITIVO;
   }
+  acao.confirmado = ConteudoAcao::AjusteConfirmado(lido.utf8_string());
   saida << ajuste.Rotulo().utf8_string() << ": " << ajuste.TextoPedido().utf8_string()
         << " (a entrada lê " << lido.utf8_string() << ")\n";
   return SAIDA_OK;
 }
 
 int ConfereRegistro(const RegistroStatus& registro, const PedidoAjuste& ajuste, std::ostream& saida,
-                    std::ostream& erro) {
+                    std::ostream& erro, AcaoHistorico& acao) {
   wxString mantido;
   if (!ajuste.Confere(registro, &mantido)) {
     erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
          << ajuste.TextoPedido().utf8_string() << ": mantém " << mantido.utf8_string() << "\n";
     return SAIDA_DISPOSITIVO;
   }
+  acao.confirmado = ConteudoAcao::AjusteConfirmado(mantido.utf8_string());
   saida << ajuste.Rotulo().utf8_string() << ": " << mantido.utf8_string()
         << " (confirmado pelo dispositivo)\n";
   return SAIDA_OK;
@@ -48,10 +53,12 @@ int ConfereRegistro(const RegistroStatus& registro, const PedidoAjuste& ajuste, 
 
 }  // namespace
 
-int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                           AcaoHistorico& acao) {
   PedidoAjuste ajuste;
   std::string problema;
   const std::string valor = pedido.argumentos.size() > 2 ? pedido.argumentos[2] : std::string();
+  acao.pedido = ConteudoAcao::PedidoAjuste(pedido.argumentos[1], valor);
   if (ajuste.Le(pedido.argumentos[1], valor, &problema) != PedidoAjuste::AJUSTE_OK) {
     erro << "zqx: " << problema << "\n";
     return SAIDA_USO;
@@ -67,14 +74,20 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   }
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
-  const int codigo = sessao->Conclusao(sessao->Executa(*grupo),
-                                       "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
+  // The device's identity before the setting, as the window has it from its
+  // connection: a new serial number is then recorded with the old one.
+  std::optional<RegistroStatus> antes;
+  int codigo = Identificacao::Le(*sessao, erro, acao, &antes);
   if (codigo != SAIDA_OK) return codigo;
+  codigo = sessao->Conclusao(sessao->Executa(*grupo),
+                             "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
+  if (codigo != SAIDA_OK) return codigo;
+  // Every setting is answered with the status record.
+  const RegistroStatus resposta{BufferResposta(grupo->PegaResposta(0))};
+  acao.Depois(AcaoHistorico::Identidade::De(resposta));
   switch (ajuste.Como()) {
-    case PedidoAjuste::PELO_REGISTRO:
-      return ConfereRegistro(RegistroStatus(BufferResposta(grupo->PegaResposta(0))), ajuste, saida,
-                             erro);
-    case PedidoAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro);
+    case PedidoAjuste::PELO_REGISTRO: return ConfereRegistro(resposta, ajuste, saida, erro, acao);
+    case PedidoAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro, acao);
     case PedidoAjuste::SEM_CONFERENCIA: break;
   }
   saida << ajuste.Rotulo().utf8_string() << ": enviado; o dispositivo respondeu com seu registro\n";

@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
+#include "AcaoHistorico.h"
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
 #include "BufferResposta.h"
 #include "CatalogoZQX.h"
 #include "CodigoSaida.h"
+#include "ConteudoAcao.h"
 #include "GruposMonitor.h"
+#include "Identificacao.h"
 #include "Interrupcao.h"
 #include "LinhaComandoZqx.h"
 #include "Progresso.h"
@@ -29,20 +33,6 @@ std::string Retomada(const Pedido& pedido) {
   return "O dispositivo espera no bootloader. Para gravar de novo (desde a primeira linha): zqx "
          "flash " +
          pedido.argumentos[0] + " " + pedido.argumentos[1] + " --sem-habilitar\n";
-}
-
-// The device's model and hardware from its status record, for the package
-// check; the window has them from its last record. False when it does not
-// answer (the exit code is in `*codigo`).
-bool IdentificaDispositivo(Sessao& sessao, int* modelo, int* hardware, int* codigo,
-                           std::ostream& erro) {
-  const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Consulta());
-  *codigo = sessao.Conclusao(sessao.Executa(*consulta), "à consulta", erro);
-  if (*codigo != SAIDA_OK) return false;
-  const RegistroStatus registro{BufferResposta(consulta->PegaResposta(0))};
-  *modelo = registro.Modelo();
-  *hardware = registro.VersaoHardware();
-  return true;
 }
 
 // For --sem-habilitar: whether the device runs its application firmware
@@ -70,12 +60,17 @@ int CarregaPacote(const std::string& arquivo, Bootloader* pacote, std::ostream& 
   return SAIDA_ARQUIVO;
 }
 
-// What the update ended with, as an exit code. `grupo` is the last group run.
-int Conclui(const S::Passo& passo, const GrupoComandoUPS* grupo, const Pedido& pedido,
-            std::ostream& saida, std::ostream& erro) {
+// What the update ended with, as an exit code, and in `acao` the lines the
+// bootloader took and the device's new identity. `grupo` is the last group run.
+int Conclui(const S::Passo& passo, const GrupoComandoUPS* grupo, const S& sequencia,
+            const Pedido& pedido, std::ostream& saida, std::ostream& erro, AcaoHistorico& acao) {
+  acao.confirmado = ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), nullptr);
   switch (passo.acao) {
     case S::ACAO_CONCLUIDA: {
       const RegistroStatus registro{BufferResposta(grupo->PegaResposta(0))};
+      acao.Depois(AcaoHistorico::Identidade::De(registro));
+      acao.confirmado =
+          ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), &registro);
       saida << "Firmware gravado; o dispositivo respondeu: " << registro.TextoVersao().utf8_string()
             << "\n";
       return SAIDA_OK;
@@ -94,7 +89,7 @@ int Conclui(const S::Passo& passo, const GrupoComandoUPS* grupo, const Pedido& p
 // Runs the sequence's groups from `passo` on, one after another, showing the
 // progress after each line; returns the exit code.
 int Transfere(Sessao& sessao, S& sequencia, S::Passo passo, const Pedido& pedido,
-              std::ostream& saida, std::ostream& erro, bool terminal) {
+              std::ostream& saida, std::ostream& erro, bool terminal, AcaoHistorico& acao) {
   const Progresso progresso(sequencia.TotalLinhas(), terminal);
   Relogio::time_point inicio = Relogio::now();
   std::unique_ptr<GrupoComandoUPS> grupo;
@@ -116,6 +111,11 @@ int Transfere(Sessao& sessao, S& sequencia, S::Passo passo, const Pedido& pedido
     if (Interrupcao::Pedida()) sequencia.Interrompe();
     if (cabecalho) inicio = Relogio::now();
     passo = sequencia.Avanca(*grupo);
+    // A device already in its bootloader is known only by its header.
+    if (passo.modelo >= 0 && acao.antes.Vazia()) {
+      acao.antes.modelo = passo.modelo;
+      acao.antes.hardware = passo.hardware;
+    }
     // The next group is a line or, after the end record, the status query:
     // the bootloader has taken one more line.
     const bool fimDasLinhas = passo.etapa == S::ETAPA_CONSULTA;
@@ -128,21 +128,26 @@ int Transfere(Sessao& sessao, S& sequencia, S::Passo passo, const Pedido& pedido
     }
   }
   erro << progresso.Fim();
-  return Conclui(passo, grupo.get(), pedido, saida, erro);
+  return Conclui(passo, grupo.get(), sequencia, pedido, saida, erro, acao);
 }
 
 }  // namespace
 
 int ComandoFlash::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
-                          bool terminal) {
+                          bool terminal, AcaoHistorico& acao) {
   Bootloader pacote;
   int codigo = CarregaPacote(pedido.argumentos[1], &pacote, erro);
+  acao.pedido =
+      ConteudoAcao::PedidoAtualizacao(pedido.argumentos[1], &pacote, pedido.semHabilitar);
   if (codigo != SAIDA_OK) return codigo;
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
-  int modelo = 0, hardware = 0;
-  if (!pedido.semHabilitar && !IdentificaDispositivo(*sessao, &modelo, &hardware, &codigo, erro)) {
-    return codigo;
+  // The device's model and hardware for the package check, as the window has
+  // them from its last record.
+  std::optional<RegistroStatus> registro;
+  if (!pedido.semHabilitar) {
+    codigo = Identificacao::Le(*sessao, erro, acao, &registro);
+    if (codigo != SAIDA_OK) return codigo;
   }
   if (pedido.semHabilitar && ForaDoBootloader(*sessao)) {
     const std::string mensagem = "o dispositivo na porta " + pedido.argumentos[0] +
@@ -155,6 +160,7 @@ int ComandoFlash::Executa(const Pedido& pedido, std::ostream& saida, std::ostrea
   }
   S sequencia;
   S::Passo passo = sequencia.Inicia(
-      &pacote, pedido.semHabilitar ? S::ENTRADA_CABECALHO : S::ENTRADA_HABILITA, modelo, hardware);
-  return Transfere(*sessao, sequencia, std::move(passo), pedido, saida, erro, terminal);
+      &pacote, pedido.semHabilitar ? S::ENTRADA_CABECALHO : S::ENTRADA_HABILITA,
+      registro ? registro->Modelo() : 0, registro ? registro->VersaoHardware() : 0);
+  return Transfere(*sessao, sequencia, std::move(passo), pedido, saida, erro, terminal, acao);
 }

@@ -13,6 +13,7 @@
 
 #include <ostream>
 
+struct AcaoHistorico;
 struct Pedido;
 
 class ComandoFlash {
@@ -26,8 +27,11 @@ class ComandoFlash {
   // record: nothing sent), SAIDA_PORTA, SAIDA_DISPOSITIVO (no answer, another
   // model or hardware, the bootloader not enabled, with --sem-habilitar a
   // device outside its bootloader, no header, a line not taken) or
-  // SAIDA_INTERROMPIDO.
-  static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro, bool terminal);
+  // SAIDA_INTERROMPIDO. `acao` receives the package asked for, the device's
+  // identity before (from the query, or from the bootloader's header with
+  // --sem-habilitar) and after, and the lines the bootloader took.
+  static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro, bool terminal,
+                     AcaoHistorico& acao);
 };
 
 #endif

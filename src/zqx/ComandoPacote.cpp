@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "AcaoHistorico.h"
 #include "Bootloader.h"
 #include "CodigoSaida.h"
+#include "ConteudoAcao.h"
 #include "ImagemFirmware.h"
 #include "LinhaComandoZqx.h"
 #include "ResumoPacote.h"
@@ -15,7 +17,11 @@ wxString Caminho(const std::string& texto) { return wxString::FromUTF8(texto.c_s
 
 }  // namespace
 
-int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                         AcaoHistorico& acao) {
+  const std::string& imagem = pedido.argumentos[0];
+  acao.pedido = ConteudoAcao::PedidoPacote(imagem, pedido.modelo, pedido.hardware,
+                                           pedido.firmware, pedido.saida);
   Bootloader pacote;
   wxString problema;
   // The window's builder does the same (BootLoaderDlg): read, convert, check.
@@ -31,6 +37,7 @@ int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream
     erro << "zqx: não foi possível escrever " << pedido.saida << "\n";
     return SAIDA_ARQUIVO;
   }
+  acao.confirmado = ConteudoAcao::PacoteConfirmado(resumo.Linhas());
   saida << "PACOTE: " << pedido.saida << "\n" << resumo.Texto();
   return SAIDA_OK;
 }

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+struct AcaoHistorico;
 struct Pedido;
 
 class ComandoPacote {
@@ -16,8 +17,10 @@ class ComandoPacote {
   // when ImagemFirmware::Empacota refuses the image, as the builder dialog
   // does (it cannot be read, or holds a bad line or no end record: such a
   // package could never be sent whole, so none is written), or the package
-  // cannot be written.
-  static int Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
+  // cannot be written. `acao` receives what was asked and the lines of the
+  // package written.
+  static int Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                   AcaoHistorico& acao);
   // Prints the summary of the package (first argument) to `saida`. Returns
   // SAIDA_OK, or SAIDA_ARQUIVO when it cannot be read as a package.
   static int Info(const Pedido& pedido, std::ostream& saida, std::ostream& erro);

@@ -4,14 +4,21 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "AcaoHistorico.h"
 #include "ArquivoXML.h"
+#include "BufferResposta.h"
 #include "CodigoSaida.h"
+#include "ConteudoAcao.h"
 #include "LinhaComandoZqx.h"
+#include "ProtocoloUPS.h"
+#include "RegistroStatus.h"
 #include "Sessao.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
+#include "respostaups.h"
 
 namespace {
 
@@ -34,6 +41,21 @@ std::string Hex(const unsigned char* bytes, int n) {
     texto += b;
   }
   return texto;
+}
+
+// The device's identity from every status record among the replies of
+// `grupo`: the first one read stands for the device before the script, the
+// last one read so far for the device after it. A script sends no query of
+// its own, so nothing but its own frames reaches the device.
+void Identifica(const GrupoComandoUPS& grupo, AcaoHistorico& acao,
+                std::optional<AcaoHistorico::Identidade>* ultima) {
+  int posicao = 0;
+  for (const ComandoUPS* c = grupo.PegaRaiz(); c != nullptr; c = c->PegaProximo(), ++posicao) {
+    const RespostaUPS* resposta = grupo.PegaResposta(posicao);
+    if (resposta == nullptr || resposta->PegaTipoResposta() != EST_ZQXRESP_OK) continue;
+    *ultima = AcaoHistorico::Identidade::De(RegistroStatus(BufferResposta(resposta)));
+    if (acao.antes.Vazia()) acao.Antes(**ultima);
+  }
 }
 
 }  // namespace
@@ -63,8 +85,10 @@ std::string ComandoScript::DescreveFalha(const GrupoComandoUPS& grupo) {
   return texto + ", esperava a resposta " + std::to_string(comando->PegaRespostaEsperada());
 }
 
-int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                           AcaoHistorico& acao) {
   const std::string& caminho = pedido.argumentos[1];
+  acao.pedido = ConteudoAcao::PedidoScript(caminho, pedido.continua);
   const Grupos grupos = Carrega(caminho);
   const int noArquivo = GruposNoArquivo(caminho);
   if (grupos.empty() || static_cast<int>(grupos.size()) < noArquivo) {
@@ -81,23 +105,44 @@ int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   if (!sessao) return SAIDA_PORTA;
   const size_t total = grupos.size();
   size_t passaram = 0;
+  nlohmann::ordered_json resultados = nlohmann::ordered_json::array();
+  std::optional<AcaoHistorico::Identidade> ultima;
+  // The first group that failed ("2/3 (Limiar 120 V)") and how many did.
+  std::string primeiraFalha;
+  size_t falharam = 0;
+  const auto conclui = [&](int codigo) {
+    if (ultima) acao.Depois(*ultima);
+    acao.confirmado = {{"grupos", total}, {"passaram", passaram}, {"resultados", resultados}};
+    return codigo;
+  };
   for (size_t i = 0; i < total; ++i) {
     GrupoComandoUPS& grupo = *grupos[i];
-    saida << "Grupo " << i + 1 << "/" << total << ": " << grupo.PegaComentario().utf8_string()
-          << ": " << std::flush;
+    const std::string titulo = grupo.PegaComentario().utf8_string();
+    saida << "Grupo " << i + 1 << "/" << total << ": " << titulo << ": " << std::flush;
     const int resultado = sessao->Executa(grupo);
+    Identifica(grupo, acao, &ultima);
     if (resultado == Sessao::INTERROMPIDO) {
       saida << "interrompido\n";
-      return sessao->Conclusao(resultado, std::string(), erro);
+      return conclui(sessao->Conclusao(resultado, std::string(), erro));
     }
     if (resultado == CMDUPS_PASSOU) {
       ++passaram;
+      resultados.push_back({{"grupo", titulo}, {"passou", true}});
       saida << "passou\n";
       continue;
     }
-    saida << "FALHOU no " << DescreveFalha(grupo) << "\n";
+    const std::string falha = DescreveFalha(grupo);
+    if (falharam++ == 0) {
+      primeiraFalha = std::to_string(i + 1) + "/" + std::to_string(total) + " (" + titulo + ")";
+    }
+    resultados.push_back({{"grupo", titulo}, {"passou", false}, {"falha", falha}});
+    saida << "FALHOU no " << falha << "\n";
     if (!pedido.continua) break;
   }
   saida << passaram << " de " << total << " grupos passaram\n";
-  return passaram == total ? SAIDA_OK : SAIDA_DISPOSITIVO;
+  if (passaram == total) return conclui(SAIDA_OK);
+  erro << "zqx: o script " << caminho << " falhou no grupo " << primeiraFalha;
+  if (falharam > 1) erro << " e em mais " << falharam - 1;
+  erro << "\n";
+  return conclui(SAIDA_DISPOSITIVO);
 }

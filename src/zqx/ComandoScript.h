@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+struct AcaoHistorico;
 class GrupoComandoUPS;
 struct Pedido;
 
@@ -17,9 +18,15 @@ class ComandoScript {
   // is opened. Results go to `saida`, errors to `erro`. Returns SAIDA_OK
   // (every group passed), SAIDA_ARQUIVO (the script cannot be read, holds no
   // group, or a group could not be read: nothing sent), SAIDA_PORTA,
-  // SAIDA_DISPOSITIVO (a group failed; without --continua the later groups
-  // were not run) or SAIDA_INTERROMPIDO.
-  static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
+  // SAIDA_DISPOSITIVO (a group failed, named on `erro` as "zqx: o script ...
+  // falhou no grupo 2/3 (title)"; without --continua the later groups were
+  // not run) or
+  // SAIDA_INTERROMPIDO. `acao` receives the script asked for, each group run
+  // with its result ({"grupos", "passaram", "resultados": [{"grupo",
+  // "passou", "falha"}]}) and the device's identity from the first and last
+  // status records among the replies.
+  static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                     AcaoHistorico& acao);
 
   // The line that says where `grupo`, which failed, failed: the command's
   // position, its title, its frame in hex and the reply it waited for.

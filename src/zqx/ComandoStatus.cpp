@@ -2,31 +2,35 @@
 
 #include <memory>
 
-#include "BufferResposta.h"
+#include "AcaoHistorico.h"
 #include "CodigoSaida.h"
+#include "ConteudoAcao.h"
 #include "GruposMonitor.h"
+#include "Identificacao.h"
 #include "LinhaComandoZqx.h"
 #include "Medicoes.h"
-#include "RegistroStatus.h"
 #include "RelatorioStatus.h"
 #include "Sessao.h"
 #include "grupocomandoups.h"
 
-int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                           AcaoHistorico& acao) {
+  acao.pedido = ConteudoAcao::PedidoStatus(pedido.medicoes);
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
-  const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Consulta());
-  int codigo = sessao->Conclusao(sessao->Executa(*consulta), "à consulta", erro);
+  std::optional<RegistroStatus> registro;
+  int codigo = Identificacao::Le(*sessao, erro, acao, &registro);
   if (codigo != SAIDA_OK) return codigo;
-  const RegistroStatus registro{BufferResposta(consulta->PegaResposta(0))};
-  RelatorioStatus relatorio(registro, registro.TextoModelo());
+  RelatorioStatus relatorio(*registro, registro->TextoModelo());
+  acao.confirmado = relatorio.Objeto();
   if (pedido.medicoes) {
     const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
     codigo = sessao->Conclusao(sessao->Executa(*medicao), "à leitura das medições", erro);
     if (codigo != SAIDA_OK) return codigo;
     relatorio.AdicionaMedicoes(Medicoes::DasRespostas(
         medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2)));
+    acao.confirmado = relatorio.Objeto();
   }
-  saida << (pedido.json ? relatorio.Json() : relatorio.Texto());
+  saida << relatorio.Texto();
   return SAIDA_OK;
 }

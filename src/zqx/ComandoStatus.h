@@ -6,14 +6,19 @@
 
 #include <ostream>
 
+struct AcaoHistorico;
 struct Pedido;
 
 class ComandoStatus {
  public:
   // Runs `pedido` (its first argument is the port); the report goes to
-  // `saida`, errors to `erro`. Returns SAIDA_OK, SAIDA_PORTA,
-  // SAIDA_DISPOSITIVO (no record, or no measurements) or SAIDA_INTERROMPIDO.
-  static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
+  // `saida` as text, errors to `erro`. `acao` receives what was asked, the
+  // device's identity, and as confirmed values the report's fields
+  // (RelatorioStatus::Objeto), which --json prints. Returns SAIDA_OK,
+  // SAIDA_PORTA, SAIDA_DISPOSITIVO (no record, or no measurements) or
+  // SAIDA_INTERROMPIDO.
+  static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
+                     AcaoHistorico& acao);
 };
 
 #endif

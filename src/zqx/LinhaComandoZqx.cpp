@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Colunas.h"
+#include "DataUtc.h"
 #include "ImagemFirmware.h"
 #include "PedidoAjuste.h"
 #include "TextoNumerico.h"
@@ -22,6 +23,10 @@ enum : unsigned {
   OPCAO_FIRMWARE = 1u << 6,
   OPCAO_SAIDA = 1u << 7,
   OPCAO_ENDERECO = 1u << 8,
+  OPCAO_SERIE = 1u << 9,
+  OPCAO_DESDE = 1u << 10,
+  OPCAO_ATE = 1u << 11,
+  OPCAO_CSV = 1u << 12,
 };
 const unsigned OPCOES_PACOTE =
     OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
@@ -97,12 +102,42 @@ const Opcao OPCOES[] = {
        return !v.empty();
      },
      "escreve o registro em ARQUIVO em vez de ZQXLog.txt na pasta atual"},
+    {"--historico", nullptr, OPCAO_GERAL, "DESTINO",
+     [](Pedido& p, const std::string& v) {
+       p.historico = v;
+       return !v.empty();
+     },
+     "grava (e lê) o histórico em DESTINO, um arquivo SQLite ou um servidor "
+     "postgresql://usuario@maquina/banco, em vez de ZQX_HISTORICO ou de historico.sqlite na "
+     "pasta do usuário"},
     {"--medicoes", nullptr, OPCAO_MEDICOES, nullptr,
      [](Pedido& p, const std::string&) { return p.medicoes = true; },
      "lê também as medições (uma leitura das três, como a janela faz a cada 5 s)"},
     {"--json", nullptr, OPCAO_JSON, nullptr,
      [](Pedido& p, const std::string&) { return p.json = true; },
-     "escreve JSON em vez do texto, para scripts"},
+     "escreve o resultado em JSON em vez do texto, para scripts"},
+    {"--csv", nullptr, OPCAO_CSV, nullptr,
+     [](Pedido& p, const std::string&) { return p.csv = true; },
+     "escreve as ações em CSV, uma linha por ação, com cabeçalho"},
+    {"--serie", nullptr, OPCAO_SERIE, "S",
+     [](Pedido& p, const std::string& v) {
+       p.serie = v;
+       return !v.empty();
+     },
+     "só as ações no aparelho de número de série S (o de antes ou o que a ação gravou)"},
+    {"--desde", nullptr, OPCAO_DESDE, "DATA",
+     [](Pedido& p, const std::string& v) {
+       std::string fim;
+       return DataUtc::Le(v, &p.desde, &fim);
+     },
+     "só as ações que começaram em DATA ou depois (AAAA-MM-DD, AAAA-MM-DDTHH:MM ou "
+     "AAAA-MM-DDTHH:MM:SS, em UTC)"},
+    {"--ate", nullptr, OPCAO_ATE, "DATA",
+     [](Pedido& p, const std::string& v) {
+       std::string inicio;
+       return DataUtc::Le(v, &inicio, &p.ate);
+     },
+     "só as ações que começaram até DATA, inclusive (o dia, minuto ou segundo inteiro; UTC)"},
     {"--sem-habilitar", nullptr, OPCAO_SEM_HABILITAR, nullptr,
      [](Pedido& p, const std::string&) { return p.semHabilitar = true; },
      "começa pelo cabeçalho, como \"ATUALIZAR FIRMWARE\": para um dispositivo que já está no "
@@ -150,18 +185,19 @@ const Definicao COMANDOS[] = {
      "Consulta o dispositivo e mostra o registro de status como a janela: modelo, versões, número "
      "de série, flags e limiares.",
      nullptr},
-    {Pedido::SET, "set", "", 2, 3, 0, "set PORTA AJUSTE [VALOR]",
+    {Pedido::SET, "set", "", 2, 3, OPCAO_JSON, "set PORTA AJUSTE [VALOR] [--json]",
      "Envia um ajuste como a janela envia e confere a resposta do dispositivo: sai com 1 quando o "
      "dispositivo não ficou com o valor, dizendo o que ele mantém.",
      [] { return "\nAjustes:\n" + PedidoAjuste::Lista(); }},
-    {Pedido::FLASH, "flash", "", 2, 2, OPCAO_SEM_HABILITAR, "flash PORTA PACOTE [--sem-habilitar]",
+    {Pedido::FLASH, "flash", "", 2, 2, OPCAO_SEM_HABILITAR | OPCAO_JSON,
+     "flash PORTA PACOTE [--sem-habilitar] [--json]",
      "Grava o firmware do PACOTE pelo bootloader do dispositivo, como \"HABILITAR BOOTLOADER\" da "
      "janela: confere modelo e hardware, habilita o bootloader, espera o cabeçalho (desligue o "
      "nobreak quando pedido), envia as linhas e volta a 2400 baud. Sai com 0 só quando o "
      "dispositivo respondeu com seu registro de status depois da última linha. Ctrl-C para depois "
      "da linha em curso.",
      nullptr},
-    {Pedido::RUN, "run", "", 2, 2, OPCAO_CONTINUA, "run PORTA SCRIPT [--continua]",
+    {Pedido::RUN, "run", "", 2, 2, OPCAO_CONTINUA | OPCAO_JSON, "run PORTA SCRIPT [--continua] [--json]",
      "Executa um script de comandos (XML: Teste, Grupo, Comando, Condicao) grupo a grupo e mostra "
      "o resultado de cada grupo; para no primeiro grupo que falha.",
      nullptr},
@@ -176,6 +212,13 @@ const Definicao COMANDOS[] = {
     {Pedido::PACOTE_INFO, "pacote", "info", 1, 1, 0, "pacote info PACOTE",
      "Mostra o resumo de um pacote: modelo, versões, linhas, tipos de S-record, faixa de "
      "endereços e se termina com S7.",
+     nullptr},
+    {Pedido::HISTORICO, "historico", "", 0, 0,
+     OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_JSON | OPCAO_CSV,
+     "historico [--serie S] [--desde DATA] [--ate DATA] [--json | --csv]",
+     "Lista as ações do histórico (as desta estação, ou as de todas no servidor da fábrica), "
+     "da mais antiga à mais nova: o que cada comando e a janela fizeram a cada aparelho, "
+     "quando, onde, com que valores e com que resultado.",
      nullptr},
 };
 
@@ -222,6 +265,10 @@ bool Confere(const Pedido& p, std::string* erro) {
       *erro = p.argumentos.size() < d.minimo ? "faltam argumentos" : "sobram argumentos";
       return false;
     }
+  }
+  if (p.json && p.csv) {
+    *erro = "use --json ou --csv, não os dois";
+    return false;
   }
   if (p.comando != Pedido::PACOTE_CRIAR) return true;
   const struct {

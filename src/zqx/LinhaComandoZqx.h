@@ -13,7 +13,7 @@
 #include <vector>
 
 struct Pedido {
-  enum Comando { NENHUM, PORTAS, STATUS, SET, FLASH, RUN, PACOTE_CRIAR, PACOTE_INFO };
+  enum Comando { NENHUM, PORTAS, STATUS, SET, FLASH, RUN, PACOTE_CRIAR, PACOTE_INFO, HISTORICO };
 
   Comando comando = NENHUM;
   // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE.
@@ -23,8 +23,12 @@ struct Pedido {
   bool versao = false;
   // --log FILE: where the log goes instead of "ZQXLog.txt".
   std::string log = "ZQXLog.txt";
+  // --historico FILE or URI: where the history goes; empty for the default
+  // (Historico::Resolve).
+  std::string historico;
   bool medicoes = false;      // status --medicoes
-  bool json = false;          // status --json, ports --json
+  bool json = false;          // status, set, flash, run, historico, ports --json
+  bool csv = false;           // historico --csv
   bool semHabilitar = false;  // flash --sem-habilitar
   bool continua = false;      // run --continua
   // pacote criar --modelo, --hardware, --firmware (0 to 255; -1 until given)
@@ -36,6 +40,11 @@ struct Pedido {
   // pacote criar --endereco: where a raw binary image (.bin) starts, 0 to
   // 0xFFFFFFFF; -1 until given.
   int64_t endereco = -1;
+  // historico --serie, and --desde and --ate read into the first start taken
+  // and the first left out (DataUtc::Le); empty when not given.
+  std::string serie;
+  std::string desde;
+  std::string ate;
 };
 
 class LinhaComandoZqx {

@@ -1,10 +1,12 @@
 // One JSON object written field by field, in the order the fields are added,
-// for the programs that read zqx's output (--json). Texts are UTF-8.
+// for the programs that read zqx's output (--json). Texts are UTF-8. Written
+// as TextoJson writes every JSON of the project.
 #ifndef ZQX_CLI_OBJETOJSON_H
 #define ZQX_CLI_OBJETOJSON_H
 
 #include <wx/string.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,16 +28,11 @@ class ObjetoJson {
   std::string Escrito() const;
   // `objetos` as one JSON array, on one line.
   static std::string Lista(const std::vector<ObjetoJson>& objetos);
-
-  // `texto` (UTF-8) as a JSON string, quotes included: quote, backslash and
-  // control characters escaped.
-  static std::string Aspas(const std::string& texto);
+  // The object itself, for a caller that puts it inside another.
+  const nlohmann::ordered_json& Valor() const { return campos; }
 
  private:
-  ObjetoJson& Campo(const char* nome, const std::string& valor);
-
-  // The fields written so far, comma-separated, without the braces.
-  std::string campos;
+  nlohmann::ordered_json campos = nlohmann::ordered_json::object();
 };
 
 #endif

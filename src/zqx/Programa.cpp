@@ -5,10 +5,12 @@
 #include "CodigoSaida.h"
 #include "ComandoAjuste.h"
 #include "ComandoFlash.h"
+#include "ComandoHistorico.h"
 #include "ComandoPacote.h"
 #include "ComandoPortas.h"
 #include "ComandoScript.h"
 #include "ComandoStatus.h"
+#include "ExecucaoRegistrada.h"
 #include "Interrupcao.h"
 #include "LinhaComandoZqx.h"
 #include "Versao.h"
@@ -36,13 +38,15 @@ class LogDaExecucao {
   Log log;
 };
 
-int ComandoDoDispositivo(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
-                         bool terminal) {
+int ComandoDoDispositivo(const Pedido& pedido, ExecucaoRegistrada& execucao, bool terminal) {
+  std::ostream& saida = execucao.Saida();
+  std::ostream& erro = execucao.Erro();
+  AcaoHistorico& acao = execucao.Acao();
   switch (pedido.comando) {
-    case Pedido::FLASH: return ComandoFlash::Executa(pedido, saida, erro, terminal);
-    case Pedido::STATUS: return ComandoStatus::Executa(pedido, saida, erro);
-    case Pedido::SET: return ComandoAjuste::Executa(pedido, saida, erro);
-    case Pedido::RUN: return ComandoScript::Executa(pedido, saida, erro);
+    case Pedido::FLASH: return ComandoFlash::Executa(pedido, saida, erro, terminal, acao);
+    case Pedido::STATUS: return ComandoStatus::Executa(pedido, saida, erro, acao);
+    case Pedido::SET: return ComandoAjuste::Executa(pedido, saida, erro, acao);
+    case Pedido::RUN: return ComandoScript::Executa(pedido, saida, erro, acao);
     default: break;
   }
   return SAIDA_USO;
@@ -70,11 +74,18 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   }
   switch (pedido.comando) {
     case Pedido::PORTAS: return ComandoPortas::Executa(pedido.json, saida);
-    case Pedido::PACOTE_CRIAR: return ComandoPacote::Criar(pedido, saida, erro);
     case Pedido::PACOTE_INFO: return ComandoPacote::Info(pedido, saida, erro);
+    case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
+    case Pedido::PACOTE_CRIAR: {
+      ExecucaoRegistrada execucao(pedido, saida, erro);
+      return execucao.Conclui(
+          ComandoPacote::Criar(pedido, execucao.Saida(), execucao.Erro(), execucao.Acao()));
+    }
     default: break;
   }
   Interrupcao::Instala();
+  // The log first: the history writes its problems there, up to its end.
   LogDaExecucao log(pedido, argc, argv);
-  return ComandoDoDispositivo(pedido, saida, erro, terminal);
+  ExecucaoRegistrada execucao(pedido, saida, erro);
+  return execucao.Conclui(ComandoDoDispositivo(pedido, execucao, terminal));
 }

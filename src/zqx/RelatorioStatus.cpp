@@ -82,7 +82,7 @@ std::string RelatorioStatus::TextoMedicoes() const {
   return texto + Linha(L"ALIMENTAÇÃO DA SAÍDA", TextoAlimentacao(medicoes->Alimentacao()));
 }
 
-std::string RelatorioStatus::Json() const {
+nlohmann::ordered_json RelatorioStatus::Objeto() const {
   const int flags = registro.Flags();
   ObjetoJson limiares;
   for (int i = 0; i < 4; ++i) limiares.Inteiro(LIMIARES[i].nome, registro.Limiar(i));
@@ -100,7 +100,7 @@ std::string RelatorioStatus::Json() const {
       .Logico("bootloader", registro.BootloaderHabilitado())
       .Objeto("limiares", limiares);
   if (medicoes) json.Objeto("medicoes", JsonMedicoes());
-  return json.Escrito() + '\n';
+  return json.Valor();
 }
 
 ObjetoJson RelatorioStatus::JsonMedicoes() const {

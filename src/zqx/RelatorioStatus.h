@@ -27,7 +27,7 @@ class RelatorioStatus {
   // One "LABEL: value" line per item, in UTF-8, each ending in '\n'. The
   // labels and value texts are the window's.
   std::string Texto() const;
-  // One JSON object on one line, ending in '\n'. Fields:
+  // The report as one JSON object (written by TextoJson, on one line). Fields:
   //   modelo, textoModelo, versaoHardware, versaoFirmware, numeroSerie,
   //   flags, modoOEM, redePreferencial (1 or 2), modoSoftware, reset,
   //   bootloader, limiares {subtensao120, sobretensao120, subtensao220,
@@ -36,7 +36,7 @@ class RelatorioStatus {
   //   potenciaAparente, fatorPotencia}, curtoCircuito, alimentacao}.
   // Volts, hertz, amperes, watts and volt-amperes; alimentacao is "rede1",
   // "rede2", "ambas", "desligada" or "indeterminada".
-  std::string Json() const;
+  nlohmann::ordered_json Objeto() const;
 
  private:
   std::string TextoMedicoes() const;

@@ -31,6 +31,7 @@ TEST(LinhaComandoZqx, CadaComandoComSeusArgumentosEOpcoes) {
       {{"flash", "p", "fw.zqx"}, Pedido::FLASH, {"p", "fw.zqx"}},
       {{"run", "p", "teste.xml"}, Pedido::RUN, {"p", "teste.xml"}},
       {{"pacote", "info", "fw.zqx"}, Pedido::PACOTE_INFO, {"fw.zqx"}},
+      {{"historico"}, Pedido::HISTORICO, {}},
       {{"pacote", "criar", "fw.s19", "--modelo", "5", "--hardware", "2", "--firmware", "15", "-o",
         "fw.zqx"},
        Pedido::PACOTE_CRIAR,
@@ -89,6 +90,28 @@ TEST(LinhaComandoZqx, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
   ASSERT_TRUE(Le({"run", "--continua", "p", "s"}, &outros, &erro)) << erro;
   EXPECT_TRUE(outros.continua);
   EXPECT_EQ(outros.log, "ZQXLog.txt") << "the window's log file by default";
+  EXPECT_EQ(outros.historico, "") << "the default history unless one is named";
+}
+
+// The dates become the bounds the history is filtered by: --desde the first
+// instant it names, --ate the first instant after it.
+TEST(LinhaComandoZqx, HistoricoComSerieDatasEDestino) {
+  Pedido p;
+  std::string erro;
+  ASSERT_TRUE(Le({"historico", "--serie", "SN1", "--desde", "2026-03-07", "--ate=2026-03-08T14:30",
+                  "--csv", "--historico", "postgresql://zqx@fabrica/zqx"},
+                 &p, &erro))
+      << erro;
+  EXPECT_EQ(p.serie, "SN1");
+  EXPECT_EQ(p.desde, "2026-03-07T00:00:00.000Z");
+  EXPECT_EQ(p.ate, "2026-03-08T14:31:00.000Z");
+  EXPECT_TRUE(p.csv);
+  EXPECT_EQ(p.historico, "postgresql://zqx@fabrica/zqx");
+  for (const char* comando : {"set", "flash", "run"}) {
+    Pedido json;
+    ASSERT_TRUE(Le({comando, "p", "x", "--json"}, &json, &erro)) << comando << ": " << erro;
+    EXPECT_TRUE(json.json) << comando;
+  }
 }
 
 TEST(LinhaComandoZqx, AjudaEVersaoNaoContamArgumentos) {
@@ -157,6 +180,12 @@ TEST(LinhaComandoZqx, LinhasErradasDizemOQueEsta) {
         "--endereco", "8000h"},
        "valor inválido para --endereco"},
       {{"pacote", "info", "fw.zqx", "--endereco", "0"}, "pacote info não aceita a opção --endereco"},
+      {{"historico", "SN1"}, "sobram argumentos"},
+      {{"historico", "--json", "--csv"}, "use --json ou --csv, não os dois"},
+      {{"historico", "--desde", "2026-02-30"}, "valor inválido para --desde: \"2026-02-30\""},
+      {{"historico", "--ate", "07/03/2026"}, "valor inválido para --ate"},
+      {{"status", "p", "--serie", "SN1"}, "status não aceita a opção --serie"},
+      {{"pacote", "info", "f", "--json"}, "pacote info não aceita a opção --json"},
   };
   for (const auto& c : casos) {
     Pedido p;
@@ -180,17 +209,21 @@ TEST(LinhaComandoZqx, AjudaDeCadaComando) {
       {Pedido::STATUS, "Uso: zqx status PORTA", {"--medicoes", "--json", "--log"}, {"--continua"}},
       {Pedido::SET,
        "Uso: zqx set PORTA AJUSTE [VALOR]",
-       {"subtensao-120", "numero-serie"},
-       {"--json"}},
-      {Pedido::FLASH, "Uso: zqx flash PORTA PACOTE", {"--sem-habilitar"}, {"--json"}},
-      {Pedido::RUN, "Uso: zqx run PORTA SCRIPT", {"--continua"}, {"--sem-habilitar"}},
+       {"subtensao-120", "numero-serie", "--json", "--historico"},
+       {"--continua"}},
+      {Pedido::FLASH, "Uso: zqx flash PORTA PACOTE", {"--sem-habilitar", "--json"}, {"--csv"}},
+      {Pedido::RUN, "Uso: zqx run PORTA SCRIPT", {"--continua", "--json"}, {"--sem-habilitar"}},
+      {Pedido::HISTORICO,
+       "Uso: zqx historico",
+       {"--serie", "--desde", "--ate", "--json", "--csv", "--historico"},
+       {"--medicoes"}},
       {Pedido::PACOTE_CRIAR,
        "Uso: zqx pacote criar IMAGEM",
        {"--modelo", "--hardware", "-o, --saida", "--endereco ENDEREÇO", "Intel HEX (.hex)"},
        {"--json"}},
       {Pedido::NENHUM,
        "Uso: zqx [OPÇÕES] COMANDO",
-       {"zqx pacote info PACOTE", "130", "--version"},
+       {"zqx pacote info PACOTE", "zqx historico", "130", "--version", "--historico"},
        {"lê também as medições"}},
   };
   for (const auto& c : casos) {

@@ -14,6 +14,7 @@
 #include "ObjetoJson.h"
 #include "RegistroStatus.h"
 #include "RelatorioStatus.h"
+#include "TextoJson.h"
 
 namespace {
 
@@ -71,12 +72,10 @@ TEST(RelatorioStatus, ModeloForaDaTabela) {
 
 TEST(RelatorioStatus, JsonLidoCampoACampo) {
   RelatorioStatus r(Registro(), wxString::FromUTF8("Nobreak Onça"));
-  const json semMedicoes = json::parse(r.Json());
-  EXPECT_FALSE(semMedicoes.contains("medicoes"));
+  EXPECT_FALSE(r.Objeto().contains("medicoes"));
   r.AdicionaMedicoes(Medicao());
-  const std::string texto = r.Json();
-  ASSERT_EQ(texto.back(), '\n');
-  EXPECT_EQ(texto.find('\n'), texto.size() - 1) << "one line";
+  const std::string texto = TextoJson::De(r.Objeto());
+  EXPECT_EQ(texto.find('\n'), std::string::npos) << "one line";
   const json j = json::parse(texto);
   EXPECT_EQ(j.size(), 13u);
   EXPECT_EQ(j["modelo"], 7);
@@ -120,7 +119,7 @@ TEST(ObjetoJson, EscreveCadaTipoEEscapaOsTextos) {
       .Logico("l", false)
       .Objeto("o", dentro);
   EXPECT_EQ(o.Escrito(),
-            "{\"t\":\"aspas \\\" barra \\\\ tab\\u0009 nova\\u000a ç\",\"i\":42,\"d\":0.1,"
+            "{\"t\":\"aspas \\\" barra \\\\ tab\\t nova\\n ç\",\"i\":42,\"d\":0.1,"
             "\"inf\":null,\"nan\":null,\"l\":false,\"o\":{\"n\":-3}}");
   EXPECT_EQ(json::parse(o.Escrito())["t"], "aspas \" barra \\ tab\t nova\n ç");
   EXPECT_EQ(ObjetoJson().Escrito(), "{}");

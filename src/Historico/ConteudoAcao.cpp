@@ -1,0 +1,44 @@
+#include "ConteudoAcao.h"
+
+#include "Bootloader.h"
+#include "RegistroStatus.h"
+
+using Json = nlohmann::ordered_json;
+
+Json ConteudoAcao::PedidoStatus(bool medicoes) { return {{"medicoes", medicoes}}; }
+
+Json ConteudoAcao::PedidoAjuste(const std::string& ajuste, const std::string& valor) {
+  return {{"ajuste", ajuste}, {"valor", valor.empty() ? Json() : Json(valor)}};
+}
+
+Json ConteudoAcao::AjusteConfirmado(const std::string& valor) { return {{"valor", valor}}; }
+
+Json ConteudoAcao::PedidoAtualizacao(const std::string& pacote, const Bootloader* conteudo,
+                                     bool semHabilitar) {
+  const bool lido = conteudo != nullptr && conteudo->Carregado();
+  return {{"pacote", pacote},
+          {"modelo", lido ? Json(conteudo->getModelo()) : Json()},
+          {"hardware", lido ? Json(conteudo->getHardware()) : Json()},
+          {"firmware", lido ? Json(conteudo->getFirmware()) : Json()},
+          {"semHabilitar", semHabilitar}};
+}
+
+Json ConteudoAcao::AtualizacaoConfirmada(int linhas, const RegistroStatus* final) {
+  return {{"linhas", linhas},
+          {"versaoFirmware", final ? Json(final->VersaoFirmware()) : Json()}};
+}
+
+Json ConteudoAcao::PedidoScript(const std::string& script, bool continua) {
+  return {{"script", script}, {"continua", continua}};
+}
+
+Json ConteudoAcao::PedidoPacote(const std::string& imagem, int modelo, int hardware, int firmware,
+                                const std::string& pacote) {
+  return {{"imagem", imagem},
+          {"modelo", modelo},
+          {"hardware", hardware},
+          {"firmware", firmware},
+          {"pacote", pacote}};
+}
+
+Json ConteudoAcao::PacoteConfirmado(int linhas) { return {{"linhas", linhas}}; }

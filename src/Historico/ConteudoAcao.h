@@ -1,0 +1,48 @@
+// What was asked and what the device confirmed, for each kind of action, as
+// both programs write them into AcaoHistorico::pedido and ::confirmado: the
+// same names whether the technician clicked in the window or typed a zqx
+// command, so that one device's history reads the same from either. Each
+// returns a new JSON object.
+#ifndef ZQX_HISTORICO_CONTEUDOACAO_H
+#define ZQX_HISTORICO_CONTEUDOACAO_H
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+class Bootloader;
+class RegistroStatus;
+
+class ConteudoAcao {
+ public:
+  // STATUS: {"medicoes"}: whether a measurement poll was asked for too.
+  static nlohmann::ordered_json PedidoStatus(bool medicoes);
+  // SET: {"ajuste", "valor"}: the setting by its zqx name ("subtensao-120",
+  // "numero-serie"; see `zqx set --help`) and the value as typed or chosen,
+  // null for a setting without one (the resets).
+  static nlohmann::ordered_json PedidoAjuste(const std::string& ajuste, const std::string& valor);
+  // SET: {"valor"}: what the device reports holding for the setting, as the
+  // window shows it ("ATIVADO", "REDE 2", "90", the serial number) or, for a
+  // calibration, what the input reads ("127.3 V").
+  static nlohmann::ordered_json AjusteConfirmado(const std::string& valor);
+  // FLASH: {"pacote", "modelo", "hardware", "firmware", "semHabilitar"}: the
+  // package's path and what it says it is for (null for a package that could
+  // not be read: `conteudo` null or not loaded), and whether the update
+  // started from the header ("ATUALIZAR FIRMWARE", zqx flash --sem-habilitar)
+  // instead of enabling the bootloader ("HABILITAR BOOTLOADER").
+  static nlohmann::ordered_json PedidoAtualizacao(const std::string& pacote,
+                                                  const Bootloader* conteudo, bool semHabilitar);
+  // FLASH: {"linhas", "versaoFirmware"}: the lines the bootloader took, and the
+  // firmware version of the status record that ended the update (null when
+  // `final` is null: the update did not end).
+  static nlohmann::ordered_json AtualizacaoConfirmada(int linhas, const RegistroStatus* final);
+  // RUN: {"script", "continua"}.
+  static nlohmann::ordered_json PedidoScript(const std::string& script, bool continua);
+  // PACOTE: {"imagem", "modelo", "hardware", "firmware", "pacote"}: the
+  // S-record image, the three numbers typed, the package written.
+  static nlohmann::ordered_json PedidoPacote(const std::string& imagem, int modelo, int hardware,
+                                             int firmware, const std::string& pacote);
+  // PACOTE: {"linhas"}: the lines the package holds.
+  static nlohmann::ordered_json PacoteConfirmado(int linhas);
+};
+
+#endif

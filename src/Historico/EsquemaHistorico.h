@@ -1,0 +1,43 @@
+// The history's tables, one list of versions for SQLite and PostgreSQL alike,
+// and the move of a database from the version it holds to the one this
+// program knows. Every program that opens a history for writing migrates it
+// first; a database a newer program already moved on is left alone.
+//
+// The version lives in the table "esquema" (one row, "versao"); a database
+// without it is at version 0, empty.
+#ifndef ZQX_HISTORICO_ESQUEMAHISTORICO_H
+#define ZQX_HISTORICO_ESQUEMAHISTORICO_H
+
+#include <string>
+
+class ConexaoBanco;
+
+class EsquemaHistorico {
+ public:
+  // The version this program writes:
+  //   1  the table of actions "acoes" and the table "esquema";
+  //   2  indexes on the serial numbers and on the start, for the two ways the
+  //      history is read: a device's actions and a day's.
+  static constexpr int VERSAO = 2;
+
+  enum {
+    ESQUEMA_OK = 0,
+    ESQUEMA_FALHOU = -1,     // the database could not be read or changed
+    ESQUEMA_MAIS_NOVO = -2,  // its version is above the one asked for
+  };
+
+  // The version of the database on `conexao` in `*versao` (0 for a database
+  // without the history's tables). Reads only. Returns ESQUEMA_OK, or
+  // ESQUEMA_FALHOU with `*erro` (never null).
+  static int Versao(ConexaoBanco& conexao, int* versao, std::string* erro);
+  // Brings the database to version `ate` (VERSAO unless a test asks for an
+  // older one), applying each missing version's step in order inside one
+  // transaction with the schema lock, so two programs migrating at once apply
+  // each step once. A database already there is only read. Returns ESQUEMA_OK,
+  // ESQUEMA_MAIS_NOVO (its version, in `*erro`, is above `ate`: nothing is
+  // changed), or ESQUEMA_FALHOU with `*erro` (never null); a failed migration
+  // changes nothing.
+  static int Migra(ConexaoBanco& conexao, std::string* erro, int ate = VERSAO);
+};
+
+#endif

@@ -1,0 +1,24 @@
+// Which of the history's actions to read: a device's (by serial number), a
+// period's, or both, in the order of their start.
+#ifndef ZQX_HISTORICO_FILTROHISTORICO_H
+#define ZQX_HISTORICO_FILTROHISTORICO_H
+
+#include <cstddef>
+#include <string>
+
+struct FiltroHistorico {
+  // The serial number, as the device reports it; an action matches when the
+  // device had it before or got it from the action. Empty: every device.
+  std::string serie;
+  // The first start taken and the first start left out, in DataUtc::Iso form
+  // (DataUtc::Le gives both for a typed date). Empty: no bound.
+  std::string desde;
+  std::string ate;
+  // Newest first, as the window lists a device's actions; oldest first
+  // otherwise, as `zqx historico` prints them.
+  bool maisNovasPrimeiro = false;
+  // The most actions to read (the first ones in the order above); 0 for all.
+  size_t limite = 0;
+};
+
+#endif

@@ -1,0 +1,175 @@
+#include "TabelaAcoes.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <type_traits>
+
+#include "TextoJson.h"
+
+namespace {
+
+using Valor = ConexaoBanco::Valor;
+using Identidade = AcaoHistorico::Identidade;
+
+Valor Texto(const std::string& texto) { return texto; }
+Valor TextoOuNulo(const std::string& texto) { return texto.empty() ? Valor() : Valor(texto); }
+Valor Numero(long long n) { return std::to_string(n); }
+template <typename T>
+Valor Opcional(const std::optional<T>& valor) {
+  if (!valor) return Valor();
+  if constexpr (std::is_same_v<T, std::string>) {
+    return *valor;
+  } else {
+    return std::to_string(*valor);
+  }
+}
+Valor Json(const nlohmann::ordered_json& json) {
+  return json.is_null() ? Valor() : Valor(TextoJson::De(json));
+}
+
+std::string Lido(const Valor& v) { return v ? *v : std::string(); }
+long long NumeroLido(const Valor& v) { return v ? std::strtoll(v->c_str(), nullptr, 10) : 0; }
+std::optional<int> OpcionalLido(const Valor& v) {
+  if (!v) return std::nullopt;
+  return static_cast<int>(std::strtol(v->c_str(), nullptr, 10));
+}
+// The identity after, made when one of its columns holds a value.
+Identidade& Depois(AcaoHistorico& a) {
+  if (!a.depois) a.depois.emplace();
+  return *a.depois;
+}
+const Identidade& DepoisOuVazia(const AcaoHistorico& a) {
+  static const Identidade vazia;
+  return a.depois ? *a.depois : vazia;
+}
+
+struct Coluna {
+  const char* nome;
+  Valor (*escreve)(const AcaoHistorico& a);
+  // Null for a column the record derives from others.
+  void (*le)(AcaoHistorico& a, const Valor& v);
+};
+
+// In the order of the SELECT's columns and of the INSERT's parameters.
+const Coluna COLUNAS[] = {
+    {"id", [](const AcaoHistorico& a) { return Texto(a.id); },
+     [](AcaoHistorico& a, const Valor& v) { a.id = Lido(v); }},
+    {"estacao", [](const AcaoHistorico& a) { return Texto(a.estacao); },
+     [](AcaoHistorico& a, const Valor& v) { a.estacao = Lido(v); }},
+    {"programa", [](const AcaoHistorico& a) { return Texto(a.programa); },
+     [](AcaoHistorico& a, const Valor& v) { a.programa = Lido(v); }},
+    {"comando", [](const AcaoHistorico& a) { return Texto(a.comando); },
+     [](AcaoHistorico& a, const Valor& v) { a.comando = Lido(v); }},
+    {"porta", [](const AcaoHistorico& a) { return TextoOuNulo(a.porta); },
+     [](AcaoHistorico& a, const Valor& v) { a.porta = Lido(v); }},
+    {"serie", [](const AcaoHistorico& a) { return Opcional(a.antes.serie); },
+     [](AcaoHistorico& a, const Valor& v) { a.antes.serie = v; }},
+    {"modelo", [](const AcaoHistorico& a) { return Opcional(a.antes.modelo); },
+     [](AcaoHistorico& a, const Valor& v) { a.antes.modelo = OpcionalLido(v); }},
+    {"hardware", [](const AcaoHistorico& a) { return Opcional(a.antes.hardware); },
+     [](AcaoHistorico& a, const Valor& v) { a.antes.hardware = OpcionalLido(v); }},
+    {"firmware", [](const AcaoHistorico& a) { return Opcional(a.antes.firmware); },
+     [](AcaoHistorico& a, const Valor& v) { a.antes.firmware = OpcionalLido(v); }},
+    {"serie_depois", [](const AcaoHistorico& a) { return Opcional(DepoisOuVazia(a).serie); },
+     [](AcaoHistorico& a, const Valor& v) {
+       if (v) Depois(a).serie = v;
+     }},
+    {"modelo_depois", [](const AcaoHistorico& a) { return Opcional(DepoisOuVazia(a).modelo); },
+     [](AcaoHistorico& a, const Valor& v) {
+       if (v) Depois(a).modelo = OpcionalLido(v);
+     }},
+    {"hardware_depois",
+     [](const AcaoHistorico& a) { return Opcional(DepoisOuVazia(a).hardware); },
+     [](AcaoHistorico& a, const Valor& v) {
+       if (v) Depois(a).hardware = OpcionalLido(v);
+     }},
+    {"firmware_depois",
+     [](const AcaoHistorico& a) { return Opcional(DepoisOuVazia(a).firmware); },
+     [](AcaoHistorico& a, const Valor& v) {
+       if (v) Depois(a).firmware = OpcionalLido(v);
+     }},
+    {"pedido", [](const AcaoHistorico& a) { return Json(a.pedido); },
+     [](AcaoHistorico& a, const Valor& v) { a.pedido = TextoJson::Le(Lido(v)); }},
+    {"confirmado", [](const AcaoHistorico& a) { return Json(a.confirmado); },
+     [](AcaoHistorico& a, const Valor& v) { a.confirmado = TextoJson::Le(Lido(v)); }},
+    {"resultado", [](const AcaoHistorico& a) { return Texto(a.Resultado()); }, nullptr},
+    {"codigo", [](const AcaoHistorico& a) { return Numero(a.codigo); },
+     [](AcaoHistorico& a, const Valor& v) { a.codigo = static_cast<int>(NumeroLido(v)); }},
+    {"mensagem", [](const AcaoHistorico& a) { return TextoOuNulo(a.mensagem); },
+     [](AcaoHistorico& a, const Valor& v) { a.mensagem = Lido(v); }},
+    {"inicio", [](const AcaoHistorico& a) { return Texto(a.inicio); },
+     [](AcaoHistorico& a, const Valor& v) { a.inicio = Lido(v); }},
+    {"duracao_ms", [](const AcaoHistorico& a) { return Numero(a.duracaoMs); },
+     [](AcaoHistorico& a, const Valor& v) { a.duracaoMs = NumeroLido(v); }},
+};
+
+// "id, estacao, ..." and "$1, $2, ...".
+std::string Nomes() {
+  std::string nomes;
+  for (const Coluna& c : COLUNAS) nomes += std::string(nomes.empty() ? "" : ", ") + c.nome;
+  return nomes;
+}
+
+std::string Parametros() {
+  std::string parametros;
+  for (size_t i = 1; i <= std::size(COLUNAS); ++i)
+    parametros += (i > 1 ? ", $" : "$") + std::to_string(i);
+  return parametros;
+}
+
+}  // namespace
+
+std::vector<std::string> TabelaAcoes::Colunas() {
+  std::vector<std::string> nomes;
+  for (const Coluna& c : COLUNAS) nomes.push_back(c.nome);
+  return nomes;
+}
+
+std::vector<Valor> TabelaAcoes::Valores(const AcaoHistorico& acao) {
+  std::vector<Valor> valores;
+  for (const Coluna& c : COLUNAS) valores.push_back(c.escreve(acao));
+  return valores;
+}
+
+bool TabelaAcoes::Insere(ConexaoBanco& conexao, const AcaoHistorico& acao) {
+  static const std::string sql = "INSERT INTO acoes (" + Nomes() + ") VALUES (" + Parametros() +
+                                 ") ON CONFLICT (id) DO NOTHING";
+  return conexao.Executa(sql, Valores(acao), nullptr);
+}
+
+bool TabelaAcoes::Seleciona(ConexaoBanco& conexao, const std::string& resto,
+                            const std::vector<Valor>& valores, std::vector<AcaoHistorico>* acoes) {
+  std::vector<ConexaoBanco::Linha> linhas;
+  if (!conexao.Executa("SELECT " + Nomes() + " FROM acoes " + resto, valores, &linhas))
+    return false;
+  for (const ConexaoBanco::Linha& linha : linhas) {
+    AcaoHistorico acao;
+    for (size_t i = 0; i < std::size(COLUNAS) && i < linha.size(); ++i) {
+      if (COLUNAS[i].le) COLUNAS[i].le(acao, linha[i]);
+    }
+    acoes->push_back(std::move(acao));
+  }
+  return true;
+}
+
+bool TabelaAcoes::Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
+                        std::vector<AcaoHistorico>* acoes) {
+  std::string onde;
+  std::vector<Valor> valores;
+  const auto condicao = [&](const std::string& texto, const std::string& valor) {
+    if (valor.empty()) return;
+    valores.push_back(valor);
+    const std::string parametro = "$" + std::to_string(valores.size());
+    std::string c = texto;
+    for (size_t p; (p = c.find('?')) != std::string::npos;) c.replace(p, 1, parametro);
+    onde += (onde.empty() ? "WHERE " : " AND ") + c;
+  };
+  condicao("(serie = ? OR serie_depois = ?)", filtro.serie);
+  condicao("inicio >= ?", filtro.desde);
+  condicao("inicio < ?", filtro.ate);
+  const char* ordem = filtro.maisNovasPrimeiro ? " DESC" : "";
+  std::string resto = onde + " ORDER BY inicio" + ordem + ", id" + ordem;
+  if (filtro.limite > 0) resto += " LIMIT " + std::to_string(filtro.limite);
+  return Seleciona(conexao, resto, valores, acoes);
+}

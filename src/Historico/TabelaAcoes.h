@@ -1,0 +1,39 @@
+// The table of actions, "acoes", written and read through one SQL text for
+// both databases: one row per AcaoHistorico, one column per field (the
+// identity before and after in columns of their own, what was asked and
+// confirmed as JSON text).
+#ifndef ZQX_HISTORICO_TABELAACOES_H
+#define ZQX_HISTORICO_TABELAACOES_H
+
+#include <string>
+#include <vector>
+
+#include "AcaoHistorico.h"
+#include "ConexaoBanco.h"
+#include "FiltroHistorico.h"
+
+class TabelaAcoes {
+ public:
+  // Writes `acao` (its id must be set). An action whose id the table already
+  // holds is left as it is: the same action sent twice is kept once. Returns
+  // true, or false with the connection's Erro().
+  static bool Insere(ConexaoBanco& conexao, const AcaoHistorico& acao);
+  // Appends to `*acoes` the actions `filtro` picks, in its order (ties in the
+  // start broken by id). Returns true, or false with the connection's Erro()
+  // (nothing appended).
+  static bool Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
+                    std::vector<AcaoHistorico>* acoes);
+  // Appends to `*acoes` the actions of "SELECT <every column> FROM acoes
+  // <resto>", `resto` holding $1... bound to `valores`. For the other tables'
+  // queries that pick actions (the outbox). Returns as Lista.
+  static bool Seleciona(ConexaoBanco& conexao, const std::string& resto,
+                        const std::vector<ConexaoBanco::Valor>& valores,
+                        std::vector<AcaoHistorico>* acoes);
+
+  // The table's columns in order, and `acao`'s values for them as Insere
+  // writes them: for a reader that wants the rows flat (CSV).
+  static std::vector<std::string> Colunas();
+  static std::vector<ConexaoBanco::Valor> Valores(const AcaoHistorico& acao);
+};
+
+#endif

@@ -1,0 +1,269 @@
+// The station's history in its SQLite file: every field of an action written
+// and read back, the picks by serial number and period in order, the move of
+// an older file to this version and the refusal of a newer one, and the
+// databases that cannot be written (locked, broken, read-only), each logged
+// for every action it loses and told to the technician once.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "AcaoHistorico.h"
+#include "ConexaoSQLite.h"
+#include "ConsultaHistorico.h"
+#include "EsquemaHistorico.h"
+#include "Historico.h"
+#include "TabelaAcoes.h"
+#include "banco_sqlite.h"
+#include "log_capture.h"
+
+namespace {
+
+using zqxtest::ApagaBanco;
+using zqxtest::ConsultaSql;
+using zqxtest::ValorSql;
+
+const std::string kArquivo = "historico_banco_test.sqlite";
+const Historico::Destino kDestino{kArquivo, ""};
+
+// A set on the device `serie`, started at `inicio`.
+AcaoHistorico Ajuste(const std::string& serie, const std::string& inicio) {
+  AcaoHistorico acao(AcaoHistorico::SET, "/dev/ttyUSB0");
+  acao.antes.serie = serie;
+  acao.inicio = inicio;
+  acao.Conclui(0, "");
+  return acao;
+}
+
+std::vector<AcaoHistorico> Lista(const FiltroHistorico& filtro) {
+  std::vector<AcaoHistorico> acoes;
+  std::string aviso, erro;
+  EXPECT_EQ(ConsultaHistorico::Lista(kDestino, filtro, &acoes, &aviso, &erro),
+            ConsultaHistorico::CONSULTA_OK)
+      << erro;
+  EXPECT_EQ(aviso, "");
+  return acoes;
+}
+
+std::vector<std::string> Ids(const std::vector<AcaoHistorico>& acoes) {
+  std::vector<std::string> ids;
+  for (const AcaoHistorico& a : acoes) ids.push_back(a.id);
+  return ids;
+}
+
+class HistoricoBanco : public ::testing::Test {
+ protected:
+  void SetUp() override { ApagaBanco(kArquivo); }
+};
+
+TEST_F(HistoricoBanco, CadaCampoGravadoELidoDeVolta) {
+  AcaoHistorico acao(AcaoHistorico::FLASH, "/dev/ttyUSB0");
+  acao.antes.modelo = 5;
+  acao.antes.hardware = 2;
+  acao.antes.firmware = 14;
+  acao.antes.serie = "ZQX0000000000001";
+  AcaoHistorico::Identidade depois = acao.antes;
+  depois.firmware = 15;
+  acao.Depois(depois);
+  acao.pedido = {{"pacote", "versão \"nova\".zqx"}, {"semHabilitar", false}};
+  acao.confirmado = {{"linhas", 67}, {"versaoFirmware", 15}};
+  acao.Conclui(1, "não chega ao histórico: só uma falha tem mensagem");
+  acao.codigo = 1;
+  {
+    Historico historico(kDestino, "zqx-monitor");
+    ASSERT_TRUE(historico.Registra(acao));
+    EXPECT_EQ(historico.TomaAviso(), "");
+  }
+  EXPECT_EQ(acao.id.size(), 36u) << "an id given on the way in";
+  EXPECT_EQ(acao.estacao, Historico::Estacao());
+  EXPECT_EQ(acao.programa, "zqx-monitor");
+  const std::vector<AcaoHistorico> lidas = Lista({});
+  ASSERT_EQ(lidas.size(), 1u);
+  EXPECT_EQ(lidas[0].Objeto(), acao.Objeto());
+  EXPECT_EQ(lidas[0].mensagem, "não chega ao histórico: só uma falha tem mensagem");
+  // Looked at with SQLite itself: the journal that lets two programs write,
+  // the schema's version and the row's columns.
+  EXPECT_EQ(ValorSql(kArquivo, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"),
+            std::to_string(EsquemaHistorico::VERSAO));
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT firmware || '>' || firmware_depois FROM acoes"), "14>15");
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT resultado FROM acoes"), "falha");
+}
+
+TEST_F(HistoricoBanco, UmAparelhoOuUmPeriodoEmOrdem) {
+  // Written out of order; one action gave SN1 the serial number SN9.
+  std::vector<AcaoHistorico> acoes = {
+      Ajuste("SN1", "2026-03-07T10:00:00.000Z"), Ajuste("SN2", "2026-03-06T23:59:59.999Z"),
+      Ajuste("SN1", "2026-03-06T08:00:00.000Z"), Ajuste("SN9", "2026-03-08T00:00:00.000Z"),
+      Ajuste("SN1", "2026-03-07T09:00:00.000Z")};
+  AcaoHistorico::Identidade nova;
+  nova.serie = "SN9";
+  acoes[0].Depois(nova);
+  {
+    Historico historico(kDestino, "zqx");
+    for (AcaoHistorico& a : acoes) ASSERT_TRUE(historico.Registra(a));
+  }
+  const auto id = [&acoes](size_t i) { return acoes[i].id; };
+  FiltroHistorico sn1;
+  sn1.serie = "SN1";
+  EXPECT_EQ(Ids(Lista(sn1)), (std::vector<std::string>{id(2), id(4), id(0)}));
+  FiltroHistorico sn9;
+  sn9.serie = "SN9";
+  EXPECT_EQ(Ids(Lista(sn9)), (std::vector<std::string>{id(0), id(3)}))
+      << "the serial number an action gave counts as the device's";
+  FiltroHistorico dia;
+  dia.desde = "2026-03-07T00:00:00.000Z";
+  dia.ate = "2026-03-08T00:00:00.000Z";
+  EXPECT_EQ(Ids(Lista(dia)), (std::vector<std::string>{id(4), id(0)}));
+  FiltroHistorico recentes;
+  recentes.maisNovasPrimeiro = true;
+  recentes.limite = 2;
+  EXPECT_EQ(Ids(Lista(recentes)), (std::vector<std::string>{id(3), id(0)}));
+  EXPECT_EQ(Lista({}).size(), 5u);
+}
+
+TEST_F(HistoricoBanco, ArquivoQueNaoExisteEHistoricoVazio) {
+  EXPECT_TRUE(Lista({}).empty());
+  EXPECT_FALSE(std::ifstream(kArquivo).good()) << "reading creates nothing";
+}
+
+// A file a version-1 program wrote: migrated on opening, its actions kept.
+TEST_F(HistoricoBanco, ArquivoDaVersaoAnteriorMigrado) {
+  AcaoHistorico antiga = Ajuste("SN1", "2025-01-02T03:04:05.006Z");
+  antiga.id = "antiga";
+  antiga.estacao = "bancada";
+  antiga.programa = "zqx";
+  {
+    std::string erro;
+    std::unique_ptr<ConexaoSQLite> v1 = ConexaoSQLite::Abre(kArquivo, ConexaoSQLite::ESCRITA, &erro);
+    ASSERT_TRUE(v1) << erro;
+    ASSERT_EQ(EsquemaHistorico::Migra(*v1, &erro, 1), EsquemaHistorico::ESQUEMA_OK) << erro;
+    ASSERT_TRUE(TabelaAcoes::Insere(*v1, antiga)) << v1->Erro();
+  }
+  ASSERT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"), "1");
+  ASSERT_EQ(ValorSql(kArquivo, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                               "name LIKE 'acoes_%'"),
+            "0");
+  AcaoHistorico nova = Ajuste("SN1", "2026-03-07T10:00:00.000Z");
+  {
+    Historico historico(kDestino, "zqx");
+    ASSERT_TRUE(historico.Registra(nova));
+  }
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"), "2");
+  EXPECT_EQ(ConsultaSql(kArquivo, "SELECT name FROM sqlite_master WHERE type = 'index' AND name "
+                                  "LIKE 'acoes_%' ORDER BY name"),
+            (std::vector<std::string>{"acoes_inicio", "acoes_serie", "acoes_serie_depois"}));
+  FiltroHistorico sn1;
+  sn1.serie = "SN1";
+  EXPECT_EQ(Ids(Lista(sn1)), (std::vector<std::string>{"antiga", nova.id}));
+}
+
+// A file a newer program moved on is neither written nor changed.
+TEST_F(HistoricoBanco, ArquivoDeVersaoMaisNovaNaoETocado) {
+  {
+    Historico historico(kDestino, "zqx");
+    AcaoHistorico primeira = Ajuste("SN1", "2026-03-07T10:00:00.000Z");
+    ASSERT_TRUE(historico.Registra(primeira));
+  }
+  ASSERT_EQ(ValorSql(kArquivo, "UPDATE esquema SET versao = 99 RETURNING versao"), "99");
+  Historico historico(kDestino, "zqx");
+  AcaoHistorico segunda = Ajuste("SN1", "2026-03-07T11:00:00.000Z");
+  EXPECT_FALSE(historico.Registra(segunda));
+  const std::string aviso = historico.TomaAviso();
+  EXPECT_NE(aviso.find("versão mais nova do programa, esquema versão 99"), std::string::npos)
+      << aviso;
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT count(*) FROM acoes"), "1");
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"), "99");
+}
+
+// Another program holds the write lock (a transaction left open) for as long
+// as it lives.
+class TravaDeOutroPrograma {
+ public:
+  explicit TravaDeOutroPrograma(const std::string& arquivo) {
+    sqlite3_open(arquivo.c_str(), &banco_);
+    sqlite3_exec(banco_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+  ~TravaDeOutroPrograma() { sqlite3_close(banco_); }
+  TravaDeOutroPrograma(const TravaDeOutroPrograma&) = delete;
+  TravaDeOutroPrograma& operator=(const TravaDeOutroPrograma&) = delete;
+
+ private:
+  sqlite3* banco_ = nullptr;
+};
+
+// A history that opened and migrated well, with one action.
+void CriaHistorico() {
+  Historico historico(kDestino, "zqx");
+  AcaoHistorico primeira = Ajuste("SN1", "2026-03-07T10:00:00.000Z");
+  ASSERT_TRUE(historico.Registra(primeira));
+}
+
+// Byte 18 of a SQLite file is the format version needed to write it: a file
+// that asks for a newer one than this SQLite has is read-only to it.
+void SoLeitura() {
+  CriaHistorico();
+  std::fstream arquivo(kArquivo, std::ios::in | std::ios::out | std::ios::binary);
+  arquivo.seekp(18);
+  arquivo.put(3);
+}
+
+TEST_F(HistoricoBanco, BancoQueNaoGravaAvisaUmaVezERegistraCadaPerda) {
+  std::unique_ptr<TravaDeOutroPrograma> trava;
+  const struct {
+    const char* caso;
+    std::function<void()> prepara;
+    const char* motivo;
+  } casos[] = {
+      {"travado por outro programa",
+       [&trava] {
+         CriaHistorico();
+         trava = std::make_unique<TravaDeOutroPrograma>(kArquivo);
+       },
+       "outro programa o mantém travado: database is locked"},
+      {"quebrado", [] { std::ofstream(kArquivo) << "isto não é um banco de dados\n"; },
+       "o arquivo não é um banco de dados: file is not a database"},
+      {"só de leitura", SoLeitura, "arquivo só de leitura: attempt to write a readonly database"},
+  };
+  for (const auto& c : casos) {
+    ApagaBanco(kArquivo);
+    c.prepara();
+    zqxtest::LogCapturado log("historico_banco_test.log");
+    Historico historico(kDestino, "zqx");
+    AcaoHistorico primeira = Ajuste("SN2", "2026-03-07T11:00:00.000Z");
+    AcaoHistorico segunda = Ajuste("SN2", "2026-03-07T12:00:00.000Z");
+    EXPECT_FALSE(historico.Registra(primeira)) << c.caso;
+    const std::string aviso = historico.TomaAviso();
+    EXPECT_EQ(aviso, "o histórico " + kArquivo + " não pôde ser gravado (" + c.motivo +
+                         "): a ação foi feita, mas não ficou registrada")
+        << c.caso;
+    EXPECT_FALSE(historico.Registra(segunda)) << c.caso;
+    EXPECT_EQ(historico.TomaAviso(), "") << c.caso << ": told once";
+    int perdas = 0;
+    for (const std::string& linha : log.Linhas()) {
+      perdas += linha.find("[Historico::Registra]Falha ao gravar o histórico " + kArquivo + ": " +
+                           c.motivo) != std::string::npos;
+    }
+    EXPECT_EQ(perdas, 2) << c.caso << ": each lost action in the log";
+    trava.reset();
+  }
+  // Once the other program lets go, the next action is written.
+  ApagaBanco(kArquivo);
+  CriaHistorico();
+  Historico historico(kDestino, "zqx");
+  {
+    const TravaDeOutroPrograma outro(kArquivo);
+    AcaoHistorico perdida = Ajuste("SN3", "2026-03-07T13:00:00.000Z");
+    EXPECT_FALSE(historico.Registra(perdida));
+  }
+  AcaoHistorico depois = Ajuste("SN3", "2026-03-07T14:00:00.000Z");
+  EXPECT_TRUE(historico.Registra(depois));
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT count(*) FROM acoes"), "2");
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The history's values as text: the UTC instants and the dates a technician
+// types, the ids that keep an action once on a server, the JSON text of what
+// was asked, and the three forms `zqx historico` prints.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AcaoHistorico.h"
+#include "DataUtc.h"
+#include "IdentificadorAcao.h"
+#include "SaidaHistorico.h"
+#include "TextoJson.h"
+
+namespace {
+
+using Relogio = std::chrono::system_clock;
+
+TEST(DataUtc, IsoEmUtcComMilissegundos) {
+  const struct {
+    long long milissegundos;
+    const char* texto;
+  } casos[] = {
+      {0, "1970-01-01T00:00:00.000Z"},
+      {-1, "1969-12-31T23:59:59.999Z"},
+      {951782400123, "2000-02-29T00:00:00.123Z"},
+      {1709813103456, "2024-03-07T12:05:03.456Z"},
+      {4102444799999, "2099-12-31T23:59:59.999Z"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(DataUtc::Iso(Relogio::time_point(std::chrono::milliseconds(c.milissegundos))),
+              c.texto)
+        << c.milissegundos;
+  }
+}
+
+TEST(DataUtc, DataDigitadaViraOPrimeiroEOUltimoInstante) {
+  const struct {
+    const char* texto;
+    const char* inicio;  // null: refused
+    const char* fim;
+  } casos[] = {
+      {"2026-03-07", "2026-03-07T00:00:00.000Z", "2026-03-08T00:00:00.000Z"},
+      {"2024-02-29T23:59", "2024-02-29T23:59:00.000Z", "2024-03-01T00:00:00.000Z"},
+      {"2025-12-31 23:59:59Z", "2025-12-31T23:59:59.000Z", "2026-01-01T00:00:00.000Z"},
+      {"2026-03-07T08:15:00", "2026-03-07T08:15:00.000Z", "2026-03-07T08:15:01.000Z"},
+      {"2025-02-29", nullptr, nullptr},
+      {"2026-04-31", nullptr, nullptr},
+      {"2026-13-01", nullptr, nullptr},
+      {"2026-03-07T24:00", nullptr, nullptr},
+      {"2026-03-07T12:60", nullptr, nullptr},
+      {"2026-3-7", nullptr, nullptr},
+      {"07/03/2026", nullptr, nullptr},
+      {"2026-03-07T12", nullptr, nullptr},
+      {"2026-03-07x12:00", nullptr, nullptr},
+      {"2026-03-07T12:00:00.5", nullptr, nullptr},
+      {"", nullptr, nullptr},
+  };
+  for (const auto& c : casos) {
+    std::string inicio = "intacto", fim = "intacto";
+    EXPECT_EQ(DataUtc::Le(c.texto, &inicio, &fim), c.inicio != nullptr) << c.texto;
+    EXPECT_EQ(inicio, c.inicio ? c.inicio : "intacto") << c.texto;
+    EXPECT_EQ(fim, c.fim ? c.fim : "intacto") << c.texto;
+  }
+}
+
+TEST(IdentificadorAcao, UuidAleatorioSemRepeticao) {
+  const std::regex forma("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  std::set<std::string> vistos;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string id = IdentificadorAcao::Novo();
+    ASSERT_TRUE(std::regex_match(id, forma)) << id;
+    ASSERT_TRUE(vistos.insert(id).second) << "repeated " << id;
+  }
+}
+
+TEST(TextoJson, UmaLinhaTextoInvalidoTrocadoLidoDeVolta) {
+  // A Latin-1 "ç" (0xE7) is no UTF-8: it becomes U+FFFD instead of failing.
+  const nlohmann::ordered_json objeto = {{"b", "a\xE7o"}, {"a", "linha\nnova"}, {"n", 0.1}};
+  EXPECT_EQ(TextoJson::De(objeto), "{\"b\":\"a\xEF\xBF\xBDo\",\"a\":\"linha\\nnova\",\"n\":0.1}");
+  EXPECT_EQ(TextoJson::Le("{\"x\":[1,2]}"), nlohmann::ordered_json({{"x", {1, 2}}}));
+  EXPECT_EQ(TextoJson::Le("escrito à mão"), nlohmann::ordered_json("escrito à mão"));
+  EXPECT_TRUE(TextoJson::Le("").is_null());
+}
+
+// A flash that changed the firmware and a setting the device refused.
+std::vector<AcaoHistorico> Acoes() {
+  AcaoHistorico flash(AcaoHistorico::FLASH, "/dev/ttyUSB0");
+  flash.id = "id-1";
+  flash.estacao = "bancada, 2";
+  flash.programa = "zqx-monitor";
+  flash.inicio = "2026-03-07T12:00:00.000Z";
+  flash.antes.modelo = 5;
+  flash.antes.hardware = 2;
+  flash.antes.firmware = 14;
+  flash.antes.serie = "SN1";
+  AcaoHistorico::Identidade depois = flash.antes;
+  depois.firmware = 15;
+  flash.Depois(depois);
+  flash.pedido = {{"pacote", "fw \"novo\".zqx"}, {"semHabilitar", false}};
+  flash.Conclui(0, "não fica");
+  flash.duracaoMs = 93000;
+
+  AcaoHistorico ajuste(AcaoHistorico::SET, "/dev/ttyUSB0");
+  ajuste.id = "id-2";
+  ajuste.estacao = "bancada";
+  ajuste.programa = "zqx";
+  ajuste.inicio = "2026-03-07T12:02:00.000Z";
+  ajuste.pedido = {{"ajuste", "subtensao-120"}, {"valor", "50"}};
+  ajuste.Conclui(1, "o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100");
+  ajuste.duracaoMs = 612;
+  return {flash, ajuste};
+}
+
+TEST(SaidaHistorico, TextoUmaLinhaPorAcao) {
+  EXPECT_EQ(SaidaHistorico::Texto(Acoes()),
+            "2026-03-07T12:00:00.000Z  bancada, 2  zqx-monitor  flash  SN1  "
+            "pacote=fw \"novo\".zqx semHabilitar=false  ok  firmware 14 → 15\n"
+            "2026-03-07T12:02:00.000Z  bancada  zqx  set  -  ajuste=subtensao-120 valor=50  "
+            "falha 1: o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100\n");
+  EXPECT_EQ(SaidaHistorico::Texto({}), "");
+}
+
+TEST(SaidaHistorico, JsonUmObjetoPorAcao) {
+  const nlohmann::json lista = nlohmann::json::parse(SaidaHistorico::Json(Acoes()));
+  ASSERT_EQ(lista.size(), 2u);
+  EXPECT_EQ(lista[0]["versao"], 1);
+  EXPECT_EQ(lista[0]["depois"]["versaoFirmware"], 15);
+  EXPECT_EQ(lista[0]["mensagem"], nullptr) << "a message only for a failure";
+  EXPECT_EQ(lista[1]["resultado"], "falha");
+  EXPECT_EQ(lista[1]["antes"], nullptr);
+  EXPECT_EQ(lista[1]["depois"], nullptr);
+  EXPECT_EQ(nlohmann::json::parse(SaidaHistorico::Json({})), nlohmann::json::array());
+}
+
+TEST(SaidaHistorico, CsvComCabecalhoEAspas) {
+  const std::string csv = SaidaHistorico::Csv(Acoes());
+  const std::string cabecalho =
+      "id,estacao,programa,comando,porta,serie,modelo,hardware,firmware,serie_depois,"
+      "modelo_depois,hardware_depois,firmware_depois,pedido,confirmado,resultado,codigo,"
+      "mensagem,inicio,duracao_ms\r\n";
+  ASSERT_EQ(csv.substr(0, cabecalho.size()), cabecalho);
+  EXPECT_EQ(csv.substr(cabecalho.size()),
+            "id-1,\"bancada, 2\",zqx-monitor,flash,/dev/ttyUSB0,SN1,5,2,14,SN1,5,2,15,"
+            "\"{\"\"pacote\"\":\"\"fw \\\"\"novo\\\"\".zqx\"\",\"\"semHabilitar\"\":false}\",,ok,0,,"
+            "2026-03-07T12:00:00.000Z,93000\r\n"
+            "id-2,bancada,zqx,set,/dev/ttyUSB0,,,,,,,,,"
+            "\"{\"\"ajuste\"\":\"\"subtensao-120\"\",\"\"valor\"\":\"\"50\"\"}\",,falha,1,"
+            "o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100,"
+            "2026-03-07T12:02:00.000Z,612\r\n");
+}
+
+}  // namespace
