@@ -58,7 +58,8 @@ Regioes DecodificaS3(const std::vector<wxString>& linhas, uint32_t* inicio) {
     } else {
       regiao = &regioes[endereco];
     }
-    for (unsigned i = 0; i + 5 < contagem; ++i) regiao->push_back(static_cast<uint8_t>(Hex(l, 12 + 2 * i)));
+    for (unsigned i = 0; i + 5 < contagem; ++i)
+      regiao->push_back(static_cast<uint8_t>(Hex(l, 12 + 2 * i)));
     proximo = uint64_t{endereco} + contagem - 5;
   }
   return regioes;
@@ -85,7 +86,8 @@ std::vector<wxString> EscreveIntelHex(const Regioes& regioes, const LeitorIntelH
     for (size_t i = 0; i < bytes.size();) {
       const uint32_t endereco = static_cast<uint32_t>(primeiro + i);
       const size_t n = std::min<size_t>({16, bytes.size() - i, 0x10000 - (endereco & 0xFFFF)});
-      linhas.push_back(Registro(0x04, 0, {static_cast<uint8_t>(endereco >> 24), static_cast<uint8_t>(endereco >> 16)}));
+      linhas.push_back(Registro(
+          0x04, 0, {static_cast<uint8_t>(endereco >> 24), static_cast<uint8_t>(endereco >> 16)}));
       linhas.push_back(Registro(0x00, static_cast<uint16_t>(endereco),
                                 std::vector<uint8_t>(bytes.begin() + i, bytes.begin() + i + n)));
       i += n;
@@ -113,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   const bool daImagem = r == LeitorIntelHex::IHEX_OK || r == LeitorIntelHex::IHEX_SEM_FIM ||
                         r == LeitorIntelHex::IHEX_SEM_DADOS;
   if (daImagem) {
-    FUZZ_CHECK(leitura.linha == 0 && leitura.texto.empty(), "a line named for result " + std::to_string(r));
+    FUZZ_CHECK(leitura.linha == 0 && leitura.texto.empty(),
+               "a line named for result " + std::to_string(r));
   } else {
     FUZZ_CHECK(leitura.linha >= 1 && static_cast<size_t>(leitura.linha) <= linhas.size(),
                "line " + std::to_string(leitura.linha) + " of " + std::to_string(linhas.size()));
@@ -138,8 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
              "the package's check: " + SRecord::Mensagem(v).ToStdString());
 
   MapaMemoria copia;
-  const LeitorIntelHex::Leitura outra = LeitorIntelHex::Le(EscreveIntelHex(mapa.Regioes(), leitura), &copia);
-  FUZZ_CHECK(outra.resultado == LeitorIntelHex::IHEX_OK, "written back: " + LeitorIntelHex::Mensagem(outra).ToStdString());
+  const LeitorIntelHex::Leitura outra =
+      LeitorIntelHex::Le(EscreveIntelHex(mapa.Regioes(), leitura), &copia);
+  FUZZ_CHECK(outra.resultado == LeitorIntelHex::IHEX_OK,
+             "written back: " + LeitorIntelHex::Mensagem(outra).ToStdString());
   FUZZ_CHECK(copia.Regioes() == mapa.Regioes(), "written back: other bytes");
   FUZZ_CHECK(outra.temInicio == leitura.temInicio && outra.inicio == leitura.inicio,
              "written back: other start address");

@@ -95,7 +95,8 @@ wxString SRecord::Registro(char tipo, uint32_t endereco, const uint8_t* dados, s
   const int bytesEndereco = BytesEndereco(static_cast<wxUint32>(tipo));
   std::vector<uint8_t> corpo;
   corpo.push_back(static_cast<uint8_t>(bytesEndereco + n + 1));
-  for (int i = bytesEndereco - 1; i >= 0; --i) corpo.push_back(static_cast<uint8_t>(endereco >> (8 * i)));
+  for (int i = bytesEndereco - 1; i >= 0; --i)
+    corpo.push_back(static_cast<uint8_t>(endereco >> (8 * i)));
   corpo.insert(corpo.end(), dados, dados + n);
   unsigned soma = 0;
   for (uint8_t b : corpo) soma += b;

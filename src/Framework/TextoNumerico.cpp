@@ -76,7 +76,8 @@ bool TextoNumerico::LeEndereco(const wxString& texto, uint32_t* endereco) {
   size_t inicio = 0, fim = texto.length();
   while (inicio < fim && EhBranco(texto[inicio].GetValue())) ++inicio;
   while (fim > inicio && EhBranco(texto[fim - 1].GetValue())) --fim;
-  const bool hex = fim - inicio > 2 && texto[inicio] == '0' && (texto[inicio + 1] == 'x' || texto[inicio + 1] == 'X');
+  const bool hex = fim - inicio > 2 && texto[inicio] == '0' &&
+                   (texto[inicio + 1] == 'x' || texto[inicio + 1] == 'X');
   const unsigned base = hex ? 16 : 10;
   if (hex) inicio += 2;
   if (inicio == fim) return false;

@@ -75,8 +75,8 @@ BootLoaderDlg::BootLoaderDlg(wxWindow* parent, wxWindowID id, const wxString& ti
 
 void BootLoaderDlg::CreateGUIControls() {
   WxOpenFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
-                                       wxString::FromUTF8(FILTRO_IMAGEM), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
-                                       wxT("filedlg"));
+                                       wxString::FromUTF8(FILTRO_IMAGEM), wxFD_OPEN,
+                                       wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
   // The question before overwriting is the window's own (EscolheDestino), so
   // that it reads the same on every platform.
   WxSaveFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,

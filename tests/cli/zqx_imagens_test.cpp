@@ -103,8 +103,9 @@ TEST_F(Imagens, CadaFormatoGravadoIgualAoBinario) {
     ASSERT_EQ(r.codigo, 0) << r.erro;
     EXPECT_TRUE(LeArquivo(cfg.arquivoFlash) == caso.flash) << "the device's flash, byte for byte";
     EXPECT_EQ(Conta(TipoQuadro::INVALIDO), 0) << "every record reached the device whole";
-    EXPECT_NE(info.saida.find("TERMINA COM S7: sim (linha " + std::to_string(Conta(TipoQuadro::SREC)) + ")"),
-              std::string::npos)
+    const std::string final = "TERMINA COM S7: sim (linha " +
+                              std::to_string(Conta(TipoQuadro::SREC)) + ")";
+    EXPECT_NE(info.saida.find(final), std::string::npos)
         << "every line up to the S7 record sent: " << info.saida;
   }
 }

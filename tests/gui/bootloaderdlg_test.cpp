@@ -183,7 +183,8 @@ TEST_F(Construtor, HexEBinarioViramRegistrosS3) {
   ASSERT_FALSE(pasta.Pasta().empty());
   std::vector<uint8_t> bytes(20);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(0x30 + i);
-  const std::vector<uint8_t> primeiros(bytes.begin(), bytes.begin() + 16), resto(bytes.begin() + 16, bytes.end());
+  const std::vector<uint8_t> primeiros(bytes.begin(), bytes.begin() + 16);
+  const std::vector<uint8_t> resto(bytes.begin() + 16, bytes.end());
   const struct {
     const char* arquivo;
     std::string conteudo;
@@ -453,7 +454,8 @@ TEST_F(Construtor, LayoutSemTextoCortado) {
       // An entry's best size is wider than a number needs; the text must fit.
       const wxSize texto = w->GetTextExtent("-2147483648");
       EXPECT_GE(r.width, texto.x) << "control " << c.id << " clips its text";
-      EXPECT_GE(r.height, zqxtest::AlturaMinimaComTexto(w)) << "control " << c.id << " too short for its text";
+      EXPECT_GE(r.height, zqxtest::AlturaMinimaComTexto(w))
+          << "control " << c.id << " too short for its text";
     } else {
       EXPECT_GE(r.width, natural.x) << "control " << c.id << " clips its text";
       EXPECT_GE(r.height, natural.y) << "control " << c.id << " clips its text";

@@ -43,7 +43,8 @@ inline std::vector<std::string> RodaSRecCat(const std::string& argumentos, const
 inline std::vector<std::string> SRecCat(const std::vector<uint8_t>& binario, int bytesPorLinha,
                                         const std::string& nome) {
   std::ofstream(nome + ".bin", std::ios::binary)
-      .write(reinterpret_cast<const char*>(binario.data()), static_cast<std::streamsize>(binario.size()));
+      .write(reinterpret_cast<const char*>(binario.data()),
+             static_cast<std::streamsize>(binario.size()));
   return RodaSRecCat(Aspas(nome + ".bin") + " -binary", nome + ".srec",
                      "-motorola -address-length=4 -execution-start-address=0 -output_block_size=" +
                          std::to_string(bytesPorLinha));

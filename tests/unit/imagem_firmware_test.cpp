@@ -90,7 +90,8 @@ TEST(ImagemFirmware, ConversaoIgualAoSrecCat) {
   // records as the data crosses into the next 64 KiB, a 05 start address.
   Escreve(pasta.Caminho("arm.bin"), Texto(Aleatorios(8192, 1)));
   ASSERT_FALSE(zqxtest::RodaSRecCat(Aspas(pasta.Caminho("arm.bin")) + " -binary -offset 0x0800F000",
-                                    pasta.Caminho("arm.hex"), "-intel -execution-start-address=0x08000100")
+                                    pasta.Caminho("arm.hex"),
+                                    "-intel -execution-start-address=0x08000100")
                    .empty());
   std::ifstream armHex(pasta.Caminho("arm.hex"), std::ios::binary);
   const std::string arm((std::istreambuf_iterator<char>(armHex)), std::istreambuf_iterator<char>());
@@ -123,9 +124,11 @@ TEST(ImagemFirmware, ConversaoIgualAoSrecCat) {
        Junta({IntelHex(0x00, 0x0300, a), IntelHex(0x00, 0x0100, b), IntelHex(0x01, 0, {})}), 0,
        "-intel", "0x100"},
       {"a block given twice with the same bytes", "repete.hex",
-       Junta({IntelHex(0x00, 0x0010, a), IntelHex(0x00, 0x0018, Parte(a, 8, 20)), IntelHex(0x01, 0, {})}),
+       Junta({IntelHex(0x00, 0x0010, a), IntelHex(0x00, 0x0018, Parte(a, 8, 20)),
+              IntelHex(0x01, 0, {})}),
        0, "-intel", "0x10"},
-      {"a binary at 0, its last record short", "zero.bin", Texto(Aleatorios(100, 4)), 0, "-binary", "0"},
+      {"a binary at 0, its last record short", "zero.bin", Texto(Aleatorios(100, 4)), 0, "-binary",
+       "0"},
       {"a binary of one record at a flash base", "base.bin", Texto(Aleatorios(16, 5)), 0x08000000,
        "-binary -offset 0x08000000", "0x08000000"},
       {"a byte at the last address", "ultimo.bin", "A", 0xFFFFFFFF, "-binary -offset 0xFFFFFFFF",
@@ -180,7 +183,8 @@ TEST(ImagemFirmware, SRecordsComoAsFerramentasEscrevem) {
       {"blanks and tabs at the ends of lines", s0 + "  \n" + s3 + "\t\r\n" + s7 + " ", {s0, s3, s7}},
       {"an editor's CR CR LF", Junta({s0, s3, s7}, "\r\r\n"), {s0, s3, s7, ""}},
       {"lower-case hex digits kept as they are", Junta({minusculas, s7}), {minusculas, s7, ""}},
-      {"header text, count records, a gap", Junta({s0, s3, s3Gap, s5, s6, s7}), {s0, s3, s3Gap, s5, s6, s7, ""}},
+      {"header text, count records, a gap", Junta({s0, s3, s3Gap, s5, s6, s7}),
+       {s0, s3, s3Gap, s5, s6, s7, ""}},
       {"a 254-character record with blanks after it", longa + "   \r\n" + s7, {longa, s7}},
   };
   zqxtest::PastaTemporaria pasta;
@@ -192,7 +196,8 @@ TEST(ImagemFirmware, SRecordsComoAsFerramentasEscrevem) {
     Bootloader pacote;
     wxString erro;
     int registros = 0;
-    ASSERT_TRUE(F::Empacota(wxString::FromUTF8(imagem.c_str()), 0, 5, 2, 14, &pacote, &erro, &registros))
+    ASSERT_TRUE(
+        F::Empacota(wxString::FromUTF8(imagem.c_str()), 0, 5, 2, 14, &pacote, &erro, &registros))
         << erro;
     EXPECT_EQ(Linhas(pacote), c.linhas);
     EXPECT_EQ(registros, static_cast<int>(c.linhas.size()) - (c.linhas.back().empty() ? 1 : 0));

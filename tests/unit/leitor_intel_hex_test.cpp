@@ -111,7 +111,8 @@ TEST(LeitorIntelHex, APrimeiraFaltaNomeiaALinha) {
       {"another value for a written address",
        {dados, IntelHex(0x00, 0x0002, {3, 4}), IntelHex(0x00, 0x0001, {9}), kFim}, L::IHEX_CONFLITO, 3},
       {"no end record: a cut file", {dados}, L::IHEX_SEM_FIM, 0},
-      {"an end record and nothing to flash", {IntelHex(0x05, 0, {0, 0, 0, 0}), kFim}, L::IHEX_SEM_DADOS, 0},
+      {"an end record and nothing to flash", {IntelHex(0x05, 0, {0, 0, 0, 0}), kFim},
+       L::IHEX_SEM_DADOS, 0},
       {"a final line end is no empty line", {dados, ""}, L::IHEX_SEM_FIM, 0},
       {"an empty file", {""}, L::IHEX_SEM_FIM, 0},
   };

@@ -128,7 +128,8 @@ TEST(TextoNumerico, BytesEmDigitosHexadecimais) {
     std::vector<uint8_t> bytes = {0x55};
     EXPECT_EQ(TextoNumerico::LeBytesHex(c.texto, c.inicio, &bytes), c.resultado) << c.texto;
     std::vector<uint8_t> esperados = {0x55};
-    if (c.resultado == TextoNumerico::HEX_OK) esperados.insert(esperados.end(), c.bytes.begin(), c.bytes.end());
+    if (c.resultado == TextoNumerico::HEX_OK)
+      esperados.insert(esperados.end(), c.bytes.begin(), c.bytes.end());
     EXPECT_EQ(bytes, esperados) << c.texto;
   }
 }
