@@ -55,7 +55,7 @@ TEST_F(CaixaDeLog, CaixaRecebeOMesmoQueOArquivo) {
     log << '\r' << "[Teste]" << 7 << '\0' << wxString::FromUTF8("SAÍDA ") << 2.5 << '\r'
         << std::string(300, 'x').c_str();
   }
-  const std::regex esperado(R"(\n\d+\.\d{3} - \[Teste\]7SAÍDA 2\.5\n\d+\.\d{3} - x{255})");
+  const std::regex esperado(R"(\n\d+\.\d{3} - \[Teste\]7SAÍDA 2\.5\n\d+\.\d{3} - x{300})");
   EXPECT_TRUE(std::regex_match(Caixa(), esperado)) << Caixa();
   EXPECT_EQ(LeArquivo(kArquivo), Caixa());
 }

@@ -44,7 +44,7 @@ struct Tty {
   // Its link in dev/serial/by-id; "" for none.
   const char* porId;
   // How its node in dev is made.
-  enum { SEM_NO, ARQUIVO, EM_USO } no;
+  enum { kSemNo, kArquivo, kEmUso } no;
   // What the listing must say of it; null when it is no port.
   const char* descricao;
 };
@@ -55,53 +55,53 @@ const Tty kMaquina[] = {
     {"FTDI adapter", "ttyUSB0", "pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0",
      "pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/ttyUSB0", "", "ftdi_sio", "1-1",
      "idVendor=0403;idProduct=6001;manufacturer=FTDI;product=FT232R USB UART;serial=A50285BI", "",
-     "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", Tty::ARQUIVO,
+     "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", Tty::kArquivo,
      "FTDI FT232R USB UART, nº de série A50285BI, driver ftdi_sio"},
     {"CP210x adapter", "ttyUSB1", "pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/ttyUSB1/tty/ttyUSB1",
      "pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/ttyUSB1", "", "cp210x", "1-2",
      "idVendor=10c4;idProduct=ea60;manufacturer=Silicon Labs;"
      "product=CP2102 USB to UART Bridge Controller;serial=0001",
-     "", "usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0", Tty::ARQUIVO,
+     "", "usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0", Tty::kArquivo,
      "Silicon Labs CP2102 USB to UART Bridge Controller, nº de série 0001, driver cp210x"},
     {"CH340 adapter: no maker, no serial number", "ttyUSB2",
      "pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.0/ttyUSB2/tty/ttyUSB2",
      "pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.0/ttyUSB2", "", "ch341-uart", "1-3",
      "idVendor=1a86;idProduct=7523;product=USB Serial", "", "usb-1a86_USB_Serial-if00-port0",
-     Tty::ARQUIVO, "USB Serial (USB 1a86:7523), driver ch341-uart"},
+     Tty::kArquivo, "USB Serial (USB 1a86:7523), driver ch341-uart"},
     {"Prolific adapter whose maker has trailing blanks", "ttyUSB3",
      "pci0000:00/0000:00:14.0/usb1/1-4/1-4:1.0/ttyUSB3/tty/ttyUSB3",
      "pci0000:00/0000:00:14.0/usb1/1-4/1-4:1.0/ttyUSB3", "", "pl2303", "1-4",
      "idVendor=067b;idProduct=2303;manufacturer=Prolific Technology Inc.  ;"
      "product=USB-Serial Controller",
-     "", "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0", Tty::ARQUIVO,
+     "", "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0", Tty::kArquivo,
      "Prolific Technology Inc. USB-Serial Controller, driver pl2303"},
     {"CDC-ACM device: the tty hangs off the interface", "ttyACM0",
      "pci0000:00/0000:00:14.0/usb1/1-5/1-5:1.0/tty/ttyACM0",
      "pci0000:00/0000:00:14.0/usb1/1-5/1-5:1.0", "", "cdc_acm", "1-5",
      "idVendor=0483;idProduct=5740;manufacturer=STMicroelectronics;"
      "product=STM32 Virtual ComPort;serial=6D8E35A55051",
-     "", "usb-STMicroelectronics_STM32_Virtual_ComPort_6D8E35A55051-if00", Tty::ARQUIVO,
+     "", "usb-STMicroelectronics_STM32_Virtual_ComPort_6D8E35A55051-if00", Tty::kArquivo,
      "STMicroelectronics STM32 Virtual ComPort, nº de série 6D8E35A55051, driver cdc_acm"},
     {"Bluetooth link not connected yet", "rfcomm0", "virtual/tty/rfcomm0", "", "", "", "", "",
-     "address=00:1A:7D:DA:71:13;channel=1", "", Tty::ARQUIVO,
+     "address=00:1A:7D:DA:71:13;channel=1", "", Tty::kArquivo,
      "Bluetooth 00:1A:7D:DA:71:13, canal 1"},
     {"built-in 16550 behind the serial-base devices of Linux 6.5 on", "ttyS0",
      "pnp0/00:05/00:05:0/00:05:0.0/tty/ttyS0", "pnp0/00:05/00:05:0/00:05:0.0", "pnp0/00:05",
-     "serial", "", "", "type=4", "", Tty::ARQUIVO, "UART 16550A, driver serial"},
+     "serial", "", "", "type=4", "", Tty::kArquivo, "UART 16550A, driver serial"},
     {"UART slot with no chip", "ttyS1", "platform/serial8250/tty/ttyS1", "platform/serial8250", "",
-     "serial8250", "", "", "type=0", "", Tty::ARQUIVO, nullptr},
+     "serial8250", "", "", "type=0", "", Tty::kArquivo, nullptr},
     {"built-in port another program holds open (an older kernel)", "ttyS2",
      "platform/serial8250/tty/ttyS2", "platform/serial8250", "", "serial8250", "", "", "type=4",
-     "", Tty::EM_USO, "UART 16550A, driver serial8250"},
+     "", Tty::kEmUso, "UART 16550A, driver serial8250"},
     {"a UART of a type the list does not name", "ttyS10", "platform/serial8250/tty/ttyS10",
-     "platform/serial8250", "", "serial8250", "", "", "type=99", "", Tty::ARQUIVO,
+     "platform/serial8250", "", "serial8250", "", "", "type=99", "", Tty::kArquivo,
      "UART tipo 99, driver serial8250"},
-    {"virtual console", "tty1", "virtual/tty/tty1", "", "", "", "", "", "", "", Tty::ARQUIVO,
+    {"virtual console", "tty1", "virtual/tty/tty1", "", "", "", "", "", "", "", Tty::kArquivo,
      nullptr},
     {"adapter whose node is missing (a container)", "ttyUSB9",
      "pci0000:00/0000:00:14.0/usb1/1-9/1-9:1.0/ttyUSB9/tty/ttyUSB9",
      "pci0000:00/0000:00:14.0/usb1/1-9/1-9:1.0/ttyUSB9", "", "ftdi_sio", "1-9",
-     "idVendor=0403;idProduct=6001", "", "", Tty::SEM_NO, nullptr},
+     "idVendor=0403;idProduct=6001", "", "", Tty::kSemNo, nullptr},
 };
 
 // The order the ports must come in: natural, ttyS2 before ttyS10.
@@ -151,8 +151,8 @@ void Constroi(const fs::path& raiz, const Tty& t, const std::string& emUso) {
   }
   if (*t.usb != '\0') Atributos(devices / kUsb1 / t.usb, t.atributosUsb);
   const fs::path no = raiz / "dev" / t.nome;
-  if (t.no == Tty::ARQUIVO) std::ofstream(no).put('\0');
-  if (t.no == Tty::EM_USO) fs::create_symlink(emUso, no);
+  if (t.no == Tty::kArquivo) std::ofstream(no).put('\0');
+  if (t.no == Tty::kEmUso) fs::create_symlink(emUso, no);
   if (*t.porId != '\0') Link(no, raiz / "dev" / "serial" / "by-id" / t.porId);
 }
 
