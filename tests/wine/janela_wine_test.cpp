@@ -45,7 +45,8 @@ TEST(JanelaWine, ConectaMedeAjustaEAtualizaOFirmware) {
 
   zqxsim::Configuracao cfg = Dispositivo::Padrao();
   cfg.atrasoCabecalhoMs = 100;
-  // XON well after XOFF: a late tick must not read both in one step.
+  // A slow flash write: each XON in a step after its XOFF (flash_wine_test
+  // has the XON that comes with it).
   cfg.atrasoXonMs = 100;
   cfg.arquivoFlash = zqxtest::PastaAtual() + "/flash.bin";
   std::remove(cfg.arquivoFlash.c_str());
