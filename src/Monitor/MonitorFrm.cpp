@@ -25,7 +25,6 @@
 #include "AvisosJanela.h"
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
-#include "BufferResposta.h"
 #include "CaixaLog.h"
 #include "Exibicao.h"
 #include "GruposMonitor.h"
@@ -687,7 +686,7 @@ void MonitorFrm::Finaliza() {
 void MonitorFrm::MostraRegistro() {
   DispositivoRespondeu = true;
   MostraAviso(wxEmptyString);
-  const RegistroStatus registro{BufferResposta(GrupoAtual->PegaResposta(0))};
+  const RegistroStatus registro = GruposMonitor::RegistroLido(*GrupoAtual);
   Modelo = registro.Modelo();
   VersaoHardware = registro.VersaoHardware();
   VersaoFirmware = registro.VersaoFirmware();
@@ -703,8 +702,7 @@ void MonitorFrm::MostraRegistro() {
 }
 
 void MonitorFrm::MostraMedicoes() {
-  const Medicoes medicoes = Medicoes::DasRespostas(
-      GrupoAtual->PegaResposta(0), GrupoAtual->PegaResposta(1), GrupoAtual->PegaResposta(2));
+  const Medicoes medicoes = GruposMonitor::MedicoesLidas(*GrupoAtual);
   const Medicoes::Textos textos = medicoes.Texto();
   Exibicao::Texto(WxEdit6, textos.tensao1);
   Exibicao::Texto(WxEdit7, textos.frequencia1);

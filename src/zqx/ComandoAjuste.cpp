@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "BufferResposta.h"
 #include "CodigoSaida.h"
 #include "GruposMonitor.h"
 #include "LinhaComandoZqx.h"
@@ -20,8 +19,7 @@ int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& sai
   const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
   const int codigo = sessao.Conclusao(sessao.Executa(*medicao), "à leitura das medições", erro);
   if (codigo != SAIDA_OK) return codigo;
-  const Medicoes medicoes = Medicoes::DasRespostas(
-      medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2));
+  const Medicoes medicoes = GruposMonitor::MedicoesLidas(*medicao);
   wxString lido;
   if (!ajuste.Confere(medicoes, &lido)) {
     erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
@@ -72,8 +70,7 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   if (codigo != SAIDA_OK) return codigo;
   switch (ajuste.Como()) {
     case PedidoAjuste::PELO_REGISTRO:
-      return ConfereRegistro(RegistroStatus(BufferResposta(grupo->PegaResposta(0))), ajuste, saida,
-                             erro);
+      return ConfereRegistro(GruposMonitor::RegistroLido(*grupo), ajuste, saida, erro);
     case PedidoAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro);
     case PedidoAjuste::SEM_CONFERENCIA: break;
   }

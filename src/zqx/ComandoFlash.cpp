@@ -5,7 +5,6 @@
 
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
-#include "BufferResposta.h"
 #include "CodigoSaida.h"
 #include "GruposMonitor.h"
 #include "Interrupcao.h"
@@ -37,7 +36,7 @@ bool IdentificaDispositivo(Sessao& sessao, int* modelo, int* hardware, int* codi
   const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Consulta());
   *codigo = sessao.Conclusao(sessao.Executa(*consulta), "à consulta", erro);
   if (*codigo != SAIDA_OK) return false;
-  const RegistroStatus registro{BufferResposta(consulta->PegaResposta(0))};
+  const RegistroStatus registro = GruposMonitor::RegistroLido(*consulta);
   *modelo = registro.Modelo();
   *hardware = registro.VersaoHardware();
   return true;
@@ -60,7 +59,7 @@ int Conclui(const S::Passo& passo, const GrupoComandoUPS* grupo, const Pedido& p
             std::ostream& saida, std::ostream& erro) {
   switch (passo.acao) {
     case S::ACAO_CONCLUIDA: {
-      const RegistroStatus registro{BufferResposta(grupo->PegaResposta(0))};
+      const RegistroStatus registro = GruposMonitor::RegistroLido(*grupo);
       saida << "Firmware gravado; o dispositivo respondeu: " << registro.TextoVersao().utf8_string()
             << "\n";
       return SAIDA_OK;

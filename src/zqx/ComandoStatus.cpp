@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "BufferResposta.h"
 #include "CodigoSaida.h"
 #include "GruposMonitor.h"
 #include "LinhaComandoZqx.h"
@@ -18,14 +17,13 @@ int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Consulta());
   int codigo = sessao->Conclusao(sessao->Executa(*consulta), "à consulta", erro);
   if (codigo != SAIDA_OK) return codigo;
-  const RegistroStatus registro{BufferResposta(consulta->PegaResposta(0))};
+  const RegistroStatus registro = GruposMonitor::RegistroLido(*consulta);
   RelatorioStatus relatorio(registro, registro.TextoModelo());
   if (pedido.medicoes) {
     const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
     codigo = sessao->Conclusao(sessao->Executa(*medicao), "à leitura das medições", erro);
     if (codigo != SAIDA_OK) return codigo;
-    relatorio.AdicionaMedicoes(Medicoes::DasRespostas(
-        medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2)));
+    relatorio.AdicionaMedicoes(GruposMonitor::MedicoesLidas(*medicao));
   }
   saida << (pedido.json ? relatorio.Json() : relatorio.Texto());
   return SAIDA_OK;
