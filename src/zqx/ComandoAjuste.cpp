@@ -69,10 +69,10 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
                                        "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
   if (codigo != SAIDA_OK) return codigo;
   switch (ajuste.Como()) {
-    case PedidoAjuste::PELO_REGISTRO:
+    case AcoesAjuste::PELO_REGISTRO:
       return ConfereRegistro(GruposMonitor::RegistroLido(*grupo), ajuste, saida, erro);
-    case PedidoAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro);
-    case PedidoAjuste::SEM_CONFERENCIA: break;
+    case AcoesAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro);
+    case AcoesAjuste::SEM_CONFERENCIA: break;
   }
   saida << ajuste.Rotulo().utf8_string() << ": enviado; o dispositivo respondeu com seu registro\n";
   return SAIDA_OK;
