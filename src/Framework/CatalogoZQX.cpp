@@ -75,8 +75,8 @@ int CatalogoZQX::PacoteAjuste(unsigned char* pkt, unsigned char comando1, unsign
   return TAM_AJUSTE;
 }
 
-unsigned char CatalogoZQX::ValorChave(const wxString& escolha, const char* desliga) {
-  return escolha == wxString::FromUTF8(desliga) ? DESLIGA : LIGA;
+unsigned char CatalogoZQX::ValorChave(const wxString& escolha, const char* const (&itens)[2]) {
+  return escolha == wxString::FromUTF8(itens[0]) ? DESLIGA : LIGA;
 }
 
 int CatalogoZQX::PacoteConsulta(unsigned char* pkt) {
@@ -84,17 +84,17 @@ int CatalogoZQX::PacoteConsulta(unsigned char* pkt) {
 }
 
 int CatalogoZQX::PacoteModoSoftware(unsigned char* pkt, const wxString& escolha) {
-  return PacoteAjuste(pkt, OPERACAO_AJUSTE, 0x00, ValorChave(escolha, "DESATIVAR"),
+  return PacoteAjuste(pkt, OPERACAO_AJUSTE, 0x00, ValorChave(escolha, ITENS_MODO),
                       FUNCAO_MODO_SOFTWARE);
 }
 
 int CatalogoZQX::PacoteModoOEM(unsigned char* pkt, const wxString& escolha) {
-  return PacoteAjuste(pkt, OPERACAO_AJUSTE, 0x00, ValorChave(escolha, "DESATIVAR"),
+  return PacoteAjuste(pkt, OPERACAO_AJUSTE, 0x00, ValorChave(escolha, ITENS_MODO),
                       FUNCAO_MODO_OEM);
 }
 
 int CatalogoZQX::PacoteRedePreferencial(unsigned char* pkt, const wxString& escolha) {
-  return PacoteAjuste(pkt, OPERACAO_AJUSTE, 0x00, ValorChave(escolha, "REDE 1"),
+  return PacoteAjuste(pkt, OPERACAO_AJUSTE, 0x00, ValorChave(escolha, ITENS_REDE),
                       FUNCAO_REDE_PREFERENCIAL);
 }
 

@@ -29,6 +29,11 @@ class CatalogoZQX {
   // Switch values on the wire.
   static constexpr unsigned char LIGA = 0x55;     // "ATIVAR", "REDE 2"
   static constexpr unsigned char DESLIGA = 0xAA;  // "DESATIVAR", "REDE 1"
+  // The items of the window's switch choices, the one that sends DESLIGA
+  // first: the modes' and the preferred network's. A switch frame compares
+  // the text it is given with the first.
+  static constexpr const char* ITENS_MODO[2] = {"DESATIVAR", "ATIVAR"};
+  static constexpr const char* ITENS_REDE[2] = {"REDE 1", "REDE 2"};
 
   // FF 09 53 83 00 00 00 DF FE: asks for the device status record. Returns 9.
   static int PacoteConsulta(unsigned char* pkt);
@@ -92,8 +97,8 @@ class CatalogoZQX {
   // The calibration family: FF 0B entrada 03 operacao I F 00 00 C FE.
   static int PacoteCalibracao(unsigned char* pkt, unsigned char entrada, unsigned char operacao,
                               const wxString& texto);
-  // DESLIGA when `escolha` is exactly `desliga`, else LIGA.
-  static unsigned char ValorChave(const wxString& escolha, const char* desliga);
+  // DESLIGA when `escolha` is exactly the first of `itens`, else LIGA.
+  static unsigned char ValorChave(const wxString& escolha, const char* const (&itens)[2]);
 };
 
 #endif

@@ -25,7 +25,6 @@
 #include "AvisosJanela.h"
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
-#include "BufferResposta.h"
 #include "CaixaLog.h"
 #include "Exibicao.h"
 #include "GruposMonitor.h"
@@ -75,6 +74,10 @@ template <class P> struct Apontado;
 template <class T, class C> struct Apontado<T* C::*> { using tipo = T; };
 
 using Linha = MonitorFrm::Controle;
+using A = AcoesAjuste;
+
+// The label of a setting's control: its row's.
+const wchar_t* Rotulo(A::Acao acao) { return A::Da(acao).rotulo; }
 
 wxPoint Posicao(const Linha& l) { return wxPoint(l.x, l.y); }
 wxSize Tamanho(const Linha& l) { return wxSize(l.largura, l.altura); }
@@ -92,9 +95,11 @@ wxToggleButton* Novo(wxToggleButton*, wxWindow* pai, const Linha& l) {
   return new wxToggleButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo,
                             wxDefaultValidator, Nome(l));
 }
-// Items come from the label column; a choice with items starts on the first.
+// A setting's choice holds its items (AcoesAjuste); another takes them from the
+// label column. A choice with items starts on the first.
 wxChoice* Novo(wxChoice*, wxWindow* pai, const Linha& l) {
-  const wxArrayString itens = wxStringTokenize(l.rotulo, L"|");
+  wxArrayString itens = AcoesAjuste::ItensDoControle(l.id);
+  if (itens.empty()) itens = wxStringTokenize(l.rotulo, L"|");
   wxChoice* escolha = new wxChoice(pai, l.id, Posicao(l), Tamanho(l), itens, l.estilo,
                                    wxDefaultValidator, Nome(l));
   if (!itens.empty()) escolha->SetSelection(0);
@@ -201,21 +206,21 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        16, 104, 130, 30, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
       {CONTROLE(BOTAO, WxButton1), ID_WXBUTTON1, TEXTO_CONECTA,
        32, 144, 100, 30, ID_WXSTATICBOXPORTA, 0, 0, nullptr},
-      {CONTROLE(BOTAO, WxButton2), ID_WXBUTTON2, L"MODO SOFTWARE",
+      {CONTROLE(BOTAO, WxButton2), ID_WXBUTTON2, Rotulo(A::MODO_SOFTWARE),
        456, 21, 170, 30, 0, 0, DESABILITADO, nullptr},
-      {CONTROLE(BOTAO, WxButton3), ID_WXBUTTON3, L"MODO OEM",
+      {CONTROLE(BOTAO, WxButton3), ID_WXBUTTON3, Rotulo(A::MODO_OEM),
        96, 448, 120, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO | DESABILITADO, nullptr},
-      {CONTROLE(BOTAO, WxButton4), ID_WXBUTTON4, L"REDE PREFERENCIAL",
+      {CONTROLE(BOTAO, WxButton4), ID_WXBUTTON4, Rotulo(A::REDE_PREFERENCIAL),
        456, 56, 170, 30, 0, 0, DESABILITADO, nullptr},
-      {CONTROLE(BOTAO, WxButton5), ID_WXBUTTON5, L"RESET",
+      {CONTROLE(BOTAO, WxButton5), ID_WXBUTTON5, Rotulo(A::RESET),
        456, 88, 292, 30, 0, 0, DESABILITADO, nullptr},
       {CONTROLE(GIRO, WxSpinCtrl1), ID_WXSPINCTRL1, L"0",
        616, 212, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
-      {CONTROLE(BOTAO, WxButton6), ID_WXBUTTON6, L"SUBTENSÃO EM 120V",
+      {CONTROLE(BOTAO, WxButton6), ID_WXBUTTON6, Rotulo(A::SUBTENSAO_120),
        392, 213, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
-      {CONTROLE(BOTAO, WxButton8), ID_WXBUTTON8, L"SUBTENSÃO EM 220V",
+      {CONTROLE(BOTAO, WxButton8), ID_WXBUTTON8, Rotulo(A::SUBTENSAO_220),
        393, 281, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
-      {CONTROLE(BOTAO, WxButton9), ID_WXBUTTON9, L"SOBRETENSÃO EM 220V",
+      {CONTROLE(BOTAO, WxButton9), ID_WXBUTTON9, Rotulo(A::SOBRETENSAO_220),
        392, 315, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
       {CONTROLE(GIRO, WxSpinCtrlSobretensao120), ID_WXSPINCTRLSOBRETENSAO120, L"0",
        616, 246, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
@@ -223,13 +228,13 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        616, 280, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
       {CONTROLE(GIRO, WxSpinCtrlSobretensao220), ID_WXSPINCTRLSOBRETENSAO220, L"0",
        616, 314, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
-      {CONTROLE(BOTAO, WxButton7), ID_WXBUTTON7, L"SOBRETENSÃO EM 120V",
+      {CONTROLE(BOTAO, WxButton7), ID_WXBUTTON7, Rotulo(A::SOBRETENSAO_120),
        392, 247, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
-      {CONTROLE(ESCOLHA, WxChoice2), ID_WXCHOICE2, L"DESATIVAR|ATIVAR",
+      {CONTROLE(ESCOLHA, WxChoice2), ID_WXCHOICE2, L"",
        634, 21, 114, 30, 0, 0, 0, nullptr},
-      {CONTROLE(ESCOLHA, WxChoice3), ID_WXCHOICE3, L"DESATIVAR|ATIVAR",
+      {CONTROLE(ESCOLHA, WxChoice3), ID_WXCHOICE3, L"",
        232, 448, 91, 23, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
-      {CONTROLE(ESCOLHA, WxChoice4), ID_WXCHOICE4, L"REDE 1|REDE 2",
+      {CONTROLE(ESCOLHA, WxChoice4), ID_WXCHOICE4, L"",
        634, 58, 114, 30, 0, 0, 0, nullptr},
       {CONTROLE(ROTULO, WxStaticText1), ID_WXSTATICTEXT1, L"---",
        360, 32, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
@@ -259,13 +264,13 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        456, 152, 292, 30, 0, 0, OCULTO, nullptr},
       {CONTROLE(ROTULO, WxStaticText5), ID_WXSTATICTEXT5, TEXTO_PRONTO,
        176, 128, -1, -1, ID_WXSTATICBOXCOMUNICACAO, 0, FONTE12, nullptr},
-      {CONTROLE(ALTERNA, WxToggleButton1), ID_WXTOGGLEBUTTON1, L"TENSÃO DE ENTRADA 1",
+      {CONTROLE(ALTERNA, WxToggleButton1), ID_WXTOGGLEBUTTON1, Rotulo(A::CALIBRA_ENTRADA_1),
        32, 504, 136, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
-      {CONTROLE(BOTAO, WxButton15), ID_WXBUTTON15, L"GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1",
+      {CONTROLE(BOTAO, WxButton15), ID_WXBUTTON15, Rotulo(A::GRAVA_ENTRADA_1),
        32, 536, 281, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(TEXTO, WxEdit5), ID_WXEDIT5, L"",
        232, 504, 91, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
-      {CONTROLE(ROTULO, WxStaticText6), ID_WXSTATICTEXT6, L"SERIAL",
+      {CONTROLE(ROTULO, WxStaticText6), ID_WXSTATICTEXT6, Rotulo(A::NUMERO_SERIE),
        16, 480, -1, -1, ID_WXSTATICBOXCONFIGURACOES, 0, DESABILITADO, nullptr},
       {CONTROLE(TEXTO, WxEdit7), ID_WXEDIT7, L"",
        608, 393, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
@@ -273,15 +278,15 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        460, 425, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
       {CONTROLE(TEXTO, WxEdit9), ID_WXEDIT9, L"",
        608, 425, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
-      {CONTROLE(BOTAO, WxButton19), ID_WXBUTTON19, L"RESET",
+      {CONTROLE(BOTAO, WxButton19), ID_WXBUTTON19, Rotulo(A::ZERA_ENTRADA_2),
        176, 568, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
-      {CONTROLE(ALTERNA, WxToggleButton3), ID_WXTOGGLEBUTTON3, L"TENSÃO DE ENTRADA 2",
+      {CONTROLE(ALTERNA, WxToggleButton3), ID_WXTOGGLEBUTTON3, Rotulo(A::CALIBRA_ENTRADA_2),
        26, 568, 136, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(TEXTO, WxEdit10), ID_WXEDIT10, L"",
        232, 568, 91, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
-      {CONTROLE(BOTAO, WxButton20), ID_WXBUTTON20, L"GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2",
+      {CONTROLE(BOTAO, WxButton20), ID_WXBUTTON20, Rotulo(A::GRAVA_ENTRADA_2),
        32, 600, 280, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
-      {CONTROLE(BOTAO, WxButton16), ID_WXBUTTON16, L"RESET",
+      {CONTROLE(BOTAO, WxButton16), ID_WXBUTTON16, Rotulo(A::ZERA_ENTRADA_1),
        176, 504, 50, 25, ID_WXSTATICBOXCONFIGURACOES, 0, OCULTO, nullptr},
       {CONTROLE(TEXTO, WxEdit6), ID_WXEDIT6, L"",
        460, 393, 140, 28, ID_WXSTATICBOXMEDICOES, 0, 0, nullptr},
@@ -326,21 +331,6 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
 }
 
 #undef CONTROLE
-
-wxButton* MonitorFrm::* const MonitorFrm::BotoesHabilitacao[14] = {
-    &MonitorFrm::WxButton2,  &MonitorFrm::WxButton3,  &MonitorFrm::WxButton4,
-    &MonitorFrm::WxButton5,  &MonitorFrm::WxButton6,  &MonitorFrm::WxButton7,
-    &MonitorFrm::WxButton8,  &MonitorFrm::WxButton9,  &MonitorFrm::WxButton13,
-    &MonitorFrm::WxButton14, &MonitorFrm::WxButton15, &MonitorFrm::WxButton16,
-    &MonitorFrm::WxButton19, &MonitorFrm::WxButton20,
-};
-
-wxSpinCtrl* MonitorFrm::* const MonitorFrm::Limiares[4] = {
-    &MonitorFrm::WxSpinCtrl1,
-    &MonitorFrm::WxSpinCtrlSobretensao120,
-    &MonitorFrm::WxSpinCtrlSubtensao220,
-    &MonitorFrm::WxSpinCtrlSobretensao220,
-};
 
 wxTextCtrl* MonitorFrm::* const MonitorFrm::CaixasMedicao[8] = {
     &MonitorFrm::WxEdit6,  &MonitorFrm::WxEdit7,  &MonitorFrm::WxEdit8,  &MonitorFrm::WxEdit9,
@@ -534,12 +524,12 @@ void MonitorFrm::AtualizaDicaPorta() {
 void MonitorFrm::MostraStatus(const wxString& texto) { Exibicao::Rotulo(WxStaticText5, texto); }
 
 void MonitorFrm::HabilitaBotoes(bool habilita) {
-  for (wxButton* MonitorFrm::*botao : BotoesHabilitacao) (this->*botao)->Enable(habilita);
+  for (int id : AcoesAjuste::BotoesHabilitacao()) FindWindow(id)->Enable(habilita);
 }
 
 void MonitorFrm::HabilitaControles() {
   HabilitaBotoes(true);
-  for (wxSpinCtrl* MonitorFrm::*limiar : Limiares) (this->*limiar)->Enable();
+  for (int id : AcoesAjuste::Limiares()) FindWindow(id)->Enable();
 }
 
 void MonitorFrm::DescartaGrupo() {
@@ -631,10 +621,10 @@ void MonitorFrm::LimpaDispositivo() {
   NumeroSerie[0] = '\0';
   DispositivoRespondeu = false;
   for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) Exibicao::Texto(caixa, wxEmptyString);
-  for (wxStaticText* flag : {WxStaticText1, WxStaticText2, WxStaticText3, WxStaticText4}) {
-    Exibicao::Rotulo(flag, L"---");
+  for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
+    if (l.textoRegistro != nullptr) Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), L"---");
+    if (l.tipo == AcoesAjuste::LIMIAR) PorId<wxSpinCtrl>(l.mostrador)->SetValue(0);
   }
-  for (wxSpinCtrl* MonitorFrm::*limiar : Limiares) (this->*limiar)->SetValue(0);
   LimpaMedicoes();
   MostraAviso(wxEmptyString);
 }
@@ -696,24 +686,26 @@ void MonitorFrm::Finaliza() {
 void MonitorFrm::MostraRegistro() {
   DispositivoRespondeu = true;
   MostraAviso(wxEmptyString);
-  const RegistroStatus registro{BufferResposta(GrupoAtual->PegaResposta(0))};
+  const RegistroStatus registro = GruposMonitor::RegistroLido(*GrupoAtual);
   Modelo = registro.Modelo();
   VersaoHardware = registro.VersaoHardware();
   VersaoFirmware = registro.VersaoFirmware();
-  Exibicao::Rotulo(WxStaticText2, registro.TextoModoOEM());
-  Exibicao::Rotulo(WxStaticText3, registro.TextoRedePreferencial());
-  Exibicao::Rotulo(WxStaticText1, registro.TextoModoSoftware());
-  Exibicao::Rotulo(WxStaticText4, registro.TextoReset());
+  for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
+    if (l.textoRegistro != nullptr) {
+      Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), (registro.*(l.textoRegistro))());
+    }
+    if (l.tipo == AcoesAjuste::LIMIAR) {
+      PorId<wxSpinCtrl>(l.mostrador)->SetValue(registro.Limiar(l.indicador));
+    }
+  }
   std::strncpy(NumeroSerie, registro.NumeroSerie(), sizeof NumeroSerie - 1);
   Exibicao::Texto(WxEdit1, registro.TextoVersao());
   Exibicao::Texto(WxEdit3, registro.TextoSerial());
   Exibicao::Texto(WxEdit2, registro.TextoModelo());
-  for (int i = 0; i < 4; ++i) (this->*Limiares[i])->SetValue(registro.Limiar(i));
 }
 
 void MonitorFrm::MostraMedicoes() {
-  const Medicoes medicoes = Medicoes::DasRespostas(
-      GrupoAtual->PegaResposta(0), GrupoAtual->PegaResposta(1), GrupoAtual->PegaResposta(2));
+  const Medicoes medicoes = GruposMonitor::MedicoesLidas(*GrupoAtual);
   const Medicoes::Textos textos = medicoes.Texto();
   Exibicao::Texto(WxEdit6, textos.tensao1);
   Exibicao::Texto(WxEdit7, textos.frequencia1);
@@ -819,48 +811,43 @@ void MonitorFrm::WxButton1Click(wxCommandEvent&) {
 
 // The setting actions: each reads its control at the moment of the click and
 // sends its row of AcoesAjuste (EnviaAjuste).
-void MonitorFrm::WxButton2Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::MODO_SOFTWARE, WxChoice2->GetStringSelection());
-}
-void MonitorFrm::WxButton3Click1(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::MODO_OEM, WxChoice3->GetStringSelection());
-}
-void MonitorFrm::WxButton4Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::REDE_PREFERENCIAL, WxChoice4->GetStringSelection());
-}
-void MonitorFrm::WxButton5Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::RESET, {}); }
-void MonitorFrm::WxButton6Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::SUBTENSAO_120, WxSpinCtrl1->GetValue());
-}
-void MonitorFrm::WxButton7Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::SOBRETENSAO_120, WxSpinCtrlSobretensao120->GetValue());
-}
-void MonitorFrm::WxButton8Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::SUBTENSAO_220, WxSpinCtrlSubtensao220->GetValue());
-}
-void MonitorFrm::WxButton9Click(wxCommandEvent&) {
-  EnviaAjuste(AcoesAjuste::SOBRETENSAO_220, WxSpinCtrlSobretensao220->GetValue());
-}
+void MonitorFrm::WxButton2Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::MODO_SOFTWARE); }
+void MonitorFrm::WxButton3Click1(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::MODO_OEM); }
+void MonitorFrm::WxButton4Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::REDE_PREFERENCIAL); }
+void MonitorFrm::WxButton5Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::RESET); }
+void MonitorFrm::WxButton6Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SUBTENSAO_120); }
+void MonitorFrm::WxButton7Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SOBRETENSAO_120); }
+void MonitorFrm::WxButton8Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SUBTENSAO_220); }
+void MonitorFrm::WxButton9Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SOBRETENSAO_220); }
 // A toggle sends on every click, pressing or releasing; its state means nothing.
-void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {
-  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_1, WxEdit5->GetValue());
+void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_1); }
+void MonitorFrm::WxButton15Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_1); }
+void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1); }
+void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_2); }
+void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2); }
+void MonitorFrm::WxButton20Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_2); }
+
+AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) const {
+  switch (linha.tipo) {
+    case AcoesAjuste::CHAVE:
+    case AcoesAjuste::REDE: return PorId<wxChoice>(linha.controle)->GetStringSelection();
+    case AcoesAjuste::LIMIAR: return PorId<wxSpinCtrl>(linha.controle)->GetValue();
+    case AcoesAjuste::TENSAO:
+    case AcoesAjuste::SERIE: return PorId<wxTextCtrl>(linha.controle)->GetValue();
+    case AcoesAjuste::NENHUM: break;
+  }
+  return {};
 }
-void MonitorFrm::WxButton15Click(wxCommandEvent&) {
-  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_1, WxEdit5->GetValue());
-}
-void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1, {}); }
-void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {
-  EnviaCalibracao(AcoesAjuste::CALIBRA_ENTRADA_2, WxEdit10->GetValue());
-}
-void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2, {}); }
-void MonitorFrm::WxButton20Click(wxCommandEvent&) {
-  EnviaCalibracao(AcoesAjuste::GRAVA_ENTRADA_2, WxEdit10->GetValue());
-}
-void MonitorFrm::EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto) {
-  if (EnviaAjuste(acao, texto) == AJUSTE_RECUSADO) {
-    RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", texto, "; nada enviado");
+
+void MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao) {
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
+  const AcoesAjuste::Valor valor = ValorDe(linha);
+  if (EnviaAjuste(acao, valor) == AJUSTE_RECUSADO && linha.tipo == AcoesAjuste::TENSAO) {
+    RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", valor.texto,
+                  "; nada enviado");
   }
 }
+
 // Enter takes the entry: the box is emptied whether it is sent or refused. A
 // refusal is told in a message box that repeats the entry and the rule; during
 // a firmware update it is only logged, not to stop the transfer's window.

@@ -16,6 +16,7 @@
 
 #include "AcoesAjuste.h"
 #include "Cadencia.h"
+#include "IdentificadoresMonitor.h"
 #include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
 #include "SequenciaAtualizacao.h"
@@ -43,88 +44,8 @@ class wxTimerEvent;
 class wxToggleButton;
 class wxUpdateUIEvent;
 
-class MonitorFrm : public wxFrame {
+class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
  public:
-  // Window ids: the event table and the tests find the controls by them.
-  enum {
-    ID_WXPANEL1 = 1001,
-    ID_WXTIMER1 = 1084,
-    ID_WXCHOICE1 = 1085,
-    ID_WXBUTTON1 = 1097,
-    ID_WXMEMO1 = 1098,
-    ID_WXBUTTON2 = 1099,
-    ID_WXSTATICBOXPORTA = 1105,
-    ID_WXBUTTON3 = 1106,
-    ID_WXBUTTON4 = 1107,
-    ID_WXBUTTON5 = 1108,
-    ID_WXSPINCTRL1 = 1110,
-    ID_WXBUTTON6 = 1111,
-    ID_WXBUTTON7 = 1112,
-    ID_WXBUTTON8 = 1113,
-    ID_WXBUTTON9 = 1114,
-    ID_WXSPINCTRLSOBRETENSAO120 = 1117,
-    ID_WXSPINCTRLSUBTENSAO220 = 1118,
-    ID_WXSPINCTRLSOBRETENSAO220 = 1119,
-    ID_WXCHOICE2 = 1125,
-    ID_WXCHOICE3 = 1126,
-    ID_WXCHOICE4 = 1127,
-    ID_WXSTATICTEXT1 = 1136,
-    ID_WXSTATICTEXT2 = 1137,
-    ID_WXSTATICTEXT3 = 1138,
-    ID_WXSTATICTEXT4 = 1139,
-    ID_WXSTATICBOXPARAMETROS = 1141,
-    ID_WXEDIT2 = 1146,
-    ID_WXSTATICBOXDADOS = 1147,
-    ID_WXBUTTON13 = 1148,
-    ID_WXGAUGE1 = 1149,
-    ID_WXSTATICBITMAP1 = 1152,
-    ID_WXEDIT4 = 1158,
-    ID_WXEDIT1 = 1159,
-    ID_WXEDIT3 = 1160,
-    ID_WXBUTTON14 = 1161,
-    ID_MNU_CARREGAR = 1163,
-    ID_MNU_SALVAR = 1166,
-    ID_MNU_SAIR = 1168,
-    ID_MNU_CRIAR = 1171,
-    ID_MNU_GRAVAR = 1172,
-    ID_WXSTATICTEXT5 = 1173,
-    ID_WXTOGGLEBUTTON1 = 1174,
-    ID_WXBUTTON15 = 1175,
-    ID_WXEDIT5 = 1179,
-    ID_WXSTATICBOXCONFIGURACOES = 1180,
-    ID_WXSTATICBOXCOMUNICACAO = 1181,
-    ID_WXSTATICTEXT6 = 1182,
-    ID_WXEDIT7 = 1192,
-    ID_WXEDIT8 = 1193,
-    ID_WXEDIT9 = 1194,
-    ID_WXBUTTON19 = 1206,
-    ID_WXTOGGLEBUTTON3 = 1207,
-    ID_WXEDIT10 = 1208,
-    ID_WXBUTTON20 = 1209,
-    ID_WXBUTTON16 = 1210,
-    ID_WXEDIT6 = 1215,
-    ID_WXEDIT11 = 1216,
-    ID_WXEDIT12 = 1217,
-    ID_WXSTATICBOXMEDICOES = 1218,
-    ID_WXSTATICTEXT7 = 1219,
-    ID_WXSTATICTEXT8 = 1220,
-    ID_WXSTATICTEXT9 = 1221,
-    ID_WXSTATICTEXT10 = 1222,
-    ID_WXSTATICTEXT13 = 1225,
-    ID_WXSTATICBOXDIAGRAMA = 1226,
-    ID_WXSTATICTEXT14 = 1227,
-    ID_WXSTATICTEXT15 = 1229,
-    ID_WXSTATICTEXT11 = 1237,
-    ID_WXSTATICTEXT16 = 1238,
-    ID_WXSTATICTEXT17 = 1239,
-    ID_WXSTATICTEXT12 = 1240,
-    ID_WXEDIT13 = 1242,
-    ID_WXEDIT14 = 1243,
-    ID_WXSTATICTEXTAVISO = 1244,
-    ID_WXTIMER2 = 10000,
-    ID_WXTIMER3 = 10001,
-  };
-
   // What WxTimer1 does with GrupoAtual once it has passed; set when the group
   // is queued. No other value is ever stored.
   enum {
@@ -197,11 +118,16 @@ class MonitorFrm : public wxFrame {
   template <Tipo K, auto Membro>
   static void Instala(MonitorFrm& janela, const Controle& linha);
 
-  // The enable list: the fourteen buttons a running group disables, always in
-  // this order.
+  // The enable list (AcoesAjuste::BotoesHabilitacao): the buttons a running
+  // group disables, always in the same order.
   void HabilitaBotoes(bool habilita);
-  // The enable list, then the four threshold spinners.
+  // The enable list, then the threshold spinners.
   void HabilitaControles();
+  // The window's control `id`, as the class it is built as.
+  template <class T>
+  T* PorId(int id) const {
+    return dynamic_cast<T*>(FindWindow(id));
+  }
 
   // Deletes GrupoAtual, first taking it out of the executor's queue if it is
   // still there, and clears it.
@@ -440,9 +366,6 @@ class MonitorFrm : public wxFrame {
   RitmoPreciso* RitmoTimer1;
   wxTimer* WxTimer3;
 
-  // The enable list and the threshold spinners, in their fixed order.
-  static wxButton* MonitorFrm::* const BotoesHabilitacao[14];
-  static wxSpinCtrl* MonitorFrm::* const Limiares[4];
   // The eight measurement boxes and the six labels of the supply diagram.
   static wxTextCtrl* MonitorFrm::* const CaixasMedicao[8];
   static wxStaticText* MonitorFrm::* const RotulosDiagrama[6];
@@ -465,9 +388,12 @@ class MonitorFrm : public wxFrame {
   // Tells the technician, in a message box over the window, why the serial
   // number typed was not sent.
   void AvisaNumeroSerie(const wxString& mensagem);
-  // A calibration action for the voltage typed as `texto`; a voltage the
-  // frame cannot carry is logged and nothing is sent.
-  void EnviaCalibracao(AcoesAjuste::Acao acao, const wxString& texto);
+  // What the control `linha` reads gives at this moment (nothing for a row
+  // that reads none).
+  AcoesAjuste::Valor ValorDe(const AcoesAjuste::Linha& linha) const;
+  // A setting's button: reads its control and sends it (EnviaAjuste above);
+  // a calibration voltage the frame cannot carry is logged and nothing is sent.
+  void EnviaAjuste(AcoesAjuste::Acao acao);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,39 +1,73 @@
-// The factory settings the main window sends, one row per action: the frame
-// the action builds from the value read off its control, the resends of the
-// command that carries it, and whether the pause follows it. The window's
-// handlers read their control at the moment of the click and hand the value to
-// their row; the group around the frame is the window's, the same for every
-// command the device answers with its status record.
+// The factory settings, one row each: what the technician sees (the label of
+// its button, zqx's name), where the window takes it from (the control whose
+// event sends it, the control it reads), what its value is and which values
+// zqx accepts, the frame it builds with its resends and pause, and how the
+// device's answer shows it. The window's handlers, `zqx set`, `zqx status`
+// and the tests all read this one table, so a setting is written once.
+//
+// The device answers every setting with its status record, which carries the
+// mode flags, the preferred network, the four thresholds and the serial
+// number. The input calibrations show only in the measurements: the input's
+// voltage should read the voltage it was calibrated to. The resets leave
+// nothing to compare.
 #ifndef ZQX_ACOESAJUSTE_H
 #define ZQX_ACOESAJUSTE_H
 
+#include <vector>
+
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "CatalogoZQX.h"
+#include "RegistroStatus.h"
 
 class AcoesAjuste {
  public:
-  // The actions, with the control each one reads.
+  // The settings, in the table's order.
   enum Acao {
-    MODO_SOFTWARE,      // "MODO SOFTWARE": the item selected in WxChoice2
-    MODO_OEM,           // "MODO OEM": the item selected in WxChoice3
-    REDE_PREFERENCIAL,  // "REDE PREFERENCIAL": the item selected in WxChoice4
-    RESET,              // "RESET": nothing
-    SUBTENSAO_120,      // "SUBTENSÃO EM 120V": WxSpinCtrl1
-    SOBRETENSAO_120,    // "SOBRETENSÃO EM 120V": WxSpinCtrlSobretensao120
-    SUBTENSAO_220,      // "SUBTENSÃO EM 220V": WxSpinCtrlSubtensao220
-    SOBRETENSAO_220,    // "SOBRETENSÃO EM 220V": WxSpinCtrlSobretensao220
-    CALIBRA_ENTRADA_1,  // "TENSÃO DE ENTRADA 1": the text of WxEdit5
-    GRAVA_ENTRADA_1,    // "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1": WxEdit5
-    ZERA_ENTRADA_1,     // the "RESET" of input 1: nothing
-    CALIBRA_ENTRADA_2,  // "TENSÃO DE ENTRADA 2": the text of WxEdit10
-    GRAVA_ENTRADA_2,    // "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2": WxEdit10
-    ZERA_ENTRADA_2,     // the "RESET" of input 2: nothing
-    NUMERO_SERIE,       // Enter in the serial-number box: the text typed
+    MODO_SOFTWARE,
+    MODO_OEM,
+    REDE_PREFERENCIAL,
+    RESET,
+    SUBTENSAO_120,
+    SOBRETENSAO_120,
+    SUBTENSAO_220,
+    SOBRETENSAO_220,
+    CALIBRA_ENTRADA_1,
+    GRAVA_ENTRADA_1,
+    ZERA_ENTRADA_1,
+    CALIBRA_ENTRADA_2,
+    GRAVA_ENTRADA_2,
+    ZERA_ENTRADA_2,
+    NUMERO_SERIE,
     TOTAL_ACOES
   };
 
-  // What an action read off its control: the text of a choice or a text box,
+  // What a setting's control gives, and so what zqx takes for it.
+  enum Tipo {
+    CHAVE,   // a choice of CatalogoZQX::ITENS_MODO; zqx: "ativar" or "desativar"
+    REDE,    // a choice of CatalogoZQX::ITENS_REDE; zqx: "1" or "2"
+    LIMIAR,  // a spinner; zqx: whole volts from `minimo` to `maximo`
+    TENSAO,  // a text box; zqx: volts with at most one decimal, in tenths from `minimo` to `maximo`
+    SERIE,   // the serial-number box; zqx: the text, 14 or 20 bytes
+    NENHUM,  // nothing is read
+  };
+
+  // The event of the window that sends a setting.
+  enum Disparo {
+    CLIQUE,       // a button's click; the button is in the enable list
+    ALTERNANCIA,  // a toggle button's click, pressing or releasing
+    ENTER,        // Enter in a text box
+  };
+
+  // How the device's answer shows that it holds what was asked.
+  enum Conferencia {
+    PELO_REGISTRO,    // the status record that answers the setting
+    PELA_MEDICAO,     // the next measurement poll
+    SEM_CONFERENCIA,  // the answer itself is all there is
+  };
+
+  // What a setting read off its control: the text of a choice or a text box,
   // or the number of a spinner; nothing for the resets.
   struct Valor {
     Valor() = default;
@@ -44,23 +78,66 @@ class AcoesAjuste {
   };
 
   struct Linha {
-    // Fills the action's frame for `valor` into `pacote`, which must hold
+    // The row's own setting: the table is in Acao's order.
+    Acao acao;
+    // The label of its button in the window (for the serial number, of the
+    // label beside its box); zqx calls the setting so too.
+    const wchar_t* rotulo;
+    // How zqx calls it where the label alone does not say which setting it
+    // is (the inputs' "RESET"); null: the label.
+    const wchar_t* titulo;
+    // Its name on zqx's command line.
+    const char* nome;
+    // The window control whose event sends it, and that event.
+    int botao;
+    Disparo disparo;
+    // The window control read at that moment; 0 for none.
+    int controle;
+    Tipo tipo;
+    // LIMIAR and TENSAO: the values zqx accepts (TENSAO in tenths of a volt),
+    // the ones the frame carries as they are.
+    int minimo, maximo;
+    // Fills the setting's frame for `valor` into `pacote`, which must hold
     // TAM_MAXIMO bytes, and returns its length. Returns 0, with `pacote`
-    // untouched, when the value makes no frame: a serial entry whose length is
-    // neither 14 nor 20 bytes (the device would get a made-up number), or a
-    // calibration voltage the frame cannot carry.
+    // untouched, when the value makes no frame: a serial entry whose length
+    // is neither 14 nor 20 bytes (the device would get a made-up number), or
+    // a calibration voltage the frame cannot carry.
     int (*monta)(unsigned char* pacote, const Valor& valor);
     // Resends of the frame's command, and of the pause when there is one.
     int retries;
     // The pause follows the frame in the same group.
     bool pausa;
+    Conferencia conferencia;
+    // CHAVE and REDE: the record's flag; LIMIAR: the threshold's index in the
+    // record (RegistroStatus::Limiar); TENSAO: the input, 1 or 2; else 0.
+    int indicador;
+    // The window control that shows what the device holds (the flag's label,
+    // the threshold's spinner); 0 for none.
+    int mostrador;
+    // The record's text for what the setting changed (a flag); null for none.
+    wxString (RegistroStatus::*textoRegistro)() const;
   };
 
-  // The longest frame an action sends (the serial number).
+  // The longest frame a setting sends (the serial number).
   static constexpr int TAM_MAXIMO = CatalogoZQX::TAM_NUMERO_SERIE;
 
-  // The row of `acao`, which must be one of the actions (not TOTAL_ACOES).
+  // The row of `acao`, which must be one of the settings (not TOTAL_ACOES).
   static const Linha& Da(Acao acao);
+  // Every row, in the table's order.
+  static const std::vector<Linha>& Todas();
+  // The row whose event comes from the window control `botao`; null for none.
+  static const Linha* DoBotao(int botao);
+  // How zqx calls the setting: its `titulo`, or its label.
+  static wxString Titulo(const Linha& linha);
+  // The items of the window's choice `controle`, in order, when a setting
+  // reads it (CHAVE or REDE); empty for any other control.
+  static wxArrayString ItensDoControle(int controle);
+  // The enable list: the buttons a running group disables, always in this
+  // order. The buttons of the settings sent by a click, in the table's order,
+  // then "HABILITAR BOOTLOADER" and "ATUALIZAR FIRMWARE".
+  static const std::vector<int>& BotoesHabilitacao();
+  // The spinners of the thresholds, in the record's order.
+  static const std::vector<int>& Limiares();
 };
 
 #endif

@@ -6,7 +6,6 @@
 #include "Bootloader.h"
 #include "BufferResposta.h"
 #include "ProtocoloUPS.h"
-#include "RegistroStatus.h"
 #include "grupocomandoups.h"
 #include "log.h"
 
@@ -99,8 +98,8 @@ int AtualizacaoFirmware::ContaLinha(int* enviadas, bool ultima, int faixa) {
   return valor;
 }
 
-bool AtualizacaoFirmware::BootloaderHabilitado(const RespostaUPS* registro) {
-  return RegistroStatus(BufferResposta(registro)).BootloaderHabilitado();
+const RespostaUPS* AtualizacaoFirmware::Cabecalho(const GrupoComandoUPS& inicio) {
+  return inicio.PegaResposta(CMD_CABECALHO);
 }
 
 int AtualizacaoFirmware::ModeloCabecalho(const RespostaUPS* cabecalho) {

@@ -73,11 +73,19 @@ class AtualizacaoFirmware {
   // True for the end record: the line starts with "S7".
   static bool EhUltimaLinha(const wxString& linha);
 
+  // Position (from 0) of each command in the start group and in a line's
+  // group, as PegaPosicaoFalha names the one that failed.
+  enum { CMD_RECONEXAO_INICIO = 0, CMD_CABECALHO = 1 };
+  enum { CMD_XOFF = 0, CMD_XON = 1, CMD_RECONEXAO_FIM = 2 };
+
   // The start group (owned by the caller): "Muda Velocidade da Porta" to
   // VELOCIDADE_BOOTLOADER, then "Cabecalho", which collects the
   // TAMANHO_CABECALHO header bytes and fails after TIMEOUT_CABECALHO quiet
   // steps. Test slot SLOT_DUT, comment "Bootloader".
   static GrupoComandoUPS* NovoGrupoInicio();
+  // The header that `inicio`, a start group, collected; owned by the group;
+  // null when it has none.
+  static const RespostaUPS* Cabecalho(const GrupoComandoUPS& inicio);
   // The group (owned by the caller) for the package line `linha`: "Aguarda
   // Xoff" sends the line's characters (one byte each) and waits for XOFF,
   // "Aguarda Xon" waits for XON, and for the end record (EhUltimaLinha) "Muda
@@ -98,9 +106,6 @@ class AtualizacaoFirmware {
   // gauge's range (the toolkit refuses a value past it).
   static int ContaLinha(int* enviadas, bool ultima, int faixa);
 
-  // Whether the status record `registro` (not owned; null reads as no flags)
-  // says the bootloader is enabled.
-  static bool BootloaderHabilitado(const RespostaUPS* registro);
   // The model code and hardware version of the header `cabecalho` (not owned;
   // a short or null one reads as 0 where it ends).
   static int ModeloCabecalho(const RespostaUPS* cabecalho);

@@ -1,9 +1,17 @@
 #include "GruposMonitor.h"
 
+#include "BufferResposta.h"
 #include "CatalogoZQX.h"
 #include "ProtocoloUPS.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
+
+namespace {
+// The poll's requests, in the order of their replies.
+enum { CMD_ENTRADA, CMD_SAIDA, CMD_ALARME, TOTAL_REGISTROS_SEC };
+// The command whose reply is the device status record.
+const int CMD_REGISTRO = 0;
+}  // namespace
 
 GrupoComandoUPS* GruposMonitor::Registro(const unsigned char* pacote, int tamanho, int retries,
                                          bool pausa) {
@@ -33,7 +41,7 @@ GrupoComandoUPS* GruposMonitor::Consulta() {
 }
 
 GrupoComandoUPS* GruposMonitor::Medicao() {
-  static const char* const registros[] = {"ST2", "ST3", "ST5"};
+  static const char* const registros[TOTAL_REGISTROS_SEC] = {"ST2", "ST3", "ST5"};
   GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_JIGA_CARGA, wxEmptyString);
   for (const char* nome : registros) {
     unsigned char pacote[9];  // 8 bytes and the builder's NUL
@@ -42,4 +50,13 @@ GrupoComandoUPS* GruposMonitor::Medicao() {
                       wxEmptyString);
   }
   return grupo;
+}
+
+RegistroStatus GruposMonitor::RegistroLido(const GrupoComandoUPS& grupo) {
+  return RegistroStatus(BufferResposta(grupo.PegaResposta(CMD_REGISTRO)));
+}
+
+Medicoes GruposMonitor::MedicoesLidas(const GrupoComandoUPS& grupo) {
+  return Medicoes::DasRespostas(grupo.PegaResposta(CMD_ENTRADA), grupo.PegaResposta(CMD_SAIDA),
+                                grupo.PegaResposta(CMD_ALARME));
 }

@@ -1,16 +1,20 @@
 // The command groups the main window builds around the device's ZQX frames and
 // SEC requests: the configuration query, each setting, the bootloader enable
-// request and the measurement poll. MonitorFrm queues them; the soak and
-// firmware benchmarks run the same groups without a window, so what they
-// measure is what the window sends.
+// request and the measurement poll, and the reading of what they brought back.
+// MonitorFrm queues them; the soak and firmware benchmarks run the same groups
+// without a window, so what they measure is what the window sends.
 //
 // Every builder returns a new group that the caller owns and must delete
 // (directly, or by handing it to something that takes ownership). Time-outs
-// count executor steps (the window's 5 ms timer ticks).
+// count executor steps (the window's 5 ms timer ticks). Which command of a
+// group carries which reply is known here only: the rest of the program reads
+// a finished group through RegistroLido and MedicoesLidas.
 #ifndef ZQX_GRUPOSMONITOR_H
 #define ZQX_GRUPOSMONITOR_H
 
 #include "AcoesAjuste.h"
+#include "Medicoes.h"
+#include "RegistroStatus.h"
 
 class GrupoComandoUPS;
 
@@ -34,6 +38,14 @@ class GruposMonitor {
   static GrupoComandoUPS* Consulta();
   // The three SEC status requests of the measurement poll: "ST2", "ST3", "ST5".
   static GrupoComandoUPS* Medicao();
+
+  // The device status record that answered `grupo`, a group of Registro,
+  // Ajuste or Consulta (the reply of its first command). A group that has no
+  // such reply (it failed, or has not run) reads as a record of zeros.
+  static RegistroStatus RegistroLido(const GrupoComandoUPS& grupo);
+  // The measurements of `grupo`, a poll of Medicao (its three replies, in
+  // order). Missing replies read as records with no fields.
+  static Medicoes MedicoesLidas(const GrupoComandoUPS& grupo);
 };
 
 #endif  // ZQX_GRUPOSMONITOR_H

@@ -16,10 +16,6 @@ const wchar_t* const TEXTO_GRAVANDO = L"Gravando firmware...";
 // Resends of the bootloader enable request and of its pause.
 const int RETRIES_HABILITA = 3;
 
-// Position (from 0) of each command in the groups of the update.
-enum { CMD_RECONEXAO_INICIO = 0, CMD_CABECALHO = 1 };
-enum { CMD_XOFF = 0, CMD_XON = 1, CMD_RECONEXAO_FIM = 2 };
-
 wxString Utf8(const char* texto) { return wxString::FromUTF8(texto); }
 
 }  // namespace
@@ -82,7 +78,7 @@ SequenciaAtualizacao::Passo SequenciaAtualizacao::Avanca(const GrupoComandoUPS& 
   if (grupo.Estado() != CMDUPS_PASSOU) return Falha(grupo);
   switch (etapa) {
     case ETAPA_HABILITACAO: {
-      if (!A::BootloaderHabilitado(grupo.PegaResposta(0))) {
+      if (!GruposMonitor::RegistroLido(grupo).BootloaderHabilitado()) {
         RegistraLinha(Utf8("Falha na Comunicação"));
         return Encerra(ACAO_FALHOU, Utf8("Nobreak não habilitou Bootloader"));
       }
@@ -92,7 +88,7 @@ SequenciaAtualizacao::Passo SequenciaAtualizacao::Avanca(const GrupoComandoUPS& 
       return passo;
     }
     case ETAPA_CABECALHO: {
-      const RespostaUPS* cabecalho = grupo.PegaResposta(CMD_CABECALHO);
+      const RespostaUPS* cabecalho = A::Cabecalho(grupo);
       A::RegistraCabecalho(LogMaster, cabecalho);
       Passo passo = interromper ? Interrompida() : ProximaLinha(false);
       passo.modelo = A::ModeloCabecalho(cabecalho);
@@ -164,17 +160,17 @@ SequenciaAtualizacao::Passo SequenciaAtualizacao::Falha(const GrupoComandoUPS& g
       motivo = Utf8("o Nobreak não respondeu ao pedido de habilitação do Bootloader.");
       break;
     case ETAPA_CABECALHO:
-      motivo = comando == CMD_RECONEXAO_INICIO
+      motivo = comando == A::CMD_RECONEXAO_INICIO
                    ? Utf8("a porta não pôde ser reaberta a 19200 baud.")
                    : Utf8("o Bootloader não enviou o cabeçalho de 70 bytes.");
       break;
     case ETAPA_LINHA:
     case ETAPA_ULTIMA_LINHA:
       if (etapa == ETAPA_LINHA) RegistraLinha("Falha ao receber resposta do Bootloader");
-      if (comando == CMD_XOFF) {
+      if (comando == A::CMD_XOFF) {
         motivo = wxString::Format(Utf8("o Bootloader não confirmou (XOFF) a linha %d do pacote."),
                                   linhaPacote);
-      } else if (comando == CMD_XON) {
+      } else if (comando == A::CMD_XON) {
         motivo = wxString::Format(
             Utf8("o Bootloader não ficou pronto (XON) depois da linha %d do pacote."), linhaPacote);
       } else {

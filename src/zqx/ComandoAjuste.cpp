@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "AcaoHistorico.h"
-#include "BufferResposta.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
 #include "GruposMonitor.h"
@@ -23,8 +22,7 @@ int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& sai
   const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
   const int codigo = sessao.Conclusao(sessao.Executa(*medicao), "à leitura das medições", erro);
   if (codigo != SAIDA_OK) return codigo;
-  const Medicoes medicoes = Medicoes::DasRespostas(
-      medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2));
+  const Medicoes medicoes = GruposMonitor::MedicoesLidas(*medicao);
   wxString lido;
   if (!ajuste.Confere(medicoes, &lido)) {
     erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
@@ -83,12 +81,12 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
                              "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
   if (codigo != SAIDA_OK) return codigo;
   // Every setting is answered with the status record.
-  const RegistroStatus resposta{BufferResposta(grupo->PegaResposta(0))};
+  const RegistroStatus resposta = GruposMonitor::RegistroLido(*grupo);
   acao.Depois(AcaoHistorico::Identidade::De(resposta));
   switch (ajuste.Como()) {
-    case PedidoAjuste::PELO_REGISTRO: return ConfereRegistro(resposta, ajuste, saida, erro, acao);
-    case PedidoAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro, acao);
-    case PedidoAjuste::SEM_CONFERENCIA: break;
+    case AcoesAjuste::PELO_REGISTRO: return ConfereRegistro(resposta, ajuste, saida, erro, acao);
+    case AcoesAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro, acao);
+    case AcoesAjuste::SEM_CONFERENCIA: break;
   }
   saida << ajuste.Rotulo().utf8_string() << ": enviado; o dispositivo respondeu com seu registro\n";
   return SAIDA_OK;

@@ -7,7 +7,6 @@
 #include "AcaoHistorico.h"
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
-#include "BufferResposta.h"
 #include "CatalogoZQX.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
@@ -67,7 +66,7 @@ int Conclui(const S::Passo& passo, const GrupoComandoUPS* grupo, const S& sequen
   acao.confirmado = ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), nullptr);
   switch (passo.acao) {
     case S::ACAO_CONCLUIDA: {
-      const RegistroStatus registro{BufferResposta(grupo->PegaResposta(0))};
+      const RegistroStatus registro = GruposMonitor::RegistroLido(*grupo);
       acao.Depois(AcaoHistorico::Identidade::De(registro));
       acao.confirmado =
           ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), &registro);

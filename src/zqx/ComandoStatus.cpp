@@ -27,8 +27,7 @@ int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
     const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
     codigo = sessao->Conclusao(sessao->Executa(*medicao), "à leitura das medições", erro);
     if (codigo != SAIDA_OK) return codigo;
-    relatorio.AdicionaMedicoes(Medicoes::DasRespostas(
-        medicao->PegaResposta(0), medicao->PegaResposta(1), medicao->PegaResposta(2)));
+    relatorio.AdicionaMedicoes(GruposMonitor::MedicoesLidas(*medicao));
     acao.confirmado = relatorio.Objeto();
   }
   saida << relatorio.Texto();

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "AcaoHistorico.h"
-#include "BufferResposta.h"
 #include "CodigoSaida.h"
 #include "GruposMonitor.h"
 #include "Sessao.h"
@@ -14,7 +13,7 @@ int Identificacao::Le(Sessao& sessao, std::ostream& erro, AcaoHistorico& acao,
   const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Consulta());
   const int codigo = sessao.Conclusao(sessao.Executa(*consulta), "à consulta", erro);
   if (codigo != SAIDA_OK) return codigo;
-  registro->emplace(BufferResposta(consulta->PegaResposta(0)));
+  registro->emplace(GruposMonitor::RegistroLido(*consulta));
   acao.Antes(AcaoHistorico::Identidade::De(**registro));
   return SAIDA_OK;
 }

@@ -1,13 +1,7 @@
 // One setting asked for on the command line (`zqx set PORT SETTING VALUE`):
-// the setting's name read into one of the window's actions (AcoesAjuste) with
-// its value checked before anything is sent, and, once the device has
+// the setting's name read into its row of the settings table (AcoesAjuste)
+// with its value checked before anything is sent, and, once the device has
 // answered, whether it holds what was asked.
-//
-// The device answers every setting with its status record, which carries the
-// mode flags, the preferred network, the four thresholds and the serial
-// number. The input calibrations show only in the measurements: the input's
-// voltage should read the voltage it was calibrated to. The resets leave
-// nothing to compare.
 #ifndef ZQX_CLI_PEDIDOAJUSTE_H
 #define ZQX_CLI_PEDIDOAJUSTE_H
 
@@ -28,12 +22,6 @@ class PedidoAjuste {
     AJUSTE_DESCONHECIDO = -1,  // no setting has that name
     VALOR_INVALIDO = -2,       // the value is missing, superfluous or out of range
   };
-  // How the device's answer is compared with what was asked.
-  enum Conferencia {
-    PELO_REGISTRO,    // Confere(const RegistroStatus&)
-    PELA_MEDICAO,     // Confere(const Medicoes&), after a measurement poll
-    SEM_CONFERENCIA,  // the answer itself is all there is
-  };
   // Largest difference, in volts, between a calibrated input's reading and
   // the voltage it was calibrated to: the reading carries the mains' own
   // noise of a few tenths.
@@ -47,21 +35,22 @@ class PedidoAjuste {
   // refused here.
   int Le(const std::string& nome, const std::string& valor, std::string* erro);
 
-  // After a successful Le: the action, the value as the window's control
-  // would give it, the window's label of the action, and what was asked as
-  // the device reports it ("ATIVADO", "REDE 2", "100", "127.3 V", the serial).
+  // After a successful Le: the setting, the value as the window's control
+  // would give it, zqx's name for the setting (AcoesAjuste::Titulo), what was
+  // asked as the device reports it ("ATIVADO", "REDE 2", "100", "127.3 V",
+  // the serial), and how the device's answer confirms it.
   AcoesAjuste::Acao Acao() const;
   const AcoesAjuste::Valor& Valor() const { return valor; }
   wxString Rotulo() const;
   const wxString& TextoPedido() const { return pedido; }
-  Conferencia Como() const;
+  AcoesAjuste::Conferencia Como() const;
 
-  // PELO_REGISTRO: true when `registro` holds what was asked; `*mantido`
-  // (never null) receives the record's text for the setting.
+  // AcoesAjuste::PELO_REGISTRO: true when `registro` holds what was asked;
+  // `*mantido` (never null) receives the record's text for the setting.
   bool Confere(const RegistroStatus& registro, wxString* mantido) const;
-  // PELA_MEDICAO: true when the calibrated input's voltage in `medicoes` is
-  // within TOLERANCIA_CALIBRACAO of the voltage asked; `*lido` (never null)
-  // receives the reading ("127.3 V").
+  // AcoesAjuste::PELA_MEDICAO: true when the calibrated input's voltage in
+  // `medicoes` is within TOLERANCIA_CALIBRACAO of the voltage asked; `*lido`
+  // (never null) receives the reading ("127.3 V").
   bool Confere(const Medicoes& medicoes, wxString* lido) const;
 
   // Every setting with the value it takes, one a line, for the help text.
@@ -71,15 +60,12 @@ class PedidoAjuste {
   // for anything else (a sign, a blank, a fraction, more than three digits).
   static bool LeByte(const std::string& texto, int* valor);
 
-  // One row of the table of settings (in the .cpp).
-  struct Linha;
-
  private:
-  static const Linha* Procura(const std::string& nome);
+  static const AcoesAjuste::Linha* Procura(const std::string& nome);
   bool LeValor(const std::string& texto, std::string* erro);
 
   // The row read by Le; null before.
-  const Linha* linha = nullptr;
+  const AcoesAjuste::Linha* linha = nullptr;
   AcoesAjuste::Valor valor;
   wxString pedido;
   // What the record or the reading must show: the flag set or not (1 or 0),

@@ -1,20 +1,33 @@
 #include "RelatorioStatus.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "AcoesAjuste.h"
 #include "ObjetoJson.h"
 
 namespace {
 
-// The thresholds in record order, with the labels of their buttons and their
-// JSON names.
-const struct {
-  const wchar_t* rotulo;
-  const char* nome;
-} LIMIARES[] = {
-    {L"SUBTENSÃO EM 120V", "subtensao120"},
-    {L"SOBRETENSÃO EM 120V", "sobretensao120"},
-    {L"SUBTENSÃO EM 220V", "subtensao220"},
-    {L"SOBRETENSÃO EM 220V", "sobretensao220"},
-};
+using A = AcoesAjuste;
+
+// The settings `zqx status` shows from the record, in the table's order: the
+// flags (their record texts), then the thresholds.
+std::vector<const A::Linha*> Mostrados(bool (*escolhe)(const A::Linha&)) {
+  std::vector<const A::Linha*> linhas;
+  for (const A::Linha& l : A::Todas()) {
+    if (escolhe(l)) linhas.push_back(&l);
+  }
+  return linhas;
+}
+bool EhFlag(const A::Linha& l) { return l.textoRegistro != nullptr; }
+bool EhLimiar(const A::Linha& l) { return l.tipo == A::LIMIAR; }
+
+// A threshold's JSON name: its command-line name without the hyphens.
+std::string NomeJson(const A::Linha& l) {
+  std::string nome = l.nome;
+  nome.erase(std::remove(nome.begin(), nome.end(), '-'), nome.end());
+  return nome;
+}
 
 std::string Linha(const wxString& rotulo, const wxString& valor) {
   return (rotulo + L": " + valor).utf8_string() + '\n';
@@ -59,14 +72,11 @@ std::string RelatorioStatus::Texto() const {
   // The window's own "VERSÃO: h.f" and "SERIAL: ..." texts.
   texto += registro.TextoVersao().utf8_string() + '\n';
   texto += registro.TextoSerial().utf8_string() + '\n';
-  texto += Linha(L"MODO SOFTWARE", registro.TextoModoSoftware());
-  texto += Linha(L"MODO OEM", registro.TextoModoOEM());
-  texto += Linha(L"REDE PREFERENCIAL", registro.TextoRedePreferencial());
-  texto += Linha(L"RESET", registro.TextoReset());
+  for (const A::Linha* l : Mostrados(EhFlag)) texto += Linha(l->rotulo, (registro.*(l->textoRegistro))());
   texto += Linha(L"BOOTLOADER", registro.BootloaderHabilitado() ? L"HABILITADO" : L"DESABILITADO");
   texto += Linha(L"FLAGS", wxString::Format(L"0x%02X", registro.Flags()));
-  for (int i = 0; i < 4; ++i) {
-    texto += Linha(LIMIARES[i].rotulo, wxString::Format(L"%d", registro.Limiar(i)));
+  for (const A::Linha* l : Mostrados(EhLimiar)) {
+    texto += Linha(l->rotulo, wxString::Format(L"%d", registro.Limiar(l->indicador)));
   }
   return texto + TextoMedicoes();
 }
@@ -85,7 +95,9 @@ std::string RelatorioStatus::TextoMedicoes() const {
 nlohmann::ordered_json RelatorioStatus::Objeto() const {
   const int flags = registro.Flags();
   ObjetoJson limiares;
-  for (int i = 0; i < 4; ++i) limiares.Inteiro(LIMIARES[i].nome, registro.Limiar(i));
+  for (const A::Linha* l : Mostrados(EhLimiar)) {
+    limiares.Inteiro(NomeJson(*l).c_str(), registro.Limiar(l->indicador));
+  }
   ObjetoJson json;
   json.Inteiro("modelo", registro.Modelo())
       .Texto("textoModelo", textoModelo)

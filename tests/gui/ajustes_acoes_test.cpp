@@ -28,6 +28,7 @@ using zqxtest::PumpFor;
 using zqxtest::PumpUntil;
 using zqxtest::Recebidos;
 using M = MonitorFrm;
+using A = AcoesAjuste;
 
 const char* const kPausa = "5E";
 const char* const kReset = "FF 09 53 00 00 00 0C 68 FE";
@@ -45,26 +46,26 @@ std::string UltimaLinha(const std::string& log, const std::string& prefixo) {
 // One device, one window: each action changes what the one before left shown.
 TEST_F(Ajustes, AcoesEnviamSeusQuadrosEMostramODispositivo) {
   const AcaoTabela acoes[] = {
-      {"software ATIVAR", Escolhe(M::ID_WXCHOICE2, "ATIVAR"), M::ID_WXBUTTON2, wxEVT_BUTTON,
+      {"software ATIVAR", Escolhe(M::ID_WXCHOICE2, "ATIVAR"), A::MODO_SOFTWARE,
        {"FF 09 53 00 00 55 0B BC FE", kPausa}, M::ID_WXSTATICTEXT1, "ATIVADO"},
-      {"software DESATIVAR", Escolhe(M::ID_WXCHOICE2, "DESATIVAR"), M::ID_WXBUTTON2, wxEVT_BUTTON,
+      {"software DESATIVAR", Escolhe(M::ID_WXCHOICE2, "DESATIVAR"), A::MODO_SOFTWARE,
        {"FF 09 53 00 00 AA 0B 11 FE", kPausa}, M::ID_WXSTATICTEXT1, "DESATIVAD0"},
-      {"rede 2", Escolhe(M::ID_WXCHOICE4, "REDE 2"), M::ID_WXBUTTON4, wxEVT_BUTTON,
+      {"rede 2", Escolhe(M::ID_WXCHOICE4, "REDE 2"), A::REDE_PREFERENCIAL,
        {"FF 09 53 00 00 55 0A BB FE", kPausa}, M::ID_WXSTATICTEXT3, "REDE 2"},
-      {"rede 1", Escolhe(M::ID_WXCHOICE4, "REDE 1"), M::ID_WXBUTTON4, wxEVT_BUTTON,
+      {"rede 1", Escolhe(M::ID_WXCHOICE4, "REDE 1"), A::REDE_PREFERENCIAL,
        {"FF 09 53 00 00 AA 0A 10 FE", kPausa}, M::ID_WXSTATICTEXT3, "REDE 1"},
       // Hidden: the choice and the label beside "MODO OEM".
-      {"OEM ATIVAR", Escolhe(M::ID_WXCHOICE3, "ATIVAR"), M::ID_WXBUTTON3, wxEVT_BUTTON,
+      {"OEM ATIVAR", Escolhe(M::ID_WXCHOICE3, "ATIVAR"), A::MODO_OEM,
        {"FF 09 53 00 00 55 01 B2 FE", kPausa}, M::ID_WXSTATICTEXT2, "ATIVADO"},
-      {"OEM DESATIVAR", Escolhe(M::ID_WXCHOICE3, "DESATIVAR"), M::ID_WXBUTTON3, wxEVT_BUTTON,
+      {"OEM DESATIVAR", Escolhe(M::ID_WXCHOICE3, "DESATIVAR"), A::MODO_OEM,
        {"FF 09 53 00 00 AA 01 07 FE", kPausa}, M::ID_WXSTATICTEXT2, "DESATIVADO"},
       // The device answers the reset with its restart flag set.
-      {"reset", Nada, M::ID_WXBUTTON5, wxEVT_BUTTON, {kReset, kPausa}, M::ID_WXSTATICTEXT4,
+      {"reset", Nada, A::RESET, {kReset, kPausa}, M::ID_WXSTATICTEXT4,
        "ATIVADO"},
-      {"serie 14", Digita(M::ID_WXEDIT4, "ABCDEFGHIJKLMN"), M::ID_WXEDIT4, wxEVT_TEXT_ENTER,
+      {"serie 14", Digita(M::ID_WXEDIT4, "ABCDEFGHIJKLMN"), A::NUMERO_SERIE,
        {"FF 16 4E 03 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 00 00 50 FE"}, M::ID_WXEDIT3,
        "SERIAL: ABCDEFGHIJKLMN"},
-      {"serie 20", Digita(M::ID_WXEDIT4, "NS12.34.567890123456"), M::ID_WXEDIT4, wxEVT_TEXT_ENTER,
+      {"serie 20", Digita(M::ID_WXEDIT4, "NS12.34.567890123456"), A::NUMERO_SERIE,
        {"FF 16 4E 03 31 32 33 34 35 36 37 38 39 30 31 32 33 34 35 36 A9 FE"},
        M::ID_WXEDIT3, "SERIAL: 1234567890123456"},
   };
@@ -85,8 +86,8 @@ TEST_F(Ajustes, ResetSemRespostaFalhaDepoisDeDoisEnvios) {
   EXPECT_EQ(janela->Status(), "Comunicando...");
   ASSERT_TRUE(janela->EsperaPronto(kEsperaFalha));
   EXPECT_EQ(Recebidos(dispositivo), (std::vector<std::string>{kReset, kReset}));
-  EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), 14);
-  EXPECT_EQ(janela->Habilitados(Janela::Limiares()), 4);
+  EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
+  EXPECT_EQ(janela->Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
   EXPECT_EQ(janela->Rotulo(M::ID_WXSTATICTEXT4), "DESATIVADO") << "the last record stays shown";
 }
 
@@ -131,7 +132,7 @@ TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
     EXPECT_EQ(vistas[0].titulo, "Número de série");
     EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "");
     EXPECT_EQ(janela->Status(), "Pronto");
-    EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), 14);
+    EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
     const std::string log = janela->Log();
     EXPECT_EQ(Conta(log, "[MonitorFrm::WxEdit4Enter1]"), ++recusas);
     EXPECT_EQ(UltimaLinha(log, "[MonitorFrm::WxEdit4Enter1]"),

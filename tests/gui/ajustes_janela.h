@@ -18,6 +18,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 #include "hex_bytes.h"
 #include "dispositivo_simulado.h"
@@ -54,6 +55,16 @@ inline void Dispara(const Janela& j, int id, wxEventType tipo) {
   controle->GetEventHandler()->ProcessEvent(evento);
 }
 
+// The toolkit's event for the way a setting is sent.
+inline wxEventType Evento(AcoesAjuste::Disparo disparo) {
+  switch (disparo) {
+    case AcoesAjuste::ALTERNANCIA: return wxEVT_TOGGLEBUTTON;
+    case AcoesAjuste::ENTER: return wxEVT_TEXT_ENTER;
+    case AcoesAjuste::CLIQUE: break;
+  }
+  return wxEVT_BUTTON;
+}
+
 // What a control shows: a label's text, a text box's value, a spinner's number.
 inline std::string Mostrado(const Janela& j, int id) {
   if (auto* giro = j.Controle<wxSpinCtrl>(id)) return std::to_string(giro->GetValue());
@@ -61,14 +72,13 @@ inline std::string Mostrado(const Janela& j, int id) {
   return j.Rotulo(id);
 }
 
-// One action of a table: how its control is set, the event that starts it,
-// the frames the device must get for it and no others, and what the window
-// shows afterwards.
+// One action of a table: how its control is set, the setting it sends (whose
+// row names the control and the event that start it), the frames the device
+// must get for it and no others, and what the window shows afterwards.
 struct AcaoTabela {
   const char* nome;
   std::function<void(const Janela&)> prepara;
-  int id;
-  wxEventType evento;
+  AcoesAjuste::Acao acao;
   std::vector<const char*> quadros;
   int mostrado;         // control that shows the result
   const char* esperado;  // what it shows
@@ -117,10 +127,11 @@ class TesteAjustes : public ::testing::Test {
     // No event may run between the clearing and the action, or a measurement
     // poll could slip in.
     dispositivo.Sim().LimpaQuadros();
-    Dispara(j, a.id, a.evento);
+    const AcoesAjuste::Linha& linha = AcoesAjuste::Da(a.acao);
+    Dispara(j, linha.botao, Evento(linha.disparo));
     EXPECT_EQ(j.Status(), "Comunicando...");
     EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-    EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+    EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
     for (int id : {MonitorFrm::ID_WXBUTTON1, MonitorFrm::ID_WXCHOICE2, MonitorFrm::ID_WXCHOICE4,
                    MonitorFrm::ID_WXEDIT4, MonitorFrm::ID_WXTOGGLEBUTTON1,
                    MonitorFrm::ID_WXTOGGLEBUTTON3}) {
@@ -132,7 +143,7 @@ class TesteAjustes : public ::testing::Test {
       ASSERT_TRUE(j.Mede());
     }
     EXPECT_EQ(Mostrado(j, a.mostrado), a.esperado);
-    EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+    EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
   }
 
   Dispositivo dispositivo;

@@ -21,6 +21,7 @@ using zqxtest::Gira;
 using zqxtest::Janela;
 using zqxtest::Nada;
 using M = MonitorFrm;
+using A = AcoesAjuste;
 
 const char* const kPausa = "5E";
 
@@ -46,24 +47,24 @@ class Calibracao : public zqxtest::TesteAjustes {
 TEST_F(Calibracao, QuadrosDasEntradasEOQueODispositivoPassaALer) {
   const AcaoTabela acoes[] = {
       {"calibra 1 pressionado", Calibra(M::ID_WXTOGGLEBUTTON1, true, M::ID_WXEDIT5, "127.3"),
-       M::ID_WXTOGGLEBUTTON1, wxEVT_TOGGLEBUTTON, {"FF 0B 41 03 54 7F 03 00 00 25 FE", kPausa},
+       A::CALIBRA_ENTRADA_1, {"FF 0B 41 03 54 7F 03 00 00 25 FE", kPausa},
        M::ID_WXEDIT6, "Tensão: 127.3 V", true},
       // A comma ends the number, whatever the PC's own separator.
       {"calibra 1 solto, virgula", Calibra(M::ID_WXTOGGLEBUTTON1, false, M::ID_WXEDIT5, "127,3"),
-       M::ID_WXTOGGLEBUTTON1, wxEVT_TOGGLEBUTTON, {"FF 0B 41 03 54 7F 00 00 00 22 FE", kPausa},
+       A::CALIBRA_ENTRADA_1, {"FF 0B 41 03 54 7F 00 00 00 22 FE", kPausa},
        M::ID_WXEDIT6, "Tensão: 127 V", true},
       // The reset reads nothing: the box still holds 127,3.
-      {"reset 1", Nada, M::ID_WXBUTTON16, wxEVT_BUTTON, {"FF 0B 41 03 54 00 00 00 00 A3 FE"},
+      {"reset 1", Nada, A::ZERA_ENTRADA_1, {"FF 0B 41 03 54 00 00 00 00 A3 FE"},
        M::ID_WXEDIT6, "Tensão: 220.1 V", true},
-      {"grava 1", Digita(M::ID_WXEDIT5, "219.9"), M::ID_WXBUTTON15, wxEVT_BUTTON,
+      {"grava 1", Digita(M::ID_WXEDIT5, "219.9"), A::GRAVA_ENTRADA_1,
        {"FF 0B 41 03 47 DB 09 00 00 7A FE", kPausa}, M::ID_WXEDIT6, "Tensão: 219.9 V", true},
       {"calibra 2", Calibra(M::ID_WXTOGGLEBUTTON3, true, M::ID_WXEDIT10, "127.3"),
-       M::ID_WXTOGGLEBUTTON3, wxEVT_TOGGLEBUTTON, {"FF 0B 43 03 54 7F 03 00 00 27 FE", kPausa},
+       A::CALIBRA_ENTRADA_2, {"FF 0B 43 03 54 7F 03 00 00 27 FE", kPausa},
        M::ID_WXEDIT8, "Tensão: 127.3 V", true},
       // One command only: no pause after the second input's adjustment.
-      {"grava 2", Digita(M::ID_WXEDIT10, "220"), M::ID_WXBUTTON20, wxEVT_BUTTON,
+      {"grava 2", Digita(M::ID_WXEDIT10, "220"), A::GRAVA_ENTRADA_2,
        {"FF 0B 43 03 47 DC 00 00 00 74 FE"}, M::ID_WXEDIT8, "Tensão: 220 V", true},
-      {"reset 2", Nada, M::ID_WXBUTTON19, wxEVT_BUTTON, {"FF 0B 43 03 54 00 00 00 00 A5 FE"},
+      {"reset 2", Nada, A::ZERA_ENTRADA_2, {"FF 0B 43 03 54 00 00 00 00 A5 FE"},
        M::ID_WXEDIT8, "Tensão: 219.5 V", true},
   };
   for (const AcaoTabela& a : acoes) {
@@ -78,24 +79,23 @@ TEST_F(Calibracao, QuadrosDasEntradasEOQueODispositivoPassaALer) {
 // nothing sent, the window left idle. Such a text once sent the reset frame.
 TEST_F(Calibracao, TensaoQueNaoCabeNoQuadroNaoEnviaNada) {
   const struct {
-    int id;
-    wxEventType evento;
-    int caixa;
+    A::Acao acao;
     const char* texto;
   } casos[] = {
-      {M::ID_WXTOGGLEBUTTON1, wxEVT_TOGGLEBUTTON, M::ID_WXEDIT5, "1e308"},
-      {M::ID_WXBUTTON15, wxEVT_BUTTON, M::ID_WXEDIT5, "2e307"},
-      {M::ID_WXTOGGLEBUTTON3, wxEVT_TOGGLEBUTTON, M::ID_WXEDIT10, "-1e308"},
-      {M::ID_WXBUTTON20, wxEVT_BUTTON, M::ID_WXEDIT10, "40000"},
+      {A::CALIBRA_ENTRADA_1, "1e308"},
+      {A::GRAVA_ENTRADA_1, "2e307"},
+      {A::CALIBRA_ENTRADA_2, "-1e308"},
+      {A::GRAVA_ENTRADA_2, "40000"},
   };
   dispositivo.Sim().LimpaQuadros();
   int recusas = 0;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
-    Digita(c.caixa, c.texto)(*janela);
-    zqxtest::Dispara(*janela, c.id, c.evento);
+    const A::Linha& linha = A::Da(c.acao);
+    Digita(linha.controle, c.texto)(*janela);
+    zqxtest::Dispara(*janela, linha.botao, zqxtest::Evento(linha.disparo));
     EXPECT_EQ(janela->Status(), "Pronto");
-    EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), 14);
+    EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
     const std::string log = janela->Log();
     EXPECT_EQ(zqxtest::Conta(log, "[MonitorFrm::EnviaCalibracao]"), ++recusas);
     EXPECT_EQ(zqxtest::Conta(log, std::string("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ") +
@@ -115,21 +115,19 @@ class Limiares : public zqxtest::TesteAjustes {};
 // the value (its ranges: 80..115, 125..150, 160..210, 230..260 V).
 TEST_F(Limiares, EnviamOByteBaixoEMostramOQueODispositivoGuardou) {
   const AcaoTabela acoes[] = {
-      {"subtensao 120", Gira(M::ID_WXSPINCTRL1, 110), M::ID_WXBUTTON6, wxEVT_BUTTON,
+      {"subtensao 120", Gira(M::ID_WXSPINCTRL1, 110), A::SUBTENSAO_120,
        {"FF 09 53 00 02 6E 00 CC FE", kPausa}, M::ID_WXSPINCTRL1, "110"},
       // 300 goes out as 44, which the device refuses.
-      {"subtensao 120 de 300", Gira(M::ID_WXSPINCTRL1, 300), M::ID_WXBUTTON6, wxEVT_BUTTON,
+      {"subtensao 120 de 300", Gira(M::ID_WXSPINCTRL1, 300), A::SUBTENSAO_120,
        {"FF 09 53 00 02 2C 00 8A FE", kPausa}, M::ID_WXSPINCTRL1, "110"},
-      {"sobretensao 120", Gira(M::ID_WXSPINCTRLSOBRETENSAO120, 140), M::ID_WXBUTTON7, wxEVT_BUTTON,
+      {"sobretensao 120", Gira(M::ID_WXSPINCTRLSOBRETENSAO120, 140), A::SOBRETENSAO_120,
        {"FF 09 53 00 04 8C 00 EC FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO120, "140"},
-      {"subtensao 220", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 200), M::ID_WXBUTTON8, wxEVT_BUTTON,
+      {"subtensao 220", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 200), A::SUBTENSAO_220,
        {"FF 09 53 00 08 C8 00 2C FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
-      {"subtensao 220 de 256", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 256), M::ID_WXBUTTON8,
-       wxEVT_BUTTON, {"FF 09 53 00 08 00 00 64 FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
-      {"sobretensao 220", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 255), M::ID_WXBUTTON9, wxEVT_BUTTON,
+      {"subtensao 220 de 256", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 256), A::SUBTENSAO_220, {"FF 09 53 00 08 00 00 64 FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
+      {"sobretensao 220", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 255), A::SOBRETENSAO_220,
        {"FF 09 53 00 10 FF 00 6B FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
-      {"sobretensao 220 de 270", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 270), M::ID_WXBUTTON9,
-       wxEVT_BUTTON, {"FF 09 53 00 10 0E 00 7A FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
+      {"sobretensao 220 de 270", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 270), A::SOBRETENSAO_220, {"FF 09 53 00 10 0E 00 7A FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
   };
   for (const AcaoTabela& a : acoes) {
     ASSERT_NO_FATAL_FAILURE(Executa(a));

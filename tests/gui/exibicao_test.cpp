@@ -135,7 +135,7 @@ TEST(Medicao, PollComAsMesmasLeiturasNaoReescreve) {
   EXPECT_EQ(j.Status(), "Comunicando...");
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
   ASSERT_TRUE(j.EsperaPronto());
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
   for (int id : kMedicoes) {
     EXPECT_EQ(eventos[id], 0) << "box " << id;
     EXPECT_EQ(j.Texto(id), antes[id]) << "box " << id;

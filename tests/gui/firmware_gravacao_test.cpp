@@ -267,7 +267,7 @@ void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
   ASSERT_TRUE(atualizou) << j.Log();
 
   EsperaFlash(d);
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
   ASSERT_EQ(caixas.size(), 1u);
   EXPECT_EQ(caixas[0].texto, "Desligue o Nobreak");
   EXPECT_EQ(caixas[0].titulo, "Bootloader");
@@ -429,7 +429,7 @@ TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
   EXPECT_EQ(Posicao(d.Quadros(), kHabilita), -1);
   EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX), zqxAntes);
   EXPECT_EQ(j.Status(), "Pronto");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
 }
 
 // A package that cannot be read, that never ends (no "S7" line), or whose

@@ -77,8 +77,8 @@ TEST_F(Conexao, ConsultaMostraORegistroDoDispositivo) {
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(j.Valor(Janela::Limiares()[i]), limiares[i]) << "threshold " << i;
   }
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
 
   // On the wire: the query, then the pause byte, and nothing before them.
   const std::vector<zqxsim::Quadro> quadros = dispositivo.Quadros();
@@ -104,7 +104,7 @@ TEST_F(Conexao, DesconectaDesabilitaOsBotoesMasNaoOsLimiares) {
   EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
   EXPECT_TRUE(j.Habilitado(M::ID_WXCHOICE1));
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
   EXPECT_NE(j.Log().find("[Serial::Desconecta]Desconectando"), std::string::npos);
 
   // Not connected: the poll queues nothing and nothing reaches the device.
@@ -160,8 +160,8 @@ TEST_F(Conexao, DispositivoMudoVoltaAProntoSemDialogo) {
   // Four sends of the query, each waiting 200 ticks, then the group fails.
   ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
   EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
   EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "");
   EXPECT_NE(j.Rotulo(M::ID_WXSTATICTEXTAVISO).find("O dispositivo não respondeu"),
             std::string::npos);
@@ -187,9 +187,9 @@ TEST_F(Conexao, MedicaoDesabilitaOsBotoesEnquantoCorre) {
   j.Tique(M::ID_WXTIMER2);
   EXPECT_EQ(j.Status(), "Comunicando...");
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 4);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
   ASSERT_TRUE(j.EsperaPronto());
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
   EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
 }
 
@@ -232,7 +232,7 @@ TEST_F(Conexao, LinhaDesligadaNaoTravaNemInundaOLog) {
   ASSERT_TRUE(j.Mede());
   PumpFor(2500);
   ASSERT_TRUE(j.Mede());
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
   // Hundreds of ticks read from the dead line: one error line.
   EXPECT_EQ(Conta(j.Log(), "[Serial::GetChar]Erro ao ler da porta"), 1);
 

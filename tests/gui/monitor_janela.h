@@ -18,6 +18,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "AcoesAjuste.h"
 #include "MonitorFrm.h"
 #include "gui_pump.h"
 #include "log.h"
@@ -149,22 +150,12 @@ class Janela {
         [this] { return Status() == "Pronto" && Habilitado(MonitorFrm::ID_WXBUTTON2); }, ms);
   }
 
-  // The fourteen buttons of the enable list.
-  static const std::vector<int>& BotoesHabilitacao() {
-    static const std::vector<int> ids = {
-        MonitorFrm::ID_WXBUTTON2,  MonitorFrm::ID_WXBUTTON3,  MonitorFrm::ID_WXBUTTON4,
-        MonitorFrm::ID_WXBUTTON5,  MonitorFrm::ID_WXBUTTON6,  MonitorFrm::ID_WXBUTTON7,
-        MonitorFrm::ID_WXBUTTON8,  MonitorFrm::ID_WXBUTTON9,  MonitorFrm::ID_WXBUTTON13,
-        MonitorFrm::ID_WXBUTTON14, MonitorFrm::ID_WXBUTTON15, MonitorFrm::ID_WXBUTTON16,
-        MonitorFrm::ID_WXBUTTON19, MonitorFrm::ID_WXBUTTON20};
-    return ids;
-  }
-  static const std::vector<int>& Limiares() {
-    static const std::vector<int> ids = {
-        MonitorFrm::ID_WXSPINCTRL1, MonitorFrm::ID_WXSPINCTRLSOBRETENSAO120,
-        MonitorFrm::ID_WXSPINCTRLSUBTENSAO220, MonitorFrm::ID_WXSPINCTRLSOBRETENSAO220};
-    return ids;
-  }
+  // The enable list and the threshold spinners, as the settings table gives
+  // them, and how many of each there are.
+  static const std::vector<int>& BotoesHabilitacao() { return AcoesAjuste::BotoesHabilitacao(); }
+  static int BotoesNaLista() { return static_cast<int>(BotoesHabilitacao().size()); }
+  static const std::vector<int>& Limiares() { return AcoesAjuste::Limiares(); }
+  static int LimiaresNaLista() { return static_cast<int>(Limiares().size()); }
   // How many of `ids` are enabled.
   int Habilitados(const std::vector<int>& ids) const {
     int n = 0;

@@ -67,7 +67,7 @@ TEST_F(Medicao, TextosEDiagramaComARede1) {
     EXPECT_EQ(j.Cor(d.id), d.cor) << "label " << d.id << " " << d.texto;
   }
   EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT14), "---");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 14);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
 
   // What reached the device: the three SEC requests, in order.
   std::vector<std::string> pedidos;

@@ -1,6 +1,7 @@
-// The setting actions' table: for each action, the frame it builds from the
-// value its control gave, the resends of its command and whether the pause
-// follows.
+// The settings table: for each setting, the frame it builds from the value
+// its control gave, the resends of its command and whether the pause follows;
+// and the window's lists it gives, the enable list and the threshold spinners.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "AcoesAjuste.h"
 #include "GruposMonitor.h"
+#include "IdentificadoresMonitor.h"
 #include "ProtocoloUPS.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
@@ -81,6 +83,44 @@ TEST(TabelaAjustes, TodasAsAcoesCobertas) {
   std::vector<bool> vista(A::TOTAL_ACOES, false);
   for (const Caso& c : kCasos) vista[c.acao] = true;
   for (int a = 0; a < A::TOTAL_ACOES; ++a) EXPECT_TRUE(vista[a]) << "action " << a;
+}
+
+// The fourteen buttons a running group disables: the settings' buttons (not the
+// toggles, not the serial box) and the two firmware buttons. The spinners of
+// the four thresholds in the record's order.
+TEST(TabelaAjustes, ListaDeHabilitacaoELimiares) {
+  using I = IdentificadoresMonitor;
+  std::vector<int> botoes = A::BotoesHabilitacao();
+  std::vector<int> esperados = {I::ID_WXBUTTON2,  I::ID_WXBUTTON3,  I::ID_WXBUTTON4,
+                                I::ID_WXBUTTON5,  I::ID_WXBUTTON6,  I::ID_WXBUTTON7,
+                                I::ID_WXBUTTON8,  I::ID_WXBUTTON9,  I::ID_WXBUTTON13,
+                                I::ID_WXBUTTON14, I::ID_WXBUTTON15, I::ID_WXBUTTON16,
+                                I::ID_WXBUTTON19, I::ID_WXBUTTON20};
+  std::sort(botoes.begin(), botoes.end());
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(botoes, esperados);
+  EXPECT_EQ(A::Limiares(),
+            (std::vector<int>{I::ID_WXSPINCTRL1, I::ID_WXSPINCTRLSOBRETENSAO120,
+                              I::ID_WXSPINCTRLSUBTENSAO220, I::ID_WXSPINCTRLSOBRETENSAO220}));
+  for (int i = 0; i < A::TOTAL_ACOES; ++i) {
+    const A::Linha& linha = A::Da(static_cast<A::Acao>(i));
+    EXPECT_EQ(A::DoBotao(linha.botao), &linha) << linha.nome;
+  }
+}
+
+// The switch choices hold the items whose first the frames compare with.
+TEST(TabelaAjustes, ItensDasEscolhas) {
+  using I = IdentificadoresMonitor;
+  const wxArrayString modo = A::ItensDoControle(I::ID_WXCHOICE2);
+  ASSERT_EQ(modo.size(), 2u);
+  EXPECT_EQ(modo[0], "DESATIVAR");
+  EXPECT_EQ(modo[1], "ATIVAR");
+  EXPECT_EQ(A::ItensDoControle(I::ID_WXCHOICE3), modo);
+  const wxArrayString rede = A::ItensDoControle(I::ID_WXCHOICE4);
+  ASSERT_EQ(rede.size(), 2u);
+  EXPECT_EQ(rede[0], "REDE 1");
+  EXPECT_EQ(rede[1], "REDE 2");
+  EXPECT_TRUE(A::ItensDoControle(I::ID_WXCHOICE1).empty()) << "the port choice is no setting's";
 }
 
 // The resets read nothing: whatever value reaches them, the same frame.

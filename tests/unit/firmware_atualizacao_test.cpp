@@ -219,29 +219,6 @@ TEST(Gauge, FaixaContaAsLinhasDoPacote) {
   }
 }
 
-// A status record of the device (34 bytes) with `flags` at offset 6.
-RespostaUPS Registro(unsigned char flags) {
-  std::vector<unsigned char> r(34, 0);
-  r[0] = 0xFF;
-  r[1] = 34;
-  r[2] = 'S';
-  r[6] = flags;
-  r[33] = 0xFE;
-  return RespostaUPS(EST_ZQXRESP_OK, r.data(), static_cast<int>(r.size()));
-}
-
-TEST(Respostas, BitDoBootloaderNoRegistro) {
-  const struct {
-    unsigned char flags;
-    bool habilitado;
-  } casos[] = {{0x10, true}, {0xFF, true}, {0xEF, false}, {0x00, false}};
-  for (const auto& c : casos) {
-    const RespostaUPS registro = Registro(c.flags);
-    EXPECT_EQ(A::BootloaderHabilitado(&registro), c.habilitado) << "flags " << int(c.flags);
-  }
-  EXPECT_FALSE(A::BootloaderHabilitado(nullptr));
-}
-
 TEST(Respostas, CabecalhoModeloHardwareEOLog) {
   std::vector<unsigned char> bytes(70);
   // Three-digit values make the line longer than one log piece may be.

@@ -56,6 +56,20 @@ TEST(RegistroStatus, ValoresDoRegistro) {
   EXPECT_TRUE(Decodifica(Registro(5, 2, 15, 0x10)).BootloaderHabilitado());
 }
 
+// Bit 0x10 of the flags alone says the bootloader is enabled, whatever the
+// other bits; a missing reply reads as no flags.
+TEST(RegistroStatus, BitDoBootloader) {
+  const struct {
+    int flags;
+    bool habilitado;
+  } casos[] = {{0x10, true}, {0xFF, true}, {0xEF, false}, {0x00, false}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(Decodifica(Registro(5, 2, 15, c.flags)).BootloaderHabilitado(), c.habilitado)
+        << "flags " << c.flags;
+  }
+  EXPECT_FALSE(RegistroStatus(BufferResposta(nullptr)).BootloaderHabilitado());
+}
+
 TEST(RegistroStatus, TextosDasFlags) {
   const struct {
     int flags;

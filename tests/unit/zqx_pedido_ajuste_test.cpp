@@ -42,31 +42,31 @@ struct Caso {
   const char* texto;  // what the window's control would give
   int numero;
   const char* pedido;
-  P::Conferencia como;
+  A::Conferencia como;
 };
 
 const Caso kCasos[] = {
-    {"modo-software", "ativar", A::MODO_SOFTWARE, "ATIVAR", 0, "ATIVAR", P::PELO_REGISTRO},
-    {"modo-software", "DESATIVAR", A::MODO_SOFTWARE, "DESATIVAR", 0, "DESATIVAR", P::PELO_REGISTRO},
-    {"modo-oem", "Ativar", A::MODO_OEM, "ATIVAR", 0, "ATIVAR", P::PELO_REGISTRO},
-    {"rede-preferencial", "2", A::REDE_PREFERENCIAL, "REDE 2", 0, "REDE 2", P::PELO_REGISTRO},
-    {"rede-preferencial", "rede 1", A::REDE_PREFERENCIAL, "REDE 1", 0, "REDE 1", P::PELO_REGISTRO},
-    {"reset", "", A::RESET, "", 0, "", P::SEM_CONFERENCIA},
-    {"subtensao-120", "100", A::SUBTENSAO_120, "", 100, "100", P::PELO_REGISTRO},
-    {"sobretensao-120", "0", A::SOBRETENSAO_120, "", 0, "0", P::PELO_REGISTRO},
-    {"subtensao-220", "255", A::SUBTENSAO_220, "", 255, "255", P::PELO_REGISTRO},
-    {"sobretensao-220", "245", A::SOBRETENSAO_220, "", 245, "245", P::PELO_REGISTRO},
-    {"calibra-entrada-1", "127.3", A::CALIBRA_ENTRADA_1, "127.3", 0, "127.3 V", P::PELA_MEDICAO},
-    {"grava-entrada-1", "220", A::GRAVA_ENTRADA_1, "220", 0, "220.0 V", P::PELA_MEDICAO},
-    {"reset-entrada-1", "", A::ZERA_ENTRADA_1, "", 0, "", P::SEM_CONFERENCIA},
-    {"calibra-entrada-2", "255.9", A::CALIBRA_ENTRADA_2, "255.9", 0, "255.9 V", P::PELA_MEDICAO},
-    {"grava-entrada-2", "0.5", A::GRAVA_ENTRADA_2, "0.5", 0, "0.5 V", P::PELA_MEDICAO},
-    {"reset-entrada-2", "", A::ZERA_ENTRADA_2, "", 0, "", P::SEM_CONFERENCIA},
+    {"modo-software", "ativar", A::MODO_SOFTWARE, "ATIVAR", 0, "ATIVAR", A::PELO_REGISTRO},
+    {"modo-software", "DESATIVAR", A::MODO_SOFTWARE, "DESATIVAR", 0, "DESATIVAR", A::PELO_REGISTRO},
+    {"modo-oem", "Ativar", A::MODO_OEM, "ATIVAR", 0, "ATIVAR", A::PELO_REGISTRO},
+    {"rede-preferencial", "2", A::REDE_PREFERENCIAL, "REDE 2", 0, "REDE 2", A::PELO_REGISTRO},
+    {"rede-preferencial", "rede 1", A::REDE_PREFERENCIAL, "REDE 1", 0, "REDE 1", A::PELO_REGISTRO},
+    {"reset", "", A::RESET, "", 0, "", A::SEM_CONFERENCIA},
+    {"subtensao-120", "100", A::SUBTENSAO_120, "", 100, "100", A::PELO_REGISTRO},
+    {"sobretensao-120", "0", A::SOBRETENSAO_120, "", 0, "0", A::PELO_REGISTRO},
+    {"subtensao-220", "255", A::SUBTENSAO_220, "", 255, "255", A::PELO_REGISTRO},
+    {"sobretensao-220", "245", A::SOBRETENSAO_220, "", 245, "245", A::PELO_REGISTRO},
+    {"calibra-entrada-1", "127.3", A::CALIBRA_ENTRADA_1, "127.3", 0, "127.3 V", A::PELA_MEDICAO},
+    {"grava-entrada-1", "220", A::GRAVA_ENTRADA_1, "220", 0, "220.0 V", A::PELA_MEDICAO},
+    {"reset-entrada-1", "", A::ZERA_ENTRADA_1, "", 0, "", A::SEM_CONFERENCIA},
+    {"calibra-entrada-2", "255.9", A::CALIBRA_ENTRADA_2, "255.9", 0, "255.9 V", A::PELA_MEDICAO},
+    {"grava-entrada-2", "0.5", A::GRAVA_ENTRADA_2, "0.5", 0, "0.5 V", A::PELA_MEDICAO},
+    {"reset-entrada-2", "", A::ZERA_ENTRADA_2, "", 0, "", A::SEM_CONFERENCIA},
     // The frame carries the sixteen digits of a 20-character entry.
     {"numero-serie", "NS12.34.567890123456", A::NUMERO_SERIE, "NS12.34.567890123456", 0,
-     "1234567890123456", P::PELO_REGISTRO},
+     "1234567890123456", A::PELO_REGISTRO},
     {"numero-serie", "ABCDEFGHIJKLMN", A::NUMERO_SERIE, "ABCDEFGHIJKLMN", 0, "ABCDEFGHIJKLMN",
-     P::PELO_REGISTRO},
+     A::PELO_REGISTRO},
 };
 
 TEST(PedidoAjuste, NomesEValoresViramAsAcoesDaJanela) {
