@@ -58,6 +58,39 @@ void Identifica(const GrupoComandoUPS& grupo, AcaoHistorico& acao,
   }
 }
 
+// What the groups run so far gave, for the summary and the history.
+struct Placar {
+  explicit Placar(size_t t) : total(t) {}
+
+  void Passou(const std::string& titulo) {
+    ++passaram;
+    resultados.push_back({{"grupo", titulo}, {"passou", true}});
+  }
+  // Group `indice` (from 0) failed where `falha` says.
+  void Falhou(size_t indice, const std::string& titulo, const std::string& falha) {
+    if (falharam++ == 0) {
+      primeiraFalha =
+          std::to_string(indice + 1) + "/" + std::to_string(total) + " (" + titulo + ")";
+    }
+    resultados.push_back({{"grupo", titulo}, {"passou", false}, {"falha", falha}});
+  }
+  // Puts the results and the device's last identity in `acao`; returns `codigo`.
+  int Conclui(int codigo, AcaoHistorico& acao) const {
+    if (ultima) acao.Depois(*ultima);
+    acao.confirmado = {{"grupos", total}, {"passaram", passaram}, {"resultados", resultados}};
+    return codigo;
+  }
+
+  const size_t total;
+  size_t passaram = 0;
+  size_t falharam = 0;
+  // "2/3 (Limiar 120 V)": the first group that failed.
+  std::string primeiraFalha;
+  nlohmann::ordered_json resultados = nlohmann::ordered_json::array();
+  // The identity of the last status record read.
+  std::optional<AcaoHistorico::Identidade> ultima;
+};
+
 }  // namespace
 
 int ComandoScript::GruposNoArquivo(const std::string& caminho) {
@@ -103,46 +136,31 @@ int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   }
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
-  const size_t total = grupos.size();
-  size_t passaram = 0;
-  nlohmann::ordered_json resultados = nlohmann::ordered_json::array();
-  std::optional<AcaoHistorico::Identidade> ultima;
-  // The first group that failed ("2/3 (Limiar 120 V)") and how many did.
-  std::string primeiraFalha;
-  size_t falharam = 0;
-  const auto conclui = [&](int codigo) {
-    if (ultima) acao.Depois(*ultima);
-    acao.confirmado = {{"grupos", total}, {"passaram", passaram}, {"resultados", resultados}};
-    return codigo;
-  };
-  for (size_t i = 0; i < total; ++i) {
+  Placar placar(grupos.size());
+  for (size_t i = 0; i < grupos.size(); ++i) {
     GrupoComandoUPS& grupo = *grupos[i];
     const std::string titulo = grupo.PegaComentario().utf8_string();
-    saida << "Grupo " << i + 1 << "/" << total << ": " << titulo << ": " << std::flush;
+    saida << "Grupo " << i + 1 << "/" << grupos.size() << ": " << titulo << ": " << std::flush;
     const int resultado = sessao->Executa(grupo);
-    Identifica(grupo, acao, &ultima);
+    Identifica(grupo, acao, &placar.ultima);
     if (resultado == Sessao::INTERROMPIDO) {
       saida << "interrompido\n";
-      return conclui(sessao->Conclusao(resultado, std::string(), erro));
+      return placar.Conclui(sessao->Conclusao(resultado, std::string(), erro), acao);
     }
     if (resultado == CMDUPS_PASSOU) {
-      ++passaram;
-      resultados.push_back({{"grupo", titulo}, {"passou", true}});
+      placar.Passou(titulo);
       saida << "passou\n";
       continue;
     }
     const std::string falha = DescreveFalha(grupo);
-    if (falharam++ == 0) {
-      primeiraFalha = std::to_string(i + 1) + "/" + std::to_string(total) + " (" + titulo + ")";
-    }
-    resultados.push_back({{"grupo", titulo}, {"passou", false}, {"falha", falha}});
+    placar.Falhou(i, titulo, falha);
     saida << "FALHOU no " << falha << "\n";
     if (!pedido.continua) break;
   }
-  saida << passaram << " de " << total << " grupos passaram\n";
-  if (passaram == total) return conclui(SAIDA_OK);
-  erro << "zqx: o script " << caminho << " falhou no grupo " << primeiraFalha;
-  if (falharam > 1) erro << " e em mais " << falharam - 1;
+  saida << placar.passaram << " de " << grupos.size() << " grupos passaram\n";
+  if (placar.passaram == grupos.size()) return placar.Conclui(SAIDA_OK, acao);
+  erro << "zqx: o script " << caminho << " falhou no grupo " << placar.primeiraFalha;
+  if (placar.falharam > 1) erro << " e em mais " << placar.falharam - 1;
   erro << "\n";
-  return conclui(SAIDA_DISPOSITIVO);
+  return placar.Conclui(SAIDA_DISPOSITIVO, acao);
 }

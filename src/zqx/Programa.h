@@ -1,5 +1,6 @@
 // The whole zqx run behind main: the command line read, the log opened for
-// the commands that talk to the device, Ctrl-C caught, and the command run.
+// the commands that talk to the device, Ctrl-C caught, and the command run,
+// each action recorded in the history (ExecucaoRegistrada).
 #ifndef ZQX_CLI_PROGRAMA_H
 #define ZQX_CLI_PROGRAMA_H
 
