@@ -44,7 +44,7 @@ bool ForaDoBootloader(Sessao& sessao) {
   const int n = CatalogoZQX::PacoteConsulta(quadro);
   const std::unique_ptr<GrupoComandoUPS> consulta(GruposMonitor::Registro(quadro, n, 0, true));
   if (sessao.Executa(*consulta) != CMDUPS_PASSOU) return false;
-  return !AtualizacaoFirmware::BootloaderHabilitado(consulta->PegaResposta(0));
+  return !GruposMonitor::RegistroLido(*consulta).BootloaderHabilitado();
 }
 
 // Loads and checks the package as the window does; SAIDA_OK or SAIDA_ARQUIVO.
