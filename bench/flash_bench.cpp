@@ -165,10 +165,8 @@ Medida PeloZqx(const Opcoes& o, const std::vector<uint8_t>& dados) {
 }
 
 // `medida` until it succeeds, at most kTentativas times; the failures are
-// added to `*falhas`. A step that comes more than the device's XON delay late
-// reads XOFF and XON at once and loses the line (the engine does not look at
-// the byte of the step that starts a command): on a shared machine that
-// happens now and then, to the window's timer more than to zqx's loop.
+// added to `*falhas` and printed, so that an update lost on a shared machine
+// shows in the figures instead of ending the run.
 template <typename Funcao>
 Medida Tenta(Funcao medida, int* falhas) {
   Medida m;
