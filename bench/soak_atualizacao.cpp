@@ -36,6 +36,8 @@
 
 #include "Simulador.h"
 #include "apoio_imagem.h"
+#include "apoio_opcoes.h"
+#include "apoio_processo.h"
 #include "processo_zqx.h"
 
 namespace {
@@ -58,28 +60,6 @@ struct Opcoes {
   int atualizacoes = 50;
   unsigned semente = 1;
 };
-
-bool LeOpcoes(int argc, char** argv, Opcoes* o) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const long v = std::strtol(argv[i + 1], nullptr, 10);
-    if (v <= 0) return false;
-    if (std::strcmp(argv[i], "--atualizacoes") == 0) {
-      o->atualizacoes = static_cast<int>(v);
-    } else if (std::strcmp(argv[i], "--semente") == 0) {
-      o->semente = static_cast<unsigned>(v);
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1;
-}
-
-std::string PastaDoPrograma() {
-  char caminho[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", caminho, sizeof caminho - 1);
-  std::string texto(caminho, n > 0 ? static_cast<size_t>(n) : 0);
-  return texto.substr(0, texto.rfind('/'));
-}
 
 // A busy loop on every core while it lives: child processes that only spin,
 // at the same priority as everything else.
@@ -119,13 +99,6 @@ struct Medida {
   std::string falha;
 };
 
-// The last lines of `texto`, from its last "zqx:" on (the error, without the
-// progress lines before it).
-std::string Ultima(const std::string& texto) {
-  const std::string::size_type erro = texto.rfind("zqx:");
-  return erro == std::string::npos ? texto : texto.substr(erro);
-}
-
 Medida Atualiza(const Rodada& r, const std::vector<uint8_t>& dados) {
   Medida m;
   // Forked before the simulator's thread starts.
@@ -145,7 +118,7 @@ Medida Atualiza(const Rodada& r, const std::vector<uint8_t>& dados) {
   const zqxtest::Execucao e = zqxtest::Zqx({"flash", sim.Porta(), kPacote}, kEsperaMs);
   m.segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
   if (e.codigo != 0) {
-    m.falha = "zqx exit " + std::to_string(e.codigo) + ": " + Ultima(e.erro);
+    m.falha = "zqx exit " + std::to_string(e.codigo) + ": " + zqxtest::UltimoErro(e.erro);
   } else if (sim.Ajustes().firmware != zqxbench::kFirmwareNovo) {
     m.falha = "the device did not restart on its new firmware";
   } else if (sim.Flash() != dados) {
@@ -172,13 +145,13 @@ struct Resumo {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Opcoes o;
-  if (!LeOpcoes(argc, argv, &o)) {
+  if (!zqxbench::LeOpcoesNumericas(argc, argv,
+                                   {{"--atualizacoes", &o.atualizacoes}, {"--semente", &o.semente}})) {
     std::fprintf(stderr, "usage: soak_atualizacao [--atualizacoes N] [--semente N]\n");
     return 2;
   }
   wxInitializer wx;
-  const std::string zqx = PastaDoPrograma() + "/../src/zqx/zqx";
-  setenv("ZQX_PROGRAMA", zqx.c_str(), 1);
+  const std::string zqx = zqxbench::UsaZqxDoBuild();
   const std::vector<std::string> linhas = zqxbench::Imagem(kBytesImagem);
   wxString erro;
   if (!zqxbench::CriaPacote(linhas, "soak_atualizacao.srec", kPacote, &erro)) {
