@@ -34,6 +34,7 @@
 
 #include <wx/init.h>
 
+#include "AtualizacaoFirmware.h"
 #include "Simulador.h"
 #include "apoio_imagem.h"
 #include "apoio_opcoes.h"
@@ -48,11 +49,9 @@ constexpr size_t kBytesImagem = 16384;
 constexpr int kMaiorXonMs = 40;
 constexpr int kMaiorLatenciaMs = 16;
 constexpr int kCabecalhoMs = 100;
-// Bytes the bootloader sends before the first line, and after each line.
-constexpr long kBytesCabecalho = 70;
+// The bootloader's XOFF and XON after each line.
 constexpr long kBytesPorLinha = 2;
-constexpr int kBitsPorByte = 10;
-constexpr int kBaudBootloader = 19200;
+constexpr int kBitsPorByte = 10;  // start, 8 data bits, stop
 constexpr int kEsperaMs = 600000;
 const char* const kPacote = "soak_atualizacao.zqx";
 
@@ -159,9 +158,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<uint8_t> dados = zqxbench::DadosImagem(kBytesImagem);
-  long bytesLinha = kBytesCabecalho;
+  long bytesLinha = AtualizacaoFirmware::TAMANHO_CABECALHO;
   for (const std::string& l : linhas) bytesLinha += static_cast<long>(l.size()) + kBytesPorLinha;
-  const double segundosLinha = static_cast<double>(bytesLinha) * kBitsPorByte / kBaudBootloader;
+  const double segundosLinha = static_cast<double>(bytesLinha) * kBitsPorByte /
+                               AtualizacaoFirmware::VELOCIDADE_BOOTLOADER;
 
   std::printf("Soak of the firmware update: %d updates of %zu data bytes (%zu lines, line time "
               "%.2f s) by %s, seed %u; busy loops: %u\n",
