@@ -100,6 +100,24 @@ class Processo {
   pid_t pid_ = -1;
 };
 
+// The folder of this program's executable ("." when it cannot be read).
+inline std::string PastaDoPrograma() {
+  char caminho[4096];
+  const ssize_t n = readlink("/proc/self/exe", caminho, sizeof caminho - 1);
+  if (n <= 0) return ".";
+  const std::string texto(caminho, static_cast<size_t>(n));
+  return texto.substr(0, texto.rfind('/'));
+}
+
+// The zqx program of the same build, beside the bench folder
+// (../src/zqx/zqx), named in ZQX_PROGRAMA for processo_zqx.h to run; returns
+// its path.
+inline std::string UsaZqxDoBuild() {
+  const std::string zqx = PastaDoPrograma() + "/../src/zqx/zqx";
+  setenv("ZQX_PROGRAMA", zqx.c_str(), 1);
+  return zqx;
+}
+
 // True in a build with AddressSanitizer, whose quarantine keeps freed memory
 // resident: memory figures then say nothing about the program.
 constexpr bool ComAddressSanitizer() {

@@ -12,10 +12,9 @@
 //   DATA_BYTES     size of the image's data (default 65536), in S3 records of
 //                  32 bytes from address 0
 //   XON_DELAY_MS   the device's time from XOFF to XON (its flash write); one
-//                  run per value (default: 30, the simulator's own, and 12,
-//                  a fast device: two ticks and some margin; an XON that comes
-//                  within about one tick of its XOFF is read in the same step
-//                  as soon as a tick is late, and the line fails)
+//                  run per value (default: 30, the simulator's own, 12, a fast
+//                  device, and 0, an XON right behind its XOFF, read in the
+//                  same step)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +56,7 @@ Resultado Atualiza(int atrasoXonMs) {
   zqxsim::Configuracao cfg;
   cfg.ruido = 0;
   cfg.iniciaNoBootloader = true;
-  // The header must come after the step that starts "Cabecalho" (a byte of
-  // that step is not looked at): a few ticks are plenty.
+  // The technician's switch-off, cut to a few ticks.
   cfg.atrasoCabecalhoMs = 50;
   cfg.atrasoXonMs = atrasoXonMs;
   zqxsim::Simulador sim(cfg);
@@ -115,7 +113,7 @@ int main(int argc, char** argv) {
   const size_t dados = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 65536;
   std::vector<int> atrasos;
   for (int i = 2; i < argc; ++i) atrasos.push_back(std::atoi(argv[i]));
-  if (atrasos.empty()) atrasos = {30, 12};
+  if (atrasos.empty()) atrasos = {30, 12, 0};
 
   const std::vector<std::string> linhas = zqxbench::Imagem(dados);
   wxString erro;

@@ -37,6 +37,8 @@
 #include "Simulador.h"
 #include "apoio_imagem.h"
 #include "apoio_janela.h"
+#include "apoio_opcoes.h"
+#include "apoio_processo.h"
 #include "processo_zqx.h"
 
 namespace {
@@ -57,30 +59,6 @@ struct Opcoes {
   int xon = 30;
   size_t bytes = 65536;
 };
-
-bool LeOpcoes(int argc, char** argv, Opcoes* o) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const long v = std::strtol(argv[i + 1], nullptr, 10);
-    if (v <= 0) return false;
-    if (std::strcmp(argv[i], "--rodadas") == 0) {
-      o->rodadas = static_cast<int>(v);
-    } else if (std::strcmp(argv[i], "--xon") == 0) {
-      o->xon = static_cast<int>(v);
-    } else if (std::strcmp(argv[i], "--bytes") == 0) {
-      o->bytes = static_cast<size_t>(v);
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1;
-}
-
-std::string PastaDoPrograma() {
-  char caminho[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", caminho, sizeof caminho - 1);
-  std::string texto(caminho, n > 0 ? static_cast<size_t>(n) : 0);
-  return texto.substr(0, texto.rfind('/'));
-}
 
 // A device in its application firmware that takes 100 ms to send its header
 // (the technician's switch-off) and `xon` ms from each XOFF to its XON.
@@ -145,13 +123,6 @@ Medida PelaJanela(zqxbench::Toolkit& toolkit, const Opcoes& o, const std::vector
   return m;
 }
 
-// The last lines of `texto`, from the first "zqx:" on (the error, without the
-// progress lines before it).
-std::string Ultima(const std::string& texto) {
-  const std::string::size_type erro = texto.rfind("zqx:");
-  return erro == std::string::npos ? texto : texto.substr(erro);
-}
-
 Medida PeloZqx(const Opcoes& o, const std::vector<uint8_t>& dados) {
   Medida m;
   zqxsim::Simulador sim(Dispositivo(o.xon));
@@ -160,15 +131,13 @@ Medida PeloZqx(const Opcoes& o, const std::vector<uint8_t>& dados) {
   const zqxtest::Execucao r = zqxtest::Zqx({"flash", sim.Porta(), kPacote}, kEsperaMs);
   m.segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
   m.ok = r.codigo == 0 && Gravou(sim, dados);
-  if (!m.ok) std::fprintf(stderr, "zqx flash: exit %d: %s", r.codigo, Ultima(r.erro).c_str());
+  if (!m.ok) std::fprintf(stderr, "zqx flash: exit %d: %s", r.codigo, zqxtest::UltimoErro(r.erro).c_str());
   return m;
 }
 
 // `medida` until it succeeds, at most kTentativas times; the failures are
-// added to `*falhas`. A step that comes more than the device's XON delay late
-// reads XOFF and XON at once and loses the line (the engine does not look at
-// the byte of the step that starts a command): on a shared machine that
-// happens now and then, to the window's timer more than to zqx's loop.
+// added to `*falhas` and printed, so that an update lost on a shared machine
+// shows in the figures instead of ending the run.
 template <typename Funcao>
 Medida Tenta(Funcao medida, int* falhas) {
   Medida m;
@@ -184,12 +153,12 @@ Medida Tenta(Funcao medida, int* falhas) {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Opcoes o;
-  if (!LeOpcoes(argc, argv, &o)) {
+  if (!zqxbench::LeOpcoesNumericas(argc, argv,
+                                   {{"--rodadas", &o.rodadas}, {"--xon", &o.xon}, {"--bytes", &o.bytes}})) {
     std::fprintf(stderr, "usage: flash_bench [--rodadas N] [--xon MS] [--bytes N]\n");
     return 2;
   }
-  const std::string zqx = PastaDoPrograma() + "/../src/zqx/zqx";
-  setenv("ZQX_PROGRAMA", zqx.c_str(), 1);
+  const std::string zqx = zqxbench::UsaZqxDoBuild();
   zqxbench::Toolkit toolkit(argc, argv);
   if (!toolkit.Ok()) {
     std::fprintf(stderr, "flash_bench: no display (run under xvfb-run)\n");

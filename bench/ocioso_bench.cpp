@@ -76,18 +76,9 @@ struct Opcoes {
   long firmware = 65536;
 };
 
-std::string PastaDoPrograma() {
-  char caminho[4096];
-  const ssize_t n = readlink("/proc/self/exe", caminho, sizeof caminho - 1);
-  if (n <= 0) return ".";
-  caminho[n] = '\0';
-  std::string texto(caminho);
-  return texto.substr(0, texto.rfind('/'));
-}
-
 bool LeOpcoes(int argc, char** argv, Opcoes& o) {
-  o.simulador = PastaDoPrograma() + "/../sim/zqx-sim";
-  o.referencia = PastaDoPrograma() + "/moldura_referencia";
+  o.simulador = zqxbench::PastaDoPrograma() + "/../sim/zqx-sim";
+  o.referencia = zqxbench::PastaDoPrograma() + "/moldura_referencia";
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--sim") == 0) o.simulador = argv[i + 1];
     else if (std::strcmp(argv[i], "--referencia") == 0) o.referencia = argv[i + 1];

@@ -57,6 +57,7 @@
 #include "RegistroStatus.h"
 #include "Simulador.h"
 #include "UpsMaster.h"
+#include "apoio_opcoes.h"
 #include "apoio_processo.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
@@ -134,20 +135,6 @@ struct Pedido {
   int valor = 0;
   int mascara = 0xFF;
 };
-
-bool LeOpcoes(int argc, char** argv, Opcoes& o) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string nome = argv[i];
-    const long v = std::strtol(argv[i + 1], nullptr, 10);
-    if (v <= 0) return false;
-    if (nome == "--comandos") o.comandos = v;
-    else if (nome == "--passo-us") o.passoUs = static_cast<int>(v);
-    else if (nome == "--aquecimento") o.aquecimento = v;
-    else if (nome == "--semente") o.semente = static_cast<unsigned>(v);
-    else return false;
-  }
-  return argc % 2 == 1;
-}
 
 // ---------------------------------------------------------------- groups
 
@@ -490,7 +477,11 @@ bool Verifica(bool ok, const char* texto) {
 int main(int argc, char** argv) {
   threadMotor = gettid();
   Opcoes opcoes;
-  if (!LeOpcoes(argc, argv, opcoes)) {
+  if (!zqxbench::LeOpcoesNumericas(argc, argv,
+                                   {{"--comandos", &opcoes.comandos},
+                                    {"--passo-us", &opcoes.passoUs},
+                                    {"--aquecimento", &opcoes.aquecimento},
+                                    {"--semente", &opcoes.semente}})) {
     std::fprintf(stderr,
                  "usage: soak_motor [--comandos N] [--passo-us US] [--aquecimento N] "
                  "[--semente N]\n");

@@ -77,9 +77,7 @@ const Opcao kOpcoes[] = {
      [](OpcoesPrograma& o, const std::string& v) { return Milis(v, o.cfg.bootloaderAposMs); }},
     {"--xon-delay", "MS", "from XOFF to XON for each bootloader line (default 30; 0: at once)",
      [](OpcoesPrograma& o, const std::string& v) { return Milis(v, o.cfg.atrasoXonMs); }},
-    {"--latencia-usb", "MS",
-     "bytes to the port in bursts, one every MS ms, as a USB adapter's latency timer "
-     "hands them over (1 to 255; default 0: none)",
+    {"--latencia-usb", "MS", "a USB adapter: bytes reach the port in bursts every MS ms (1-255; 0: none)",
      [](OpcoesPrograma& o, const std::string& v) {
        return LeInteiro(v, 0, kMaiorLatenciaUsb, o.cfg.latenciaUsbMs);
      }},

@@ -62,9 +62,9 @@ class UpsMaster {
   // gets the bytes behind it in the same step (ComandoUPS::Exec says which it
   // takes as replies). A group that finishes leaves the queue in the same
   // step; the bytes still read in that step are no reply to the next group,
-  // whose frame has not gone out. A group with no
-  // commands leaves the queue at its first step without reading a byte, so it
-  // cannot block the queue (its Estado() stays -1: it neither passes nor fails).
+  // whose frame has not gone out. A group with no commands leaves the queue at
+  // its first step without reading a byte, so it cannot block the queue (its
+  // Estado() stays -1: it neither passes nor fails).
   int Exec();
   // Step title of the first queued group, or "IDLE".
   wxString TituloEtapa() const;

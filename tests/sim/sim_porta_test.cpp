@@ -121,6 +121,12 @@ TEST(Porta, HangUpClosesThePortAndComesBackWithTheLinkMoved) {
   ASSERT_TRUE(Aguarda([&] { return !sim.Porta().empty(); }));
   const std::string nova = sim.Porta();
   EXPECT_EQ(AlvoDoLink(link), nova);
+  // The port is reopened under the simulator's lock; the callback follows
+  // once the lock is released.
+  EXPECT_TRUE(Aguarda([&] {
+    std::lock_guard<std::mutex> trava(mutex);
+    return aberturas.size() >= 2;
+  }));
   {
     std::lock_guard<std::mutex> trava(mutex);
     EXPECT_EQ(aberturas, (std::vector<std::string>{antiga, nova}));

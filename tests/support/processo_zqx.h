@@ -139,6 +139,13 @@ class ProcessoZqx {
   Execucao r_;
 };
 
+// What a failed run said last: its standard error from the last "zqx:" on
+// (the error, without the progress lines before it), or all of it.
+inline std::string UltimoErro(const std::string& erro) {
+  const std::string::size_type zqx = erro.rfind("zqx:");
+  return zqx == std::string::npos ? erro : erro.substr(zqx);
+}
+
 // Runs zqx with `args` to its end (killed after `espera_ms`).
 inline Execucao Zqx(const std::vector<std::string>& args, int espera_ms = 120000) {
   return ProcessoZqx(args).Termina(espera_ms);
