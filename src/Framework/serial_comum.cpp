@@ -1,4 +1,5 @@
-// What both implementations of Serial share: nothing here touches the system.
+// What both implementations of Serial share: nothing here calls the system
+// itself (the port list comes from PortasDaMaquina).
 #include "serial.h"
 
 #include <wx/listimpl.cpp>
