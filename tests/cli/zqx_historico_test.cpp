@@ -25,6 +25,7 @@
 #include "Historico.h"
 #include "banco_sqlite.h"
 #include "file_util.h"
+#include "srec_cat.h"
 #include "srecord_texto.h"
 
 namespace {

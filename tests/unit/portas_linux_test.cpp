@@ -165,10 +165,10 @@ const Tty* Procura(const std::string& nome) {
 
 TEST(PortasLinux, CadaTipoDePortaDescritoSemAbrirNenhuma) {
   zqxtest::PastaTemporaria pasta;
-  ASSERT_FALSE(pasta.Caminho().empty());
+  ASSERT_FALSE(pasta.Pasta().u8string().empty());
   zqxtest::PtyPeer ocupante;
   ASSERT_TRUE(ocupante.Aberto());
-  const fs::path raiz = pasta.Caminho();
+  const fs::path raiz = pasta.Pasta().u8string();
   fs::create_directories(raiz / "dev");
   for (const Tty& t : kMaquina) Constroi(raiz, t, ocupante.Porta());
   zqxtest::VigiaAberturas vigia({(raiz / "dev").string(), ocupante.Porta()});
@@ -204,11 +204,11 @@ TEST(PortasLinux, CadaTipoDePortaDescritoSemAbrirNenhuma) {
 
 TEST(PortasLinux, ArvoreQueNaoExisteNaoTemPortas) {
   zqxtest::PastaTemporaria pasta;
-  ASSERT_FALSE(pasta.Caminho().empty());
-  EXPECT_TRUE(PortasLinux::Lista(pasta.Caminho() + "/nada").empty());
+  ASSERT_FALSE(pasta.Pasta().u8string().empty());
+  EXPECT_TRUE(PortasLinux::Lista(pasta.Pasta().u8string() + "/nada").empty());
   // A class folder but no by-id folder and no node: nothing either.
-  fs::create_directories(fs::path(pasta.Caminho()) / "sys/class/tty/ttyS0/device");
-  EXPECT_TRUE(PortasLinux::Lista(pasta.Caminho()).empty());
+  fs::create_directories(fs::path(pasta.Pasta().u8string()) / "sys/class/tty/ttyS0/device");
+  EXPECT_TRUE(PortasLinux::Lista(pasta.Pasta().u8string()).empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio_wine.h"
+#include "srec_cat.h"
 #include "srecord_texto.h"
 
 namespace {
