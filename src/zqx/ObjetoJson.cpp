@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "TextoJson.h"
-
 ObjetoJson& ObjetoJson::Texto(const char* nome, const wxString& valor) {
   campos[nome] = valor.utf8_string();
   return *this;
@@ -28,5 +26,3 @@ ObjetoJson& ObjetoJson::Objeto(const char* nome, const ObjetoJson& valor) {
   campos[nome] = valor.campos;
   return *this;
 }
-
-std::string ObjetoJson::Escrito() const { return TextoJson::De(campos); }

@@ -1,6 +1,6 @@
-// One JSON object written field by field, in the order the fields are added,
-// for the programs that read zqx's output (--json). Texts are UTF-8. Written
-// as TextoJson writes every JSON of the project.
+// One JSON object built field by field, in the order the fields are added,
+// for the programs that read zqx's output (--json). Texts are UTF-8; the
+// object is written as TextoJson writes every JSON of the project.
 #ifndef ZQX_CLI_OBJETOJSON_H
 #define ZQX_CLI_OBJETOJSON_H
 
@@ -21,9 +21,7 @@ class ObjetoJson {
   ObjetoJson& Logico(const char* nome, bool valor);
   ObjetoJson& Objeto(const char* nome, const ObjetoJson& valor);
 
-  // The object's text, on one line.
-  std::string Escrito() const;
-  // The object itself, for a caller that puts it inside another.
+  // The object itself, written by TextoJson::De.
   const nlohmann::ordered_json& Valor() const { return campos; }
 
  private:
