@@ -9,11 +9,14 @@
 // outbox to the server (EnvioServidor): a station that cannot reach the server
 // keeps working and sends what it kept once the server answers again.
 //
-// A program keeps one Historico for its life (zqx: for the run) and calls
-// Registra after each action, outside any timer step: it waits at most
-// ConexaoSQLite::ESPERA_TRAVA_MS for another program's write, and never for
-// the network. The log lines go to LogMaster (skipped when null), from the
-// thread that calls Registra, TomaAviso or Encerra.
+// A program keeps one Historico for its life (zqx: for the run; the window:
+// made with Resolve of its setting and "zqx-monitor") and calls Registra once
+// per action, after the action's last group has finished and outside any
+// timer step: it waits at most ConexaoSQLite::ESPERA_TRAVA_MS for another
+// program's write, and never for the network. Then it shows TomaAviso's
+// sentence, if any. The log lines go to LogMaster (skipped when null), from
+// the thread that calls Registra, TomaAviso or Encerra: the program's main
+// thread.
 #ifndef ZQX_HISTORICO_HISTORICO_H
 #define ZQX_HISTORICO_HISTORICO_H
 

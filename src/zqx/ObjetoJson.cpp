@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "TextoJson.h"
-
 ObjetoJson& ObjetoJson::Texto(const char* nome, const wxString& valor) {
   campos[nome] = valor.utf8_string();
   return *this;
@@ -33,8 +31,6 @@ ObjetoJson& ObjetoJson::Textos(const char* nome, const std::vector<std::string>&
   campos[nome] = valores;
   return *this;
 }
-
-std::string ObjetoJson::Escrito() const { return TextoJson::De(campos); }
 
 std::string ObjetoJson::Lista(const std::vector<ObjetoJson>& objetos) {
   nlohmann::ordered_json lista = nlohmann::ordered_json::array();

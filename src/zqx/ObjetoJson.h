@@ -1,6 +1,6 @@
-// One JSON object written field by field, in the order the fields are added,
-// for the programs that read zqx's output (--json). Texts are UTF-8. Written
-// as TextoJson writes every JSON of the project.
+// One JSON object built field by field, in the order the fields are added,
+// for the programs that read zqx's output (--json). Texts are UTF-8; the
+// object is written as TextoJson writes every JSON of the project.
 #ifndef ZQX_CLI_OBJETOJSON_H
 #define ZQX_CLI_OBJETOJSON_H
 
@@ -24,11 +24,9 @@ class ObjetoJson {
   // An array of the UTF-8 texts `valores`, in their order.
   ObjetoJson& Textos(const char* nome, const std::vector<std::string>& valores);
 
-  // The object's text, on one line.
-  std::string Escrito() const;
   // `objetos` as one JSON array, on one line.
   static std::string Lista(const std::vector<ObjetoJson>& objetos);
-  // The object itself, for a caller that puts it inside another.
+  // The object itself, written by TextoJson::De.
   const nlohmann::ordered_json& Valor() const { return campos; }
 
  private:

@@ -104,7 +104,17 @@ TEST_F(Zqx_, StatusEmJsonComMedicoes) {
                               {"fatorPotencia", 500 / 547.5}}));
   EXPECT_EQ(m["curtoCircuito"], false);
   EXPECT_EQ(m["alimentacao"], "rede2");
-  EXPECT_EQ(j.size(), 13u);
+  // The report's 13 fields, as before, and the fields every action's result
+  // has, where the same report is the values the device confirmed.
+  json relatorio = j;
+  for (const char* comum : {"versao", "id", "estacao", "programa", "comando", "porta", "inicio",
+                            "duracaoMs", "antes", "depois", "pedido", "resultado", "codigo",
+                            "mensagem", "confirmado"}) {
+    EXPECT_EQ(relatorio.erase(comum), 1u) << comum;
+  }
+  EXPECT_EQ(relatorio.size(), 13u);
+  EXPECT_EQ(j["confirmado"], relatorio);
+  EXPECT_EQ(j["pedido"], json({{"medicoes", true}}));
 }
 
 // Each setting as the window sends it, confirmed by the device's answer, and
@@ -228,7 +238,7 @@ TEST_F(Zqx_, LinhaErradaSai2ComOUso) {
       {{"status", Porta(), "--continua"},
        "zqx: o comando status não aceita a opção --continua\n"
        "Uso: zqx status PORTA [--medicoes] [--json]\n"},
-      {{"set", Porta()}, "zqx: faltam argumentos\nUso: zqx set PORTA AJUSTE [VALOR]\n"},
+      {{"set", Porta()}, "zqx: faltam argumentos\nUso: zqx set PORTA AJUSTE [VALOR] [--json]\n"},
   };
   for (const auto& c : casos) {
     const Execucao r = Zqx(c.args);

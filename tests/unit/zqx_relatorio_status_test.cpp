@@ -118,11 +118,11 @@ TEST(ObjetoJson, EscreveCadaTipoEEscapaOsTextos) {
       .Numero("nan", std::nan(""))
       .Logico("l", false)
       .Objeto("o", dentro);
-  EXPECT_EQ(o.Escrito(),
+  EXPECT_EQ(TextoJson::De(o.Valor()),
             "{\"t\":\"aspas \\\" barra \\\\ tab\\t nova\\n ç\",\"i\":42,\"d\":0.1,"
             "\"inf\":null,\"nan\":null,\"l\":false,\"o\":{\"n\":-3}}");
-  EXPECT_EQ(json::parse(o.Escrito())["t"], "aspas \" barra \\ tab\t nova\n ç");
-  EXPECT_EQ(ObjetoJson().Escrito(), "{}");
+  EXPECT_EQ(json::parse(TextoJson::De(o.Valor()))["t"], "aspas \" barra \\ tab\t nova\n ç");
+  EXPECT_EQ(TextoJson::De(ObjetoJson().Valor()), "{}");
 }
 
 }  // namespace
