@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "TextoJson.h"
+
 ObjetoJson& ObjetoJson::Texto(const char* nome, const wxString& valor) {
   campos[nome] = valor.utf8_string();
   return *this;

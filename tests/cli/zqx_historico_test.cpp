@@ -211,7 +211,7 @@ TEST_F(HistoricoZqx, CadaAcaoComoObjetoJsonEComoLinhaDoHistorico) {
       {"status sem porta", {"status", "/dev/nao-existe"}, 3,
        [](const json& j) {
          EXPECT_EQ(j["porta"], "/dev/nao-existe");
-         EXPECT_EQ(j["mensagem"].get<std::string>().rfind("não foi possível abrir a porta", 0),
+         EXPECT_EQ(j["mensagem"].get<std::string>().rfind("Não foi possível abrir a porta", 0),
                    0u);
        }},
       {"status sem resposta", {"status", porta}, 1,
