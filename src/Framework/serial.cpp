@@ -203,6 +203,13 @@ int Serial::Desconecta() {
 
 bool Serial::EstaConectado() const { return fd >= 0; }
 
+bool Serial::Removida() const { return fd >= 0 && (Desligada() || !Existe(porta)); }
+
+bool Serial::Existe(const std::string& p) {
+  struct stat info;
+  return stat(p.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 int Serial::SetBaudrate(int baudrate) {
   struct termios t;
   if (fd < 0 || tcgetattr(fd, &t) != 0) return -1;

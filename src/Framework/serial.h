@@ -106,6 +106,18 @@ class Serial {
   // a byte it delivered all the same is returned.
   int GetChar();
 
+  // True while the port is open but its device is gone: the adapter was
+  // unplugged or the line hung up (Linux: the tty reports a hang-up or its
+  // node no longer exists; Windows: the handle's status can no longer be
+  // read, as after a USB device's removal). False when the port is closed.
+  // Opens nothing and logs nothing; cheap enough to ask every second.
+  bool Removida() const;
+  // True when the machine has a port by the name `p` now, without opening
+  // it (Linux: a character device, through any link; Windows: a port of the
+  // registry's serial-port map). For telling when an unplugged adapter is
+  // back.
+  static bool Existe(const std::string& p);
+
   // The name last passed to Conecta (empty before).
   const std::string& Porta() const { return porta; }
 

@@ -4,6 +4,7 @@
 
 #include <wx/msw/wrapwin.h>
 
+#include "PortasDaMaquina.h"
 #include "log.h"
 
 struct Serial::Sobreposto {
@@ -133,6 +134,29 @@ int Serial::Desconecta() {
 }
 
 bool Serial::EstaConectado() const { return hCommPort != INVALID_HANDLE_VALUE; }
+
+bool Serial::Removida() const {
+  if (!EstaConectado()) return false;
+  // On a healthy handle this never fails; once the device behind it is
+  // removed it fails for ever (ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND...).
+  // The errors and status it clears are re-read by every GetChar anyway.
+  DWORD erros = 0;
+  COMSTAT estado = {};
+  return !ClearCommError(hCommPort, &erros, &estado);
+}
+
+bool Serial::Existe(const std::string& p) {
+  // The map names ports "COM12"; Conecta takes "\\.\COM12" for any number
+  // past 9.
+  const auto semPrefixo = [](const std::string& nome) {
+    const std::string prefixo = "\\\\.\\";
+    return nome.compare(0, prefixo.size(), prefixo) == 0 ? nome.substr(prefixo.size()) : nome;
+  };
+  for (const PortaSerial& porta : PortasDaMaquina().Lista()) {
+    if (_stricmp(semPrefixo(porta.nome).c_str(), semPrefixo(p).c_str()) == 0) return true;
+  }
+  return false;
+}
 
 int Serial::SetBaudrate(int baudrate) {
   if (!EstaConectado()) return -1;

@@ -1,6 +1,6 @@
 #include "MonitorFrm.h"
 
-#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -24,20 +24,19 @@
 #include "AtualizacaoFirmware.h"
 #include "AvisosJanela.h"
 #include "BootLoaderDlg.h"
-#include "Bootloader.h"
 #include "CaixaLog.h"
 #include "Exibicao.h"
-#include "GruposMonitor.h"
 #include "Medicoes.h"
-#include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
 #include "RitmoPreciso.h"
-#include "UpsMaster.h"
 #include "Versao.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
 #include "log.h"
-#include "serial.h"
+
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+
+#include "AvisoDispositivos.h"
+#endif
 
 namespace {
 
@@ -387,16 +386,8 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
                        const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, wxT("frame")),
       CadenciaOciosa(std::chrono::milliseconds(INTERVALO_OCIOSO_MS)),
-      Master(nullptr),
-      GrupoAtual(nullptr),
-      ArquivoBootloader(nullptr),
-      EstadoMonitor(ESTADO_REGISTRO),
-      Modelo(0),
-      VersaoHardware(0),
-      VersaoFirmware(0),
-      NumeroSerie{},
-      LinhasEnviadas(0),
-      DispositivoRespondeu(false) {
+      Controlador(new ControladorEnlace),
+      FechaJanela(false) {
   CreateGUIControls();
   AtualizaPortas();
   CaixaDoLog.reset(new CaixaLog(WxMemo1));
@@ -407,18 +398,15 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
 
 MonitorFrm::~MonitorFrm() {
   // The timers go first: a tick must never reach a half-destroyed window. The
-  // executor closes the port and logs while doing so, so it goes before the log.
+  // controller closes the port and logs while doing so, so it goes before the
+  // log.
   delete RitmoTimer1;
   WxTimer2->Stop();
   WxTimer3->Stop();
   delete WxTimer1;
   delete WxTimer2;
   delete WxTimer3;
-  delete Master;
-  Master = nullptr;
-  delete GrupoAtual;
-  GrupoAtual = nullptr;
-  delete ArquivoBootloader;
+  Controlador.reset();
   delete LogMaster;
   LogMaster = nullptr;
 }
@@ -532,68 +520,55 @@ void MonitorFrm::HabilitaControles() {
   for (int id : AcoesAjuste::Limiares()) FindWindow(id)->Enable();
 }
 
-void MonitorFrm::DescartaGrupo() {
-  if (GrupoAtual == nullptr) return;
-  // The executor does not own the groups it queues: a group still queued is
-  // taken out first, or the next step would run a deleted group.
-  if (Master != nullptr && Master->Contem(GrupoAtual)) Master->Retira(GrupoAtual);
-  delete GrupoAtual;
-  GrupoAtual = nullptr;
-}
-
-bool MonitorFrm::Enfileira(GrupoComandoUPS* grupo, int estado) {
-  if (Master == nullptr) {
-    delete grupo;
-    return false;
+void MonitorFrm::Aplica(ControladorEnlace::Efeito efeito) {
+  if (!efeito.status.empty()) MostraStatus(efeito.status);
+  if (efeito.registro) MostraRegistro(*efeito.registro);
+  if (efeito.medicoes) MostraMedicoes(*efeito.medicoes);
+  if (efeito.limpaMedicoes) LimpaMedicoes();
+  if (efeito.mudaAviso) MostraAviso(efeito.aviso);
+  switch (efeito.botoes) {
+    case ControladorEnlace::BOTOES_HABILITADOS: HabilitaControles(); break;
+    case ControladorEnlace::BOTOES_DESABILITADOS: HabilitaBotoes(false); break;
+    case ControladorEnlace::BOTOES_MANTIDOS: break;
   }
-  DescartaGrupo();
-  GrupoAtual = grupo;
-  Master->Add(GrupoAtual);
-  MostraStatus(TEXTO_COMUNICANDO);
-  EstadoMonitor = estado;
-  return true;
-}
-
-bool MonitorFrm::Submete(GrupoComandoUPS* grupo, int estado) {
-  if (!Enfileira(grupo, estado)) return false;
-  HabilitaBotoes(false);
-  return true;
+  if (efeito.gauge >= 0) WxGauge1->SetValue(efeito.gauge);
+  if (!efeito.confirma.empty()) {
+    wxMessageBox(efeito.confirma, TITULO_BOOTLOADER, wxOK);
+    Aplica(Controlador->Confirma());
+  }
+  if (!efeito.oferta.empty()) {
+    // The package loaded stays for the update from the header.
+    if (wxMessageBox(efeito.mensagem + "\n\n" + efeito.oferta, TITULO_BOOTLOADER,
+                     wxYES_NO | wxICON_QUESTION, this) == wxYES) {
+      Aplica(Controlador->IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_CABECALHO));
+    }
+  } else if (!efeito.mensagem.empty()) {
+    wxMessageBox(efeito.mensagem, TITULO_BOOTLOADER, wxOK);
+  }
+  if (!efeito.porta.empty()) {
+    AtualizaPortas();
+    WxChoice1->SetStringSelection(efeito.porta);
+    AtualizaDicaPorta();
+  }
+  if (efeito.fechaEnlace) FechaEnlace();
 }
 
 void MonitorFrm::Conecta() {
-  delete Master;
-  Master = nullptr;
   LimpaDispositivo();
   const wxString porta = WxChoice1->GetStringSelection();
-  // No port selected gives an executor for an empty name, whose port fails to
-  // open like any other (and logs so).
-  std::unique_ptr<UpsMaster> master(new UpsMaster(porta, VELOCIDADE));
-  if (master->Connect() == UPSMASTER_DESCONECTADO) {
-    MostraAviso(AvisosJanela::FalhaAbertura(porta, master->PegaSerial()->Motivo()));
-    // A group left unfinished by the last disconnect can never run now.
-    DescartaGrupo();
-    EstadoMonitor = ESTADO_REGISTRO;
-    MostraStatus(TEXTO_PRONTO);
-    return;
-  }
-  Master = master.release();
+  Aplica(Controlador->Conecta(porta, Portas.Descricao(porta)));
+  if (!Controlador->Conectado()) return;
   WxButton1->SetLabel(TEXTO_DESCONECTA);
   WxChoice1->Disable();
-  HabilitaControles();
-  Enfileira(GruposMonitor::Consulta(), ESTADO_REGISTRO);
+  Aplica(Controlador->Consulta());
 }
 
 void MonitorFrm::Desconecta() {
-  // Deleting the executor closes the port and drops its queue; an unfinished
-  // GrupoAtual stays with the window (no longer queued anywhere) until the next
-  // connect replaces it. An update under way cannot go on without its port.
-  Sequencia.Abandona();
-  delete Master;
-  Master = nullptr;
+  Aplica(Controlador->Desconecta());
+  // Nothing on screen may pass for a live device.
+  LimpaDispositivo();
   WxButton1->SetLabel(TEXTO_CONECTA);
   WxChoice1->Enable();
-  HabilitaBotoes(false);
-  MostraAviso(wxEmptyString);
   AtualizaPortas();
 }
 
@@ -615,11 +590,6 @@ void MonitorFrm::MostraAviso(const wxString& texto) {
 }
 
 void MonitorFrm::LimpaDispositivo() {
-  Modelo = 0;
-  VersaoHardware = 0;
-  VersaoFirmware = 0;
-  NumeroSerie[0] = '\0';
-  DispositivoRespondeu = false;
   for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) Exibicao::Texto(caixa, wxEmptyString);
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
     if (l.textoRegistro != nullptr) Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), L"---");
@@ -638,58 +608,7 @@ void MonitorFrm::LimpaMedicoes() {
   }
 }
 
-void MonitorFrm::GrupoPassou() {
-  MostraStatus(TEXTO_PRONTO);
-  // The update's own status query (EstadoMonitor 0) goes to the update too.
-  if (AtualizandoFirmware()) {
-    AvancaFirmware();
-    return;
-  }
-  switch (EstadoMonitor) {
-    case ESTADO_REGISTRO:
-      MostraRegistro();
-      Finaliza();
-      break;
-    case ESTADO_MEDICAO:
-      MostraMedicoes();
-      MostraAviso(wxEmptyString);
-      Finaliza();
-      break;
-    default:
-      break;
-  }
-}
-
-void MonitorFrm::GrupoFalhou() {
-  MostraStatus(TEXTO_PRONTO);
-  // An update's failure is told after the controls are back: the timers tick
-  // while its message box is open.
-  const SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
-  DescartaGrupo();
-  if (EstadoMonitor == ESTADO_MEDICAO) {
-    // The last readings are no longer the device's: they go, within this poll.
-    LimpaMedicoes();
-    MostraAviso(AvisosJanela::SemComunicacao());
-  } else if (EstadoMonitor == ESTADO_REGISTRO && !DispositivoRespondeu && Master != nullptr) {
-    MostraAviso(AvisosJanela::SemResposta(wxString::FromUTF8(Master->PegaSerial()->Porta())));
-  }
-  EstadoMonitor = ESTADO_REGISTRO;
-  HabilitaControles();
-  MostraFimAtualizacao(passo);
-}
-
-void MonitorFrm::Finaliza() {
-  DescartaGrupo();
-  HabilitaControles();
-}
-
-void MonitorFrm::MostraRegistro() {
-  DispositivoRespondeu = true;
-  MostraAviso(wxEmptyString);
-  const RegistroStatus registro = GruposMonitor::RegistroLido(*GrupoAtual);
-  Modelo = registro.Modelo();
-  VersaoHardware = registro.VersaoHardware();
-  VersaoFirmware = registro.VersaoFirmware();
+void MonitorFrm::MostraRegistro(const RegistroStatus& registro) {
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
     if (l.textoRegistro != nullptr) {
       Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), (registro.*(l.textoRegistro))());
@@ -698,14 +617,12 @@ void MonitorFrm::MostraRegistro() {
       PorId<wxSpinCtrl>(l.mostrador)->SetValue(registro.Limiar(l.indicador));
     }
   }
-  std::strncpy(NumeroSerie, registro.NumeroSerie(), sizeof NumeroSerie - 1);
   Exibicao::Texto(WxEdit1, registro.TextoVersao());
   Exibicao::Texto(WxEdit3, registro.TextoSerial());
   Exibicao::Texto(WxEdit2, registro.TextoModelo());
 }
 
-void MonitorFrm::MostraMedicoes() {
-  const Medicoes medicoes = GruposMonitor::MedicoesLidas(*GrupoAtual);
+void MonitorFrm::MostraMedicoes(const Medicoes& medicoes) {
   const Medicoes::Textos textos = medicoes.Texto();
   Exibicao::Texto(WxEdit6, textos.tensao1);
   Exibicao::Texto(WxEdit7, textos.frequencia1);
@@ -730,21 +647,35 @@ void MonitorFrm::MostraMedicoes() {
   }
 }
 
-void MonitorFrm::AvancaFirmware() {
-  SequenciaAtualizacao::Passo passo = Sequencia.Avanca(*GrupoAtual);
-  if (passo.acao == SequenciaAtualizacao::ACAO_CONCLUIDA) {
-    // The status record with the new firmware.
-    MostraRegistro();
-    Finaliza();
+// Closing during an update asks first, and closes once the update has stopped
+// (FechaEnlace); a close that cannot be refused goes at once.
+void MonitorFrm::OnClose(wxCloseEvent& event) {
+  if (event.CanVeto() && Controlador->AtualizandoFirmware()) {
+    event.Veto();
+    PerguntaInterrupcao(true);
     return;
   }
-  // Disposed of before any message box: the timers tick inside it and must
-  // not find this group again.
-  DescartaGrupo();
-  AplicaPasso(std::move(passo));
+  Destroy();
 }
 
-void MonitorFrm::OnClose(wxCloseEvent&) { Destroy(); }
+bool MonitorFrm::PerguntaInterrupcao(bool fechar) {
+  const wxString pergunta = Controlador->PerguntaAntesDeFechar();
+  if (pergunta.empty()) return !Controlador->AtualizandoFirmware();
+  if (wxMessageBox(pergunta, TITULO_BOOTLOADER, wxYES_NO | wxICON_QUESTION, this) != wxYES) {
+    return false;
+  }
+  FechaJanela = fechar;
+  Aplica(Controlador->Interrompe());
+  return false;
+}
+
+void MonitorFrm::FechaEnlace() {
+  if (FechaJanela) {
+    Destroy();
+  } else {
+    Desconecta();
+  }
+}
 
 void MonitorFrm::MenuSairClick(wxCommandEvent&) { Close(); }
 
@@ -756,7 +687,7 @@ void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
 }
 
 void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
-  const wxString recusa = RecusaGravacao();
+  const wxString recusa = Controlador->RecusaGravacao();
   if (!recusa.empty()) {
     RegistraLinha("[MonitorFrm::MenuGravarClick]", recusa);
     wxMessageBox(recusa, TITULO_BOOTLOADER, wxOK);
@@ -765,46 +696,37 @@ void MonitorFrm::MenuGravarClick(wxCommandEvent&) {
   IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_HABILITA);
 }
 
-void MonitorFrm::WxTimer2Timer(wxTimerEvent&) {
-  // One group at a time: a poll waits for the window to be idle and connected,
-  // and for a firmware update to end.
-  if (GrupoAtual != nullptr || Master == nullptr || AtualizandoFirmware()) return;
-  // A device that has not answered the query yet is asked again: its record
-  // brings the identity and thresholds that the settings start from.
-  if (!DispositivoRespondeu) {
-    Submete(GruposMonitor::Consulta(), ESTADO_REGISTRO);
-    return;
+void MonitorFrm::WxTimer2Timer(wxTimerEvent&) { Aplica(Controlador->Sonda()); }
+
+#ifdef __WXMSW__
+WXLRESULT MonitorFrm::MSWWindowProc(WXUINT mensagem, WXWPARAM wParam, WXLPARAM lParam) {
+  if (mensagem == WM_DEVICECHANGE &&
+      AvisoDispositivos::MudaPortas(static_cast<std::uintptr_t>(wParam),
+                                    static_cast<std::intptr_t>(lParam))) {
+    Portas.DispositivosMudaram();
+    // Connected, the choice names the open port; the 1 s tick looks after it.
+    if (!Controlador->Conectado()) AtualizaPortas();
   }
-  Submete(GruposMonitor::Medicao(), ESTADO_MEDICAO);
+  return wxFrame::MSWWindowProc(mensagem, wParam, lParam);
 }
+#endif
 
 void MonitorFrm::WxTimer3Timer(wxTimerEvent&) {
-  // Connected, the choice is disabled and names the open port.
-  if (Master == nullptr) AtualizaPortas();
-}
-
-void MonitorFrm::WxTimer1Timer(wxTimerEvent&) {
-  if (Master != nullptr) Master->Exec();
-  if (GrupoAtual != nullptr) AcompanhaGrupo();
-}
-
-void MonitorFrm::AcompanhaGrupo() {
-  switch (GrupoAtual->Estado()) {
-    case CMDUPS_PASSOU:
-      GrupoPassou();
-      break;
-    case CMDUPS_FALHOU:
-      GrupoFalhou();
-      break;
-    default:
-      break;
+  // Connected, the choice is disabled and names the open port, which may
+  // be unplugged and come back.
+  if (Controlador->Conectado()) {
+    Aplica(Controlador->Vigia());
+  } else {
+    AtualizaPortas();
   }
 }
+
+void MonitorFrm::WxTimer1Timer(wxTimerEvent&) { Aplica(Controlador->Passo()); }
 
 void MonitorFrm::WxButton1Click(wxCommandEvent&) {
   if (WxButton1->GetLabel() == TEXTO_CONECTA) {
     Conecta();
-  } else {
+  } else if (PerguntaInterrupcao(false)) {
     Desconecta();
   }
 }
@@ -842,7 +764,8 @@ AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) const {
 void MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao) {
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
   const AcoesAjuste::Valor valor = ValorDe(linha);
-  if (EnviaAjuste(acao, valor) == AJUSTE_RECUSADO && linha.tipo == AcoesAjuste::TENSAO) {
+  if (EnviaAjuste(acao, valor) == ControladorEnlace::ENVIO_SEM_QUADRO &&
+      linha.tipo == AcoesAjuste::TENSAO) {
     RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", valor.texto,
                   "; nada enviado");
   }
@@ -855,17 +778,17 @@ void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
   const wxString entrada = WxEdit4->GetValue();
   WxEdit4->Clear();
   switch (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada)) {
-    case AJUSTE_RECUSADO:
+    case ControladorEnlace::ENVIO_SEM_QUADRO:
       // Counted in bytes, as the frame counts them: a non-ASCII character is two.
       RegistraLinha("[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ",
                     static_cast<int>(entrada.ToUTF8().length()));
       AvisaNumeroSerie(AvisosJanela::NumeroSerieRecusado(entrada));
       break;
-    case AJUSTE_SEM_CONEXAO:
+    case ControladorEnlace::ENVIO_SEM_CONEXAO:
       AvisaNumeroSerie(AvisosJanela::NumeroSerieSemConexao());
       break;
-    case AJUSTE_ENVIADO:
-    case AJUSTE_EM_ATUALIZACAO:
+    case ControladorEnlace::ENVIO_FEITO:
+    case ControladorEnlace::ENVIO_EM_ATUALIZACAO:
       break;
   }
 }
@@ -895,33 +818,6 @@ bool MonitorFrm::SendIdleEvents(wxIdleEvent& event) {
 
 // ---------------------------------------------------------------- firmware update
 
-namespace {
-
-// The steps that queue a group keep the window's own names for them.
-static_assert(static_cast<int>(SequenciaAtualizacao::ETAPA_CONSULTA) == MonitorFrm::ESTADO_REGISTRO &&
-                  static_cast<int>(SequenciaAtualizacao::ETAPA_HABILITACAO) == MonitorFrm::ESTADO_BOOTLOADER &&
-                  static_cast<int>(SequenciaAtualizacao::ETAPA_LINHA) == MonitorFrm::ESTADO_LINHA &&
-                  static_cast<int>(SequenciaAtualizacao::ETAPA_ULTIMA_LINHA) == MonitorFrm::ESTADO_ULTIMA_LINHA &&
-                  static_cast<int>(SequenciaAtualizacao::ETAPA_CABECALHO) == MonitorFrm::ESTADO_CABECALHO,
-              "EstadoMonitor holds the update's step");
-
-}  // namespace
-
-bool MonitorFrm::AtualizandoFirmware() const { return Sequencia.EmAndamento(); }
-
-wxString MonitorFrm::RecusaGravacao() const {
-  if (Master == nullptr || !Master->Connected()) {
-    return wxString::FromUTF8("Conecte o Nobreak antes de gravar o firmware.");
-  }
-  if (AtualizandoFirmware()) {
-    return wxString::FromUTF8("Uma atualização de firmware já está em andamento.");
-  }
-  if (GrupoAtual != nullptr) {
-    return wxString::FromUTF8("Aguarde o fim da comunicação em andamento e tente de novo.");
-  }
-  return wxEmptyString;
-}
-
 wxFileDialog* MonitorFrm::DialogoPacote() {
   if (WxOpenFileDialog1 == nullptr) {
     WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
@@ -935,65 +831,25 @@ bool MonitorFrm::CarregaPacote() {
   SequenciaAtualizacao::AnunciaCarga();
   wxFileDialog* dialogo = DialogoPacote();
   if (dialogo->ShowModal() != wxID_OK) return false;
-  const wxString caminho = dialogo->GetPath();
-  // Loaded aside: a refused package must not replace the one loaded before.
-  std::unique_ptr<Bootloader> pacote(new Bootloader);
-  const int resultado = AtualizacaoFirmware::Carrega(*pacote, caminho);
-  if (resultado != AtualizacaoFirmware::PACOTE_OK) {
-    const wxString mensagem = AtualizacaoFirmware::MensagemRecusa(resultado, caminho, *pacote);
-    RegistraLinha(mensagem);
-    wxMessageBox(mensagem, TITULO_BOOTLOADER, wxOK);
+  wxString recusa;
+  if (Controlador->CarregaPacote(dialogo->GetPath(), &recusa) != AtualizacaoFirmware::PACOTE_OK) {
+    wxMessageBox(recusa, TITULO_BOOTLOADER, wxOK);
     return false;
   }
-  delete ArquivoBootloader;
-  ArquivoBootloader = pacote.release();
-  WxGauge1->SetRange(AtualizacaoFirmware::FaixaGauge(*ArquivoBootloader));
+  WxGauge1->SetRange(Controlador->FaixaGauge());
   return true;
 }
 
 void MonitorFrm::IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
   // A second update would replace the running line group and leave the device
   // half-flashed.
-  if (AtualizandoFirmware()) {
+  if (Controlador->AtualizandoFirmware()) {
     RegistraLinha(wxString::FromUTF8(
         "[MonitorFrm::IniciaAtualizacao]Atualização de firmware em andamento: nada enviado"));
     return;
   }
   if (!CarregaPacote()) return;
-  AplicaPasso(Sequencia.Inicia(ArquivoBootloader, entrada, Modelo, VersaoHardware));
-}
-
-void MonitorFrm::AplicaPasso(SequenciaAtualizacao::Passo passo) {
-  if (passo.gauge >= 0) WxGauge1->SetValue(passo.gauge);
-  LinhasEnviadas = Sequencia.LinhasGauge();
-  if (passo.modelo >= 0) {
-    // The device as its bootloader announced itself; nothing is shown.
-    Modelo = passo.modelo;
-    VersaoHardware = passo.hardware;
-  }
-  if (passo.acao != SequenciaAtualizacao::ACAO_ENFILEIRA) {
-    EstadoMonitor = ESTADO_REGISTRO;
-    MostraFimAtualizacao(passo);
-    return;
-  }
-  // While the box is open no group is pending; the sequence still runs, so
-  // the measurement poll stays back.
-  if (!passo.aviso.empty()) wxMessageBox(passo.aviso, TITULO_BOOTLOADER, wxOK);
-  GrupoComandoUPS* grupo = passo.grupo.release();
-  // The enable request starts like any action; the later groups leave the
-  // buttons as they are.
-  const bool enfileirado = passo.etapa == SequenciaAtualizacao::ETAPA_HABILITACAO
-                               ? Submete(grupo, passo.etapa)
-                               : Enfileira(grupo, passo.etapa);
-  if (!enfileirado) {
-    Sequencia.Abandona();
-    return;
-  }
-  MostraStatus(passo.status);
-}
-
-void MonitorFrm::MostraFimAtualizacao(const SequenciaAtualizacao::Passo& passo) {
-  if (!passo.mensagem.empty()) wxMessageBox(passo.mensagem, TITULO_BOOTLOADER, wxOK);
+  Aplica(Controlador->IniciaAtualizacao(entrada));
 }
 
 void MonitorFrm::WxButton13Click2(wxCommandEvent&) {
@@ -1006,18 +862,22 @@ void MonitorFrm::WxButton14Click1(wxCommandEvent&) {
   IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_CABECALHO);
 }
 
-MonitorFrm::ResultadoAjuste MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
-                                                    const AcoesAjuste::Valor& valor) {
-  if (AtualizandoFirmware()) {
-    RegistraLinha(wxString::FromUTF8("[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
-    return AJUSTE_EM_ATUALIZACAO;
+ControladorEnlace::ResultadoEnvio MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao,
+                                                          const AcoesAjuste::Valor& valor) {
+  ControladorEnlace::Envio envio = Controlador->EnviaAjuste(acao, valor);
+  switch (envio.resultado) {
+    case ControladorEnlace::ENVIO_EM_ATUALIZACAO:
+      // The serial box, and after "ATUALIZAR FIRMWARE" every setting button,
+      // stay enabled during an update.
+      RegistraLinha(wxString::FromUTF8(
+          "[MonitorFrm::EnviaAjuste]Atualização de firmware em andamento: nada enviado"));
+      break;
+    case ControladorEnlace::ENVIO_SEM_CONEXAO:
+      // Only the serial box (always enabled) gets here in normal use.
+      RegistraLinha("[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado");
+      break;
+    case ControladorEnlace::ENVIO_FEITO: Aplica(std::move(envio.efeito)); break;
+    case ControladorEnlace::ENVIO_SEM_QUADRO: break;
   }
-  GrupoComandoUPS* grupo = GruposMonitor::Ajuste(acao, valor);
-  if (grupo == nullptr) return AJUSTE_RECUSADO;
-  if (!Submete(grupo, ESTADO_REGISTRO)) {
-    // Only the serial box (always enabled) gets here in normal use.
-    RegistraLinha("[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado");
-    return AJUSTE_SEM_CONEXAO;
-  }
-  return AJUSTE_ENVIADO;
+  return envio.resultado;
 }

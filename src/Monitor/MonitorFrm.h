@@ -1,10 +1,11 @@
 // The main window: the port selector, the manufacturer data, the factory
 // settings, the live measurements with the supply diagram, the progress gauge
-// and the log box, on one fixed-size panel. It owns the executor of the open
-// connection and the one command group it last queued, and two timers drive
-// everything: WxTimer1 (5 ms) advances the executor one step per tick and shows
-// what a finished group brought back; WxTimer2 (5 s) queues the measurement
-// poll while the window is connected and idle.
+// and the log box, on one fixed-size panel. The device link and its rules are
+// the window-free ControladorEnlace's; the window reads its controls, asks the
+// controller and shows what it says. Three timers drive it: WxTimer1 (5 ms)
+// steps the link and shows what a finished group brought back; WxTimer2 (5 s)
+// asks for the measurement poll (or the query, until the device answers);
+// WxTimer3 (1 s) reads the machine's serial ports again while disconnected.
 #ifndef ZQX_MONITORFRM_H
 #define ZQX_MONITORFRM_H
 
@@ -19,13 +20,11 @@
 #include "IdentificadoresMonitor.h"
 #include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
+#include "ControladorEnlace.h"
 #include "SequenciaAtualizacao.h"
 
-class Bootloader;
 class CaixaLog;
-class GrupoComandoUPS;
 class RitmoPreciso;
-class UpsMaster;
 class wxButton;
 class wxChoice;
 class wxCloseEvent;
@@ -46,19 +45,6 @@ class wxUpdateUIEvent;
 
 class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
  public:
-  // What WxTimer1 does with GrupoAtual once it has passed; set when the group
-  // is queued. No other value is ever stored.
-  enum {
-    ESTADO_REGISTRO = 0,        // its first reply is a device status record
-    ESTADO_BOOTLOADER = 2,      // firmware: the bootloader enable request
-    ESTADO_LINHA = 3,           // firmware: one line
-    ESTADO_ULTIMA_LINHA = 4,    // firmware: the "S7" line and the return to 2400 baud
-    ESTADO_CABECALHO = 5,       // firmware: the change to 19200 baud and the header
-    ESTADO_MEDICAO = 6,         // the measurement poll
-  };
-
-  // Baud rate of every connection (the firmware transfer changes it itself).
-  static const int VELOCIDADE = 2400;
   // The shortest time between two idle passes over the controls, in ms.
   static constexpr int INTERVALO_OCIOSO_MS = 50;
   // Title bar style: fixed size, no maximise box.
@@ -97,8 +83,8 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   MonitorFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = wxT("Monitor"),
              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
              long style = ESTILO);
-  // Stops the timers, then closes the connection (executor and port), deletes
-  // the group and the firmware package, and last the log.
+  // Stops the timers, then closes the connection (the controller: executor,
+  // port, group, firmware package), and last the log.
   ~MonitorFrm() override;
 
   // Appends port names given on the command line after the detected ones and
@@ -111,6 +97,12 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   void DetectaPortasCom(PortasDisponiveis::Detector detector);
 
  private:
+#ifdef __WXMSW__
+  // Windows tells every top-level window when devices come or go
+  // (WM_DEVICECHANGE): a port plugged in or pulled out shows in the choice at
+  // once instead of at the next second's refresh, described anew.
+  WXLRESULT MSWWindowProc(WXUINT mensagem, WXWPARAM wParam, WXLPARAM lParam) override;
+#endif
   void CreateGUIControls();
   void CriaMenus();
   // Controle::instala for the member `Membro`, whose type the kind `K` must
@@ -129,19 +121,12 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
     return dynamic_cast<T*>(FindWindow(id));
   }
 
-  // Deletes GrupoAtual, first taking it out of the executor's queue if it is
-  // still there, and clears it.
-  void DescartaGrupo();
-  // Replaces GrupoAtual with `grupo` (taking ownership), queues it, shows
-  // "Comunicando..." and sets EstadoMonitor to `estado`. Without an executor
-  // nothing can be queued: `grupo` is deleted, nothing changes, and the result
-  // is false.
-  bool Enfileira(GrupoComandoUPS* grupo, int estado);
-  // Enfileira, then disables the enable list: the common steps of every
-  // action that sends something to the device.
-  bool Submete(GrupoComandoUPS* grupo, int estado);
   // The status text ("Pronto", "Comunicando...", "Gravando firmware...").
   void MostraStatus(const wxString& texto);
+  // Shows what the link controller said, in the order of Efeito's fields; a
+  // text to confirm or a message last, in message boxes ("Bootloader"). A
+  // confirmed text lets the controller go on (Confirma), which is shown too.
+  void Aplica(ControladorEnlace::Efeito efeito);
   // "CONECTA": clears what the previous device left on screen, then opens the
   // chosen port and queries the device. A port that does not open leaves the
   // window disconnected ("CONECTA", the choice enabled, the buttons as they
@@ -152,8 +137,8 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // its width and, when too long for its lines, with its longest word (a port
   // name) shortened in the middle and the whole text as the tool tip.
   void MostraAviso(const wxString& texto);
-  // Back to the window's start: manufacturer data, flags, thresholds and the
-  // state members that hold the device's identity, then the measurements.
+  // Back to the window's start: manufacturer data, flags, thresholds, then
+  // the measurements.
   void LimpaDispositivo();
   // The measurement boxes empty and the protection and supply diagram labels
   // at "---", as at start: nothing shown as a live reading.
@@ -165,48 +150,29 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // The port choice's tool tip: the whole name of the selected port, which
   // may be wider than the choice, with what the machine says of it.
   void AtualizaDicaPorta();
-  // WxTimer1's look at GrupoAtual (not null): GrupoPassou or GrupoFalhou once
-  // it has finished.
-  void AcompanhaGrupo();
-  // WxTimer1's handling of a passed or failed GrupoAtual.
-  void GrupoPassou();
-  void GrupoFalhou();
-  // Disposes of the finished group and enables the controls again.
-  void Finaliza();
-  // Shows GrupoAtual's status record; the device has answered, so the
-  // message about the link goes.
-  void MostraRegistro();
-  void MostraMedicoes();
-  // Feeds the passed GrupoAtual of an update to the sequence and applies what
-  // comes next.
-  void AvancaFirmware();
-  // True from the start of an update until it ends, fails or is abandoned:
-  // the measurement poll waits, also while "Desligue o Nobreak" is open and no
-  // group is pending, and settings and new updates are refused.
-  bool AtualizandoFirmware() const;
+  // The device's status record: flags, thresholds, versions, serial, model.
+  void MostraRegistro(const RegistroStatus& registro);
+  void MostraMedicoes(const Medicoes& medicoes);
   // The open dialog for firmware packages ("*.zqx"), created the first time it
   // is asked for: GTK's file chooser holds some 5 MB from its creation on, and
   // most sessions never flash. Owned by the window, as a child; never null.
   wxFileDialog* DialogoPacote();
-  // Why "Gravar" cannot start an update now, for the technician; empty when
-  // it can: connected, no update under way and no group pending.
-  wxString RecusaGravacao() const;
   // The common start of both firmware buttons and "Gravar": lets the
-  // technician choose a package and loads it. True when ArquivoBootloader
-  // holds the new package, its cursor on the first line and the gauge's range
-  // set. False when the choice was cancelled, or the package was refused
-  // (with a message box): ArquivoBootloader is left as it was.
+  // technician choose a package and has the controller load it. True when it
+  // took the new package and the gauge's range is set. False when the choice
+  // was cancelled, or the package was refused (with a message box): the
+  // package loaded before stays.
   bool CarregaPacote();
   // Refused (logged) while an update runs; otherwise asks for a package and
   // starts the update from `entrada`.
   void IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
-  // Applies an answer of the sequence: the gauge, the device's identity from
-  // the header, then queues the next group (after its aviso), or tells how
-  // the update ended. GrupoAtual has already been disposed of.
-  void AplicaPasso(SequenciaAtualizacao::Passo passo);
-  // The message box of an update that failed or was refused; nothing for
-  // any other answer.
-  void MostraFimAtualizacao(const SequenciaAtualizacao::Passo& passo);
+  // Before the link closes ("DESCONECTA", or the window when `fechar`): true
+  // when no update runs and it may close now. During one the technician is
+  // asked first (ControladorEnlace::PerguntaAntesDeFechar); a Yes stops the
+  // update, and the link closes once it has stopped (FechaEnlace): false.
+  bool PerguntaInterrupcao(bool fechar);
+  // The update stopped as asked: the window closes, or disconnects.
+  void FechaEnlace();
 
   void OnClose(wxCloseEvent& event);
   void MenuSairClick(wxCommandEvent& event);
@@ -259,30 +225,14 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   const ResolucaoRelogio Resolucao;
   // When the idle pass may next visit the controls (SendIdleEvents).
   Cadencia CadenciaOciosa;
-  // The executor of the open connection; owned; null while disconnected.
-  UpsMaster* Master;
-  // The group the window last queued and has not disposed of; owned (the
-  // executor only queues it); at most one exists.
-  GrupoComandoUPS* GrupoAtual;
-  // The firmware package loaded for an update; owned.
-  Bootloader* ArquivoBootloader;
-  // How WxTimer1 treats GrupoAtual when it finishes (ESTADO_* above).
-  int EstadoMonitor;
-  // The device, as its last status record (or the bootloader header) gave it.
-  int Modelo;
-  int VersaoHardware;
-  int VersaoFirmware;
-  char NumeroSerie[32];
-  // Firmware lines queued during an update, for the gauge.
-  int LinhasEnviadas;
-  // The device has answered a status record since the last "CONECTA"; until
-  // it does, the slow timer sends the configuration query instead of the
-  // measurement poll.
-  bool DispositivoRespondeu;
+  // The device link: the executor, its group, the device's identity and the
+  // firmware update; owned. Reset before the log goes: closing the port logs.
+  std::unique_ptr<ControladorEnlace> Controlador;
   // The names the port choice offers.
   PortasDisponiveis Portas;
-  // The firmware update under way, if any; it reads ArquivoBootloader.
-  SequenciaAtualizacao Sequencia;
+  // The technician confirmed closing the window during an update: it closes
+  // once the update has stopped, instead of disconnecting.
+  bool FechaJanela;
 
   wxPanel* WxPanel1;
   wxStaticBox* WxStaticBoxParametros;
@@ -370,21 +320,12 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   static wxTextCtrl* MonitorFrm::* const CaixasMedicao[8];
   static wxStaticText* MonitorFrm::* const RotulosDiagrama[6];
 
-  // What became of a setting action.
-  enum ResultadoAjuste {
-    AJUSTE_ENVIADO,      // queued as GrupoAtual; the window shows it busy
-    AJUSTE_RECUSADO,     // the value makes no frame: nothing queued, nothing changed
-    AJUSTE_SEM_CONEXAO,  // no executor: nothing queued, nothing changed; logged
-    AJUSTE_EM_ATUALIZACAO,  // a firmware update is running: nothing queued; logged
-  };
   // The work of every setting action once its handler has read its control:
-  // builds the frame of `acao` for `valor` and submits it, with the pause when
-  // the action has one, as the new GrupoAtual (Submete, EstadoMonitor 0). A
-  // group still queued is replaced, never deleted while queued. Refused while a
-  // firmware update runs: the serial box, and after "ATUALIZAR FIRMWARE" every
-  // setting button, stay enabled then, and replacing the update's group would
-  // leave the device half-flashed in its bootloader.
-  ResultadoAjuste EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
+  // the controller sends `acao` for `valor` (ControladorEnlace::EnviaAjuste),
+  // the window shows it busy. A refusal during an update, or without a port,
+  // is logged.
+  ControladorEnlace::ResultadoEnvio EnviaAjuste(AcoesAjuste::Acao acao,
+                                                const AcoesAjuste::Valor& valor);
   // Tells the technician, in a message box over the window, why the serial
   // number typed was not sent.
   void AvisaNumeroSerie(const wxString& mensagem);

@@ -69,6 +69,35 @@ wxString AvisosJanela::SemComunicacao() {
   return U("Sem comunicação com o dispositivo.");
 }
 
+wxString AvisosJanela::PortaDesconectada(const wxString& porta) {
+  return wxString::Format(U("A porta %s foi desconectada."), porta);
+}
+
+wxString AvisosJanela::OfertaCabecalho() {
+  return U("Se o Nobreak ficou no bootloader, ele pode ser gravado de novo desde o cabeçalho do "
+           "bootloader. Gravar agora? Responda Sim e então desligue e ligue o Nobreak: ao religar, "
+           "o bootloader manda o cabeçalho e a gravação recomeça da primeira linha.");
+}
+
+wxString AvisosJanela::SemIdentidade() {
+  return U("O Nobreak não respondeu desde a conexão: sem o seu modelo e hardware o pacote não "
+           "pode ser conferido, e o pedido de habilitação do Bootloader não foi enviado.");
+}
+
+wxString AvisosJanela::PerguntaInterrupcao() {
+  return U("Interromper a gravação? O dispositivo ficará no bootloader.");
+}
+
+wxString AvisosJanela::Retomada() {
+  return U("O Nobreak ficou no bootloader. Para gravar de novo: conecte, escolha \"Bootloader\" > "
+           "\"Gravar\" e o mesmo pacote, e responda Sim à gravação desde o cabeçalho do "
+           "bootloader.");
+}
+
+wxString AvisosJanela::InterrompidaAntesDoCabecalho() {
+  return U("Atualização de firmware interrompida antes do cabeçalho do Bootloader.");
+}
+
 wxString AvisosJanela::DicaNumeroSerie() {
   return U("Número de série do dispositivo: digite e tecle Enter.\n") + RegraNumeroSerie();
 }

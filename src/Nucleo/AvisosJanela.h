@@ -1,6 +1,7 @@
 // The main window's words to the technician when something did not happen: a
 // port that did not open and why, a device that does not answer, a link that
-// was lost, and the serial-number box's rule and refusals. Plain Portuguese,
+// was lost, the serial-number box's rule and refusals, and a firmware update
+// left in the device's bootloader and how to resume it. Plain Portuguese,
 // naming the port where there is one, so the reason is read in the window and
 // not only in the log.
 #ifndef ZQX_AVISOSJANELA_H
@@ -30,6 +31,9 @@ class AvisosJanela {
   static wxString SemResposta(const wxString& porta, const wxString& descricao = wxString());
   // A poll failed: the values of the last one are no longer the device's.
   static wxString SemComunicacao();
+  // The port open stopped existing (the adapter was unplugged, the line
+  // hung up): "A porta X foi desconectada."
+  static wxString PortaDesconectada(const wxString& porta);
 
   // The tool tip of the serial-number box: the lengths and the format it
   // accepts.
@@ -39,6 +43,21 @@ class AvisosJanela {
   static wxString NumeroSerieRecusado(const wxString& entrada);
   // Enter took an entry while disconnected: nothing could be sent.
   static wxString NumeroSerieSemConexao();
+
+  // Offered (Yes or No) after an update failed where the device may be left
+  // in its bootloader: Yes updates again from the bootloader's header, once
+  // the technician has switched the device off and on.
+  static wxString OfertaCabecalho();
+  // Why an update through the enable request was not started: the device has
+  // not answered since the port opened, so the package cannot be checked.
+  static wxString SemIdentidade();
+  // Asked before "DESCONECTA" or closing the window stops an update.
+  static wxString PerguntaInterrupcao();
+  // How to resume an update that was stopped with the device in its
+  // bootloader.
+  static wxString Retomada();
+  // An update stopped while the bootloader's header was awaited.
+  static wxString InterrompidaAntesDoCabecalho();
 
   // `texto` in lines no wider than `largura` as `mede` gives a text's width,
   // joined by "\n": broken at blanks (each break replaces one), and inside a

@@ -1,8 +1,9 @@
 // The command groups the main window builds around the device's ZQX frames and
 // SEC requests: the configuration query, each setting, the bootloader enable
 // request and the measurement poll, and the reading of what they brought back.
-// MonitorFrm queues them; the soak and firmware benchmarks run the same groups
-// without a window, so what they measure is what the window sends.
+// ControladorEnlace queues them for the window and zqx; the soak and firmware
+// benchmarks run the same groups without a window, so what they measure is
+// what the window sends.
 //
 // Every builder returns a new group that the caller owns and must delete
 // (directly, or by handing it to something that takes ownership). Time-outs

@@ -16,9 +16,9 @@ struct Opcao {
 
 const Opcao OPCOES[] = {
     {"--pasta-usuario", nullptr, &OpcoesMonitor::pastaUsuario,
-     "work in the per-user folder (below), made on first use"},
-    {"--help", "-h", &OpcoesMonitor::ajuda, "print this help and exit"},
-    {"--version", nullptr, &OpcoesMonitor::versao, "print the version and exit"},
+     "trabalha na pasta do usuário (abaixo), criada no primeiro uso"},
+    {"--help", "-h", &OpcoesMonitor::ajuda, "mostra esta ajuda e sai"},
+    {"--version", nullptr, &OpcoesMonitor::versao, "mostra a versão e sai"},
 };
 
 const Opcao* Procura(const std::string& nome) {
@@ -31,7 +31,7 @@ const Opcao* Procura(const std::string& nome) {
 #ifdef _WIN32
 const char* const PASTA_USUARIO = "%LOCALAPPDATA%\\zqx-monitor";
 #else
-const char* const PASTA_USUARIO = "$XDG_DATA_HOME/zqx-monitor (~/.local/share/zqx-monitor by default)";
+const char* const PASTA_USUARIO = "$XDG_DATA_HOME/zqx-monitor (~/.local/share/zqx-monitor se não definido)";
 #endif
 
 }  // namespace
@@ -47,7 +47,7 @@ int LinhaComando::Le(const std::vector<std::string>& argumentos, OpcoesMonitor& 
     } else if (const Opcao* opcao = Procura(arg)) {
       opcoes.*(opcao->marca) = true;
     } else {
-      erro = "unknown option " + arg;
+      erro = "opção desconhecida " + arg;
       return LINHA_OPCAO_DESCONHECIDA;
     }
   }
@@ -58,7 +58,7 @@ int LinhaComando::Responde(const std::vector<std::string>& argumentos, std::ostr
   OpcoesMonitor opcoes;
   std::string erro;
   if (Le(argumentos, opcoes, erro) != LINHA_OK) {
-    erros << "zqx-monitor: " << erro << "\n" << Uso() << "Try 'zqx-monitor --help' for more information.\n";
+    erros << "zqx-monitor: " << erro << "\n" << Uso() << "Use \"zqx-monitor --help\" para ver a ajuda.\n";
     return SAIDA_USO_ERRADO;
   }
   if (opcoes.ajuda) {
@@ -72,25 +72,26 @@ int LinhaComando::Responde(const std::vector<std::string>& argumentos, std::ostr
   return INICIA_JANELA;
 }
 
-std::string LinhaComando::Uso() { return "Usage: zqx-monitor [OPTION]... [PORT]...\n"; }
+std::string LinhaComando::Uso() { return "Uso: zqx-monitor [OPÇÃO]... [PORTA]...\n"; }
 
 std::string LinhaComando::Ajuda() {
   std::string texto = Uso() +
-                      "Service and factory tool of the ZQX automatic transfer switch: live\n"
-                      "measurements, factory settings and firmware updates over a serial port.\n\n"
-                      "Each PORT (a device path such as /dev/ttyUSB0) is added to the port choice\n"
-                      "after the ports the machine reports; the first one given is selected.\n\n"
-                      "Options:\n";
+                      "Ferramenta de serviço e de fábrica do quadro de comutação automática ZQX:\n"
+                      "medições ao vivo, ajustes de fábrica e atualização de firmware por uma porta\n"
+                      "serial.\n\n"
+                      "Cada PORTA (um dispositivo como /dev/ttyUSB0) entra na escolha de portas\n"
+                      "depois das que a máquina informa; a primeira dada fica selecionada.\n\n"
+                      "Opções:\n";
   for (const Opcao& o : OPCOES) {
     std::string uso = o.outroNome != nullptr ? std::string(o.outroNome) + ", " + o.nome : o.nome;
     uso.resize(std::max<size_t>(uso.size() + 1, 18), ' ');
     texto += "  " + uso + o.descricao + "\n";
   }
   return texto +
-         "\nEnvironment:\n"
-         "  ZQX_AUTOCONNECT=1 press \"CONECTA\" once the window is up (needs a PORT)\n\n"
-         "Files, in the working folder: the log \"ZQXLog.txt\" (appended to) and the\n"
-         "model table \"Upsconstraints.xml\" (read only; a missing one leaves the model\n"
-         "name empty). The working folder is the current one, or with --pasta-usuario\n" +
+         "\nAmbiente:\n"
+         "  ZQX_AUTOCONNECT=1 pressiona \"CONECTA\" assim que a janela abre (precisa de uma PORTA)\n\n"
+         "Arquivos, na pasta de trabalho: o registro \"ZQXLog.txt\" (sempre acrescentado) e a\n"
+         "tabela de modelos \"Upsconstraints.xml\" (só lida; sem ela o nome do modelo fica\n"
+         "vazio). A pasta de trabalho é a atual ou, com --pasta-usuario,\n" +
          std::string(PASTA_USUARIO) + ".\n";
 }

@@ -1,6 +1,7 @@
-// The zqx-monitor command line: zqx-monitor [OPTION]... [PORT]...
-// Read before the toolkit starts, so that --help, --version and a mistyped
-// option are answered without a display.
+// The zqx-monitor command line: zqx-monitor [OPÇÃO]... [PORTA]... Read
+// before the toolkit starts, so that --help, --version and a mistyped option
+// are answered without a display. Its texts are in Portuguese, as zqx's and
+// the window's; the option names stay as the manual page gives them.
 #ifndef ZQX_LINHACOMANDO_H
 #define ZQX_LINHACOMANDO_H
 

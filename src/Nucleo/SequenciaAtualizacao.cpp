@@ -32,6 +32,10 @@ SequenciaAtualizacao::SequenciaAtualizacao()
       linhasGauge(0),
       faixaGauge(1) {}
 
+bool SequenciaAtualizacao::NoBootloader(Etapa etapa) {
+  return etapa == ETAPA_CABECALHO || etapa == ETAPA_LINHA || etapa == ETAPA_ULTIMA_LINHA;
+}
+
 void SequenciaAtualizacao::AnunciaCarga() { RegistraLinha("Carregando Arquivo"); }
 
 SequenciaAtualizacao::Passo SequenciaAtualizacao::Inicia(Bootloader* p, Entrada entrada, int modelo,

@@ -7,7 +7,8 @@
 // send the same groups in the same order and write the same log lines.
 //
 // The caller owns the executor and queues every group it is handed; the
-// sequence never touches the port. A typical loop:
+// sequence never touches the port. ControladorEnlace runs it for the window
+// and zqx; its loop, reduced:
 //
 //   SequenciaAtualizacao seq;
 //   Passo p = seq.Inicia(&pacote, ENTRADA_HABILITA, modelo, hardware);
@@ -43,17 +44,20 @@ class SequenciaAtualizacao {
     ENTRADA_CABECALHO,
   };
 
-  // The steps of an update. Each step that queues a group has the value the
-  // main window keeps in EstadoMonitor while that group runs.
+  // The steps of an update, in the order they come.
   enum Etapa {
-    ETAPA_NENHUMA = -1,      // no update under way
-    ETAPA_CONSULTA = 0,      // the status query at 2400 baud after the last line
-    ETAPA_PACOTE = 1,        // the package against the device (nothing is sent)
-    ETAPA_HABILITACAO = 2,   // the bootloader enable request at 2400 baud
-    ETAPA_LINHA = 3,         // one line of the package
-    ETAPA_ULTIMA_LINHA = 4,  // the end record ("S7") and the return to 2400 baud
-    ETAPA_CABECALHO = 5,     // the change to 19200 baud and the bootloader's header
+    ETAPA_NENHUMA,       // no update under way
+    ETAPA_PACOTE,        // the package against the device (nothing is sent)
+    ETAPA_HABILITACAO,   // the bootloader enable request at 2400 baud
+    ETAPA_CABECALHO,     // the change to 19200 baud and the bootloader's header
+    ETAPA_LINHA,         // one line of the package
+    ETAPA_ULTIMA_LINHA,  // the end record ("S7") and the return to 2400 baud
+    ETAPA_CONSULTA,      // the status query at 2400 baud after the last line
   };
+  // True when an update that stopped at `etapa` leaves the device waiting in
+  // its bootloader, for an update from the header (ENTRADA_CABECALHO): from
+  // the header on, up to the end record.
+  static bool NoBootloader(Etapa etapa);
 
   // What the caller does next.
   enum Acao {
@@ -176,9 +180,6 @@ class SequenciaAtualizacao {
   // Number in the package (from 1, empty lines included) of the line last
   // queued; 0 before the first.
   int LinhaPacote() const { return linhaPacote; }
-  // The gauge's count: lines queued after the first, back to 0 at the end
-  // record (the window's LinhasEnviadas).
-  int LinhasGauge() const { return linhasGauge; }
 
  private:
   Passo ProximaLinha(bool conta);
@@ -203,6 +204,8 @@ class SequenciaAtualizacao {
   int linhaPacote;
   // Characters of the line last queued, counted once its group passes.
   int tamanhoLinha;
+  // Lines queued after the first, back to 0 at the end record: what the gauge
+  // counts.
   int linhasGauge;
   int faixaGauge;
 };

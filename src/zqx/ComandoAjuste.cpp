@@ -8,7 +8,6 @@
 #include "GruposMonitor.h"
 #include "Identificacao.h"
 #include "LinhaComandoZqx.h"
-#include "Medicoes.h"
 #include "PedidoAjuste.h"
 #include "RegistroStatus.h"
 #include "Sessao.h"
@@ -19,12 +18,12 @@ namespace {
 // Reads the calibrated input once more and compares it with the voltage asked.
 int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& saida,
                    std::ostream& erro, AcaoHistorico& acao) {
-  const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
-  const int codigo = sessao.Conclusao(sessao.Executa(*medicao), "à leitura das medições", erro);
+  sessao.Enlace().Mede();
+  const std::optional<Sessao::Efeito> medicao = sessao.Espera();
+  const int codigo = sessao.Conclusao(medicao, "à leitura das medições", erro);
   if (codigo != SAIDA_OK) return codigo;
-  const Medicoes medicoes = GruposMonitor::MedicoesLidas(*medicao);
   wxString lido;
-  if (!ajuste.Confere(medicoes, &lido)) {
+  if (!ajuste.Confere(*medicao->medicoes, &lido)) {
     erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
          << ajuste.TextoPedido().utf8_string() << ": a entrada lê " << lido.utf8_string() << "\n";
     return SAIDA_DISPOSITIVO;
@@ -63,9 +62,7 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   }
   // The frame is built before the port opens: a value its builder refuses
   // sends nothing.
-  const std::unique_ptr<GrupoComandoUPS> grupo(
-      GruposMonitor::Ajuste(ajuste.Acao(), ajuste.Valor()));
-  if (!grupo) {
+  if (!std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Ajuste(ajuste.Acao(), ajuste.Valor()))) {
     erro << "zqx: o valor \"" << valor << "\" não forma um quadro para " << pedido.argumentos[1]
          << "\n";
     return SAIDA_USO;
@@ -77,14 +74,15 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   std::optional<RegistroStatus> antes;
   int codigo = Identificacao::Le(*sessao, erro, acao, &antes);
   if (codigo != SAIDA_OK) return codigo;
-  codigo = sessao->Conclusao(sessao->Executa(*grupo),
-                             "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
+  sessao->Enlace().EnviaAjuste(ajuste.Acao(), ajuste.Valor());
+  const std::optional<Sessao::Efeito> resposta = sessao->Espera();
+  codigo = sessao->Conclusao(resposta, "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
   if (codigo != SAIDA_OK) return codigo;
   // Every setting is answered with the status record.
-  const RegistroStatus resposta = GruposMonitor::RegistroLido(*grupo);
-  acao.Depois(AcaoHistorico::Identidade::De(resposta));
+  const RegistroStatus& registro = *resposta->registro;
+  acao.Depois(AcaoHistorico::Identidade::De(registro));
   switch (ajuste.Como()) {
-    case AcoesAjuste::PELO_REGISTRO: return ConfereRegistro(resposta, ajuste, saida, erro, acao);
+    case AcoesAjuste::PELO_REGISTRO: return ConfereRegistro(registro, ajuste, saida, erro, acao);
     case AcoesAjuste::PELA_MEDICAO: return ConfereMedicao(*sessao, ajuste, saida, erro, acao);
     case AcoesAjuste::SEM_CONFERENCIA: break;
   }

@@ -122,7 +122,7 @@ int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
                            AcaoHistorico& acao) {
   const std::string& caminho = pedido.argumentos[1];
   acao.pedido = ConteudoAcao::PedidoScript(caminho, pedido.continua);
-  const Grupos grupos = Carrega(caminho);
+  Grupos grupos = Carrega(caminho);
   const int noArquivo = GruposNoArquivo(caminho);
   if (grupos.empty() || static_cast<int>(grupos.size()) < noArquivo) {
     erro << "zqx: o script " << caminho
@@ -137,28 +137,30 @@ int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);
   if (!sessao) return SAIDA_PORTA;
   Placar placar(grupos.size());
-  for (size_t i = 0; i < grupos.size(); ++i) {
-    GrupoComandoUPS& grupo = *grupos[i];
-    const std::string titulo = grupo.PegaComentario().utf8_string();
-    saida << "Grupo " << i + 1 << "/" << grupos.size() << ": " << titulo << ": " << std::flush;
-    const int resultado = sessao->Executa(grupo);
-    Identifica(grupo, acao, &placar.ultima);
-    if (resultado == Sessao::INTERROMPIDO) {
+  for (size_t i = 0; i < placar.total; ++i) {
+    const std::string titulo = grupos[i]->PegaComentario().utf8_string();
+    saida << "Grupo " << i + 1 << "/" << placar.total << ": " << titulo << ": " << std::flush;
+    // The controller owns the group while it runs and hands it back at its
+    // end; a group dropped on Ctrl-C is not read.
+    sessao->Enlace().Executa(std::move(grupos[i]));
+    const std::optional<Sessao::Efeito> resultado = sessao->Espera();
+    if (!resultado) {
       saida << "interrompido\n";
       return placar.Conclui(sessao->Conclusao(resultado, std::string(), erro), acao);
     }
-    if (resultado == CMDUPS_PASSOU) {
+    Identifica(*resultado->grupo, acao, &placar.ultima);
+    if (resultado->passou) {
       placar.Passou(titulo);
       saida << "passou\n";
       continue;
     }
-    const std::string falha = DescreveFalha(grupo);
+    const std::string falha = DescreveFalha(*resultado->grupo);
     placar.Falhou(i, titulo, falha);
     saida << "FALHOU no " << falha << "\n";
     if (!pedido.continua) break;
   }
-  saida << placar.passaram << " de " << grupos.size() << " grupos passaram\n";
-  if (placar.passaram == grupos.size()) return placar.Conclui(SAIDA_OK, acao);
+  saida << placar.passaram << " de " << placar.total << " grupos passaram\n";
+  if (placar.passaram == placar.total) return placar.Conclui(SAIDA_OK, acao);
   erro << "zqx: o script " << caminho << " falhou no grupo " << placar.primeiraFalha;
   if (placar.falharam > 1) erro << " e em mais " << placar.falharam - 1;
   erro << "\n";

@@ -5,13 +5,10 @@
 #include "AcaoHistorico.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
-#include "GruposMonitor.h"
 #include "Identificacao.h"
 #include "LinhaComandoZqx.h"
-#include "Medicoes.h"
 #include "RelatorioStatus.h"
 #include "Sessao.h"
-#include "grupocomandoups.h"
 
 int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
                            AcaoHistorico& acao) {
@@ -24,10 +21,11 @@ int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   RelatorioStatus relatorio(*registro, registro->TextoModelo());
   acao.confirmado = relatorio.Objeto();
   if (pedido.medicoes) {
-    const std::unique_ptr<GrupoComandoUPS> medicao(GruposMonitor::Medicao());
-    codigo = sessao->Conclusao(sessao->Executa(*medicao), "à leitura das medições", erro);
+    sessao->Enlace().Mede();
+    const std::optional<Sessao::Efeito> medicao = sessao->Espera();
+    codigo = sessao->Conclusao(medicao, "à leitura das medições", erro);
     if (codigo != SAIDA_OK) return codigo;
-    relatorio.AdicionaMedicoes(GruposMonitor::MedicoesLidas(*medicao));
+    relatorio.AdicionaMedicoes(*medicao->medicoes);
     acao.confirmado = relatorio.Objeto();
   }
   saida << relatorio.Texto();

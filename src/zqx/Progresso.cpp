@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "AtualizacaoFirmware.h"
+
 Progresso::Progresso(int t, bool term) : total(std::max(t, 1)), terminal(term) {}
 
 std::string Progresso::Tempo(double segundos) {
@@ -37,6 +39,10 @@ std::string Progresso::Atualiza(int linhas, long bytes, double segundos, bool pa
   // Blanks over whatever a longer bar left behind.
   barra.resize(std::max<size_t>(barra.size(), LARGURA_LINHA + 1), ' ');
   return barra;
+}
+
+bool Progresso::Marco(int linhas) const {
+  return linhas > 0 && (linhas % AtualizacaoFirmware::PASSO_GAUGE == 0 || linhas >= total);
 }
 
 std::string Progresso::Fim() const { return terminal ? "\n" : ""; }

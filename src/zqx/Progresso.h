@@ -1,7 +1,8 @@
 // The progress of a firmware transfer as `zqx flash` shows it: on a terminal
 // one bar redrawn in place (lines taken of the total, bytes per second, time
-// left); otherwise, for logs and pipes, one plain line each time the window's
-// gauge would move.
+// left); otherwise, for logs and pipes, one plain line every
+// AtualizacaoFirmware::PASSO_GAUGE lines (as often as the window's gauge
+// moves) and one when all are taken.
 #ifndef ZQX_CLI_PROGRESSO_H
 #define ZQX_CLI_PROGRESSO_H
 
@@ -26,6 +27,9 @@ class Progresso {
   // plain line ends with one. Empty when nothing is to be written: a plain
   // line between gauge steps.
   std::string Atualiza(int linhas, long bytes, double segundos, bool passo) const;
+  // True when `linhas` lines taken call for a plain line (Atualiza's `passo`):
+  // a multiple of AtualizacaoFirmware::PASSO_GAUGE, or all of them.
+  bool Marco(int linhas) const;
   // What ends the display: the line end after a bar, nothing otherwise.
   std::string Fim() const;
 

@@ -6,62 +6,64 @@
 #include "CodigoSaida.h"
 #include "Interrupcao.h"
 #include "PortasDisponiveis.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
-#include "serial.h"
 
-Sessao::Sessao(const wxString& p)
-    : porta(p.utf8_str()), master(p, VELOCIDADE), proximo(Relogio::now()) {}
+Sessao::Sessao(const std::string& p) : porta(p), proximo(Relogio::now()) {}
 
-std::unique_ptr<Sessao> Sessao::Abre(const std::string& porta, std::ostream& erro) {
-  std::unique_ptr<Sessao> sessao(new Sessao(wxString::FromUTF8(porta.c_str())));
-  if (sessao->Conecta()) return sessao;
-  // The window's own sentence, the port described as the window's choice
-  // describes it.
+bool Sessao::Abre(std::ostream& erro) {
+  // The port described as the window's choice describes it.
   const wxString nome = wxString::FromUTF8(porta.c_str());
   PortasDisponiveis portas;
   portas.Lista();
-  erro << "zqx: "
-       << AvisosJanela::FalhaAbertura(nome, sessao->master.PegaSerial()->Motivo(),
-                                      portas.Descricao(nome))
-              .utf8_string()
-       << "\n";
-  return nullptr;
+  const Efeito efeito = enlace.Conecta(nome, portas.Descricao(nome));
+  if (enlace.Conectado()) return true;
+  erro << "zqx: " << efeito.aviso.utf8_string() << "\n";
+  return false;
 }
 
-bool Sessao::Conecta() { return master.Connect() == UPSMASTER_IDLE; }
+std::unique_ptr<Sessao> Sessao::Abre(const std::string& porta, std::ostream& erro) {
+  std::unique_ptr<Sessao> sessao(new Sessao(porta));
+  if (!sessao->Abre(erro)) return nullptr;
+  return sessao;
+}
 
-int Sessao::Conclusao(int resultado, const std::string& oQue, std::ostream& erro) const {
-  if (resultado == CMDUPS_PASSOU) return SAIDA_OK;
-  if (resultado == INTERROMPIDO) {
+int Sessao::Conclusao(const std::optional<Efeito>& resultado, const std::string& oQue,
+                      std::ostream& erro) const {
+  if (!resultado) {
     erro << "zqx: interrompido (Ctrl-C)\n";
     return SAIDA_INTERROMPIDO;
+  }
+  if (resultado->passou) return SAIDA_OK;
+  if (enlace.PortaPerdida()) {
+    erro << "zqx: " << AvisosJanela::PortaDesconectada(wxString::FromUTF8(porta.c_str())).utf8_string()
+         << "\n";
+    return SAIDA_PORTA;
   }
   erro << "zqx: o dispositivo na porta " << porta << " não respondeu " << oQue
        << " (os detalhes estão no registro)\n";
   return SAIDA_DISPOSITIVO;
 }
 
-int Sessao::Executa(GrupoComandoUPS& grupo, bool interrompivel) {
-  master.Add(&grupo);
-  for (;;) {
-    Passo();
-    const int estado = grupo.Estado();
-    if (estado == CMDUPS_PASSOU || estado == CMDUPS_FALHOU) return estado;
-    // A group with no commands leaves the queue at its first step without
-    // ever finishing: it ran nothing, which is no pass.
-    if (!master.Contem(&grupo)) return CMDUPS_FALHOU;
-    if (interrompivel && Interrupcao::Pedida()) {
-      master.Retira(&grupo);
-      return INTERROMPIDO;
+std::optional<Sessao::Efeito> Sessao::Espera(bool interrompivel) {
+  while (enlace.Ocupado()) {
+    Efeito efeito = Passo();
+    // A group that failed may have lost its port: then it is said so, as the
+    // window says it.
+    if (efeito.terminou && !efeito.passou) enlace.Vigia();
+    if (efeito.terminou) return efeito;
+    if (!Interrupcao::Pedida()) continue;
+    if (interrompivel) {
+      enlace.Cancela();
+      return std::nullopt;
     }
+    enlace.InterrompeAtualizacao();
   }
+  return Efeito();
 }
 
-void Sessao::Passo() {
+Sessao::Efeito Sessao::Passo() {
   std::this_thread::sleep_until(proximo);
   // As the window's timer: the next step is due one period after this one
   // starts, however late this one came (no burst of steps to catch up).
   proximo = Relogio::now() + std::chrono::milliseconds(PERIODO_MS);
-  master.Exec();
+  return enlace.Passo();
 }

@@ -1,6 +1,7 @@
-// The device link of one zqx run: the executor on the technician's port at
-// 2400 baud, stepped every PERIODO_MS as the window's fast timer steps it, so
-// every command time-out lasts as long as in the window.
+// The device link of one zqx run: the window's link controller
+// (ControladorEnlace) on the technician's port, stepped every PERIODO_MS as
+// the window's fast timer steps it, so every command time-out lasts as long
+// as in the window and every group is read as the window reads it.
 #ifndef ZQX_CLI_SESSAO_H
 #define ZQX_CLI_SESSAO_H
 
@@ -8,63 +9,63 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
-#include "UpsMaster.h"
-
-class GrupoComandoUPS;
+#include "ControladorEnlace.h"
 
 class Sessao {
  public:
+  using Efeito = ControladorEnlace::Efeito;
+
   // The window's fast timer period: one executor step each.
   static constexpr int PERIODO_MS = 5;
-  // The rate every connection opens at.
-  static constexpr int VELOCIDADE = 2400;
-  // Result of Executa when Ctrl-C stopped the wait.
-  static constexpr int INTERROMPIDO = -1;
 
-  // Creates the executor for `porta` (a device path, or "COM3" on Windows);
-  // the port is not opened yet. Logs through LogMaster, as the window does.
-  explicit Sessao(const wxString& porta);
+  // A session for `porta` (a device path, or "COM3" on Windows); the port is
+  // not opened yet. Logs through LogMaster, as the window does.
+  explicit Sessao(const std::string& porta);
 
   Sessao(const Sessao&) = delete;
   Sessao& operator=(const Sessao&) = delete;
 
-  // A session on `porta` with the port open. Null when the port could not be
-  // opened, with "zqx: " and the window's sentence for it written to `erro`
-  // (AvisosJanela::FalhaAbertura: which port, what the machine says it is,
-  // and why: missing, held by another program, no permission, not a serial
-  // port).
+  // Opens the port. False when it did not open, with "zqx: " and the
+  // window's sentence for it written to `erro` (AvisosJanela::FalhaAbertura:
+  // which port, what the machine says it is, and why: missing, held by
+  // another program, no permission, not a serial port).
+  bool Abre(std::ostream& erro);
+  // A session on `porta` with the port open; null, with the reason written
+  // to `erro` as Abre writes it, when it could not be opened.
   static std::unique_ptr<Sessao> Abre(const std::string& porta, std::ostream& erro);
-  // The exit code for what Executa returned on the group that `oQue` names
-  // with its preposition ("à consulta"): SAIDA_OK when it passed; otherwise the failure or the
-  // interruption is written to `erro` and SAIDA_DISPOSITIVO or
-  // SAIDA_INTERROMPIDO returned.
-  int Conclusao(int resultado, const std::string& oQue, std::ostream& erro) const;
 
-  // Opens the port. Returns true when it is open; false when it is missing,
-  // not allowed, or held by another program (UpsMaster logs which).
-  bool Conecta();
-  // Queues `grupo` (not owned; the caller keeps it and must keep it alive for
-  // the call) and steps until it has passed or failed. Returns CMDUPS_PASSOU,
-  // CMDUPS_FALHOU (also for a group with no commands, which the executor drops
-  // unrun), or, when `interrompivel`, INTERROMPIDO as soon as Ctrl-C has been
-  // pressed: the group is then out of the queue, unfinished, and may be
-  // deleted. A group that must not be cut (a firmware line) is run with
-  // `interrompivel` false and always runs to its end.
-  int Executa(GrupoComandoUPS& grupo, bool interrompivel = true);
-  // Waits until PERIODO_MS after the previous step started, then makes one
-  // executor step. A step that comes late is not made up for.
-  void Passo();
-  // The executor, for groups queued step by step (the firmware update).
-  UpsMaster& Master() { return master; }
+  // The controller, to queue groups and start an update.
+  ControladorEnlace& Enlace() { return enlace; }
+
+  // Steps the controller until a group finishes, and returns what that step
+  // brought (Efeito::terminou set). With `interrompivel`, Ctrl-C ends the
+  // wait at once: the group under way is dropped (and an update abandoned)
+  // and the result is empty. Otherwise Ctrl-C asks an update to stop after the
+  // group under way (ControladorEnlace::InterrompeAtualizacao), which always
+  // runs to its end; a wait with nothing queued returns an unfinished Efeito
+  // at once.
+  std::optional<Efeito> Espera(bool interrompivel = true);
+  // The exit code for what Espera returned on the group that `oQue` names
+  // with its preposition ("à consulta"): SAIDA_OK when it passed; otherwise
+  // the failure or the interruption is written to `erro` and
+  // SAIDA_DISPOSITIVO or SAIDA_INTERROMPIDO returned, or SAIDA_PORTA with the
+  // window's sentence when the port stopped existing (the adapter unplugged).
+  int Conclusao(const std::optional<Efeito>& resultado, const std::string& oQue,
+                std::ostream& erro) const;
 
  private:
   using Relogio = std::chrono::steady_clock;
 
+  // Waits until PERIODO_MS after the previous step started, then makes one
+  // step. A step that comes late is not made up for.
+  Efeito Passo();
+
   const std::string porta;
-  UpsMaster master;
+  ControladorEnlace enlace;
   // When the next step is due.
   Relogio::time_point proximo;
 };

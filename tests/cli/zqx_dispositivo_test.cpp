@@ -1,15 +1,18 @@
 // The zqx program against the simulated device over a pseudo-terminal:
 // status as text and as JSON, every setting confirmed by the device (and one
 // it refuses), a command script that passes and one that fails in its second
-// group, and the failures a bench meets with their exit codes.
+// group, and the failures a bench meets with their exit codes (the port
+// unplugged among them).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DispositivoSimulado.h"
@@ -223,6 +226,26 @@ TEST_F(Zqx_, PortaQueNaoAbreSai3ComOMotivoDaJanela) {
     EXPECT_EQ(c.r.saida, "") << c.caso;
   }
   EXPECT_TRUE(sim->Quadros().empty());
+}
+
+// The port gone in the middle of a command (the adapter unplugged: the
+// simulator's hang-up while its answer is held back): exit 3 and the
+// window's sentence.
+TEST_F(Zqx_, PortaDesconectadaSai3ComAFraseDaJanela) {
+  Inicia();
+  Cenario("late 2000");
+  zqxtest::ProcessoZqx zqx({"status", Porta()});
+  const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Conta(TipoQuadro::ZQX) == 0 && std::chrono::steady_clock::now() < prazo) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(Conta(TipoQuadro::ZQX), 1) << "the query reached the device";
+  const std::string porta = Porta();
+  Cenario("hangup 60000");
+  const Execucao r = zqx.Termina(60000);
+  EXPECT_EQ(r.codigo, 3);
+  EXPECT_EQ(r.erro, "zqx: A porta " + porta + " foi desconectada.\n");
+  EXPECT_EQ(r.saida, "");
 }
 
 // A line that does not read: exit 2, nothing on standard output, the error

@@ -27,12 +27,14 @@ struct Mensagem {
   int estilo = 0;
 };
 
-// Expects a message box, answers OK and appends what it showed to `*vistas`.
-// `durante`, when set, runs before the answer, as if inside the box's loop.
+// Expects a message box, answers `resposta` (OK unless told: wxID_YES,
+// wxID_NO) and appends what it showed to `*vistas`. `durante`, when set, runs
+// before the answer, as if inside the box's loop.
 class ExpectMensagem : public wxExpectModalBase<wxMessageDialog, ExpectMensagem> {
  public:
-  explicit ExpectMensagem(std::vector<Mensagem>* vistas, std::function<void()> durante = {})
-      : vistas_(vistas), durante_(std::move(durante)) {}
+  explicit ExpectMensagem(std::vector<Mensagem>* vistas, std::function<void()> durante = {},
+                          int resposta = wxID_OK)
+      : vistas_(vistas), durante_(std::move(durante)), resposta_(resposta) {}
 
  protected:
   int OnInvoked(wxMessageDialog* caixa) const override {
@@ -40,12 +42,13 @@ class ExpectMensagem : public wxExpectModalBase<wxMessageDialog, ExpectMensagem>
                         std::string(caixa->GetCaption().utf8_str()),
                         static_cast<int>(caixa->GetMessageDialogStyle())});
     if (durante_) durante_();
-    return wxID_OK;
+    return resposta_;
   }
 
  private:
   std::vector<Mensagem>* vistas_;
   std::function<void()> durante_;
+  int resposta_;
 };
 
 // Expects a file dialog and answers `id` with `caminho` chosen. GTK's file

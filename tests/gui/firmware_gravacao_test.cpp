@@ -20,6 +20,7 @@
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 
+#include "AvisosJanela.h"
 #include "Bootloader.h"
 #include "CarregadorBoot.h"
 #include "firmware_dialogos.h"
@@ -50,6 +51,12 @@ constexpr size_t kTamanhoImagem = 2048;
 constexpr int kBytesPorLinha = 32;
 
 const std::string kFalhaBootloader = "Falha ao receber resposta do Bootloader";
+
+// The message box of a failure that may leave the device in its bootloader:
+// the failure, then the offer to update again from the bootloader's header.
+std::string Oferecida(const std::string& falha) {
+  return falha + "\n\n" + AvisosJanela::OfertaCabecalho().utf8_string();
+}
 
 std::string Caminho(const std::string& nome) { return wxGetCwd().utf8_string() + "/" + nome; }
 
@@ -196,6 +203,14 @@ class Gravacao : public ::testing::Test {
     uint32_t inicio = 1;
     EXPECT_EQ(d.Sim().Flash(&inicio), binario_);
     EXPECT_EQ(inicio, 0u);
+  }
+
+  // "CONECTA", then "ATUALIZAR FIRMWARE" with "firmware.zqx", until the gauge
+  // first moves: a transfer under way.
+  void TransferenciaEmAndamento(const Janela& j) {
+    j.Clica(M::ID_WXBUTTON1);
+    wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
+    ASSERT_TRUE(Acompanha(j, [&] { return !gauge_.empty(); })) << j.Log();
   }
 
   // One update through the enable request, started by `inicia`, against a
@@ -495,9 +510,9 @@ TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
   EXPECT_EQ(j.Status(), "Pronto");
 }
 
-// "Gravar" asks for nothing while disconnected or while another group runs:
-// a message says why.
-TEST_F(Gravacao, GravarRecusadoSemConexaoOuComGrupoPendente) {
+// "Gravar" asks for nothing while disconnected or while a setting runs: a
+// message says why.
+TEST_F(Gravacao, GravarRecusadoSemConexaoOuComAjustePendente) {
   Dispositivo d(Config(false));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -507,8 +522,12 @@ TEST_F(Gravacao, GravarRecusadoSemConexaoOuComGrupoPendente) {
     const char* mensagem;
   } casos[] = {
       {"disconnected", [](const Janela&) {}, "Conecte o Nobreak antes de gravar o firmware."},
-      // The first query of the connection is still pending.
-      {"a group pending", [](const Janela& j) { j.Clica(M::ID_WXBUTTON1); },
+      // A setting is still pending.
+      {"a setting pending",
+       [](const Janela& j) {
+         ASSERT_TRUE(j.Conecta());
+         j.Clica(M::ID_WXBUTTON5);
+       },
        "Aguarde o fim da comunicação em andamento e tente de novo."},
   };
   for (const auto& c : casos) {
@@ -569,7 +588,8 @@ TEST_F(Gravacao, PedidoDeHabilitacaoSemRespostaValida) {
   const std::string esperada =
       "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
       "Bootloader.";
-  EXPECT_EQ(caixas[0].texto, esperada);
+  EXPECT_EQ(caixas[0].texto, Oferecida(esperada));
+  EXPECT_TRUE(caixas[0].estilo & wxYES_NO);
   const std::string log = j.Log();
   EXPECT_EQ(Conta(log, esperada), 1);
   EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
@@ -681,9 +701,10 @@ TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
       ExpectMensagem(&caixas));
   EXPECT_EQ(j.Status(), "Pronto");
   ASSERT_EQ(caixas.size(), 1u);
-  EXPECT_EQ(caixas[0].texto,
-            "Falha na atualização do firmware: o Bootloader não enviou o cabeçalho de 70 bytes.");
-  EXPECT_NE(j.Log().find(caixas[0].texto), std::string::npos);
+  const std::string falha =
+      "Falha na atualização do firmware: o Bootloader não enviou o cabeçalho de 70 bytes.";
+  EXPECT_EQ(caixas[0].texto, Oferecida(falha));
+  EXPECT_NE(j.Log().find(falha), std::string::npos);
   EXPECT_GE(tiques, 12000);
   EXPECT_LT(tiques, 20000);
   const std::string log = j.Log();
@@ -734,9 +755,7 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
-  j.Clica(M::ID_WXBUTTON1);
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
-  ASSERT_TRUE(Acompanha(j, [&] { return !gauge_.empty(); }, kEsperaAtualizacao)) << j.Log();
+  ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
   ASSERT_EQ(gauge_.front(), 32);
   ASSERT_TRUE(d.Comando("hangup 3000"));
 
@@ -767,7 +786,127 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
       ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&outra));
   ASSERT_EQ(outra.size(), 1u);
   // The hang-up took the port away: the change of rate cannot reopen it.
-  EXPECT_EQ(outra[0].texto, "Falha na atualização do firmware: a porta não pôde ser reaberta a 19200 baud.");
+  EXPECT_EQ(outra[0].texto,
+            Oferecida("Falha na atualização do firmware: a porta não pôde ser reaberta a 19200 baud."));
+}
+
+// ---------------------------------------------------------------- a failed update recovered
+
+// An update that fails in the middle of the transfer leaves the device in its
+// bootloader: the message offers to update again from the header, the
+// technician answers Yes and switches the device off and on, and the same
+// package is flashed whole.
+TEST_F(Gravacao, FalhaNoMeioOfereceGravarDeNovoDesdeOCabecalho) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
+  // The XOFF of the next line never comes.
+  ASSERT_TRUE(d.Comando("drop next"));
+
+  std::vector<Mensagem> caixas;
+  bool atualizou = false;
+  wxTEST_DIALOG(
+      {
+        PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
+        atualizou = Atualizou(j);
+      },
+      ExpectMensagem(&caixas, [&] { ASSERT_TRUE(d.Comando("bootloader")); }, wxID_YES));
+  ASSERT_TRUE(atualizou) << j.Log();
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto.rfind("Falha na atualização do firmware: o Bootloader não confirmou (XOFF)", 0), 0u)
+      << caixas[0].texto;
+  EXPECT_NE(caixas[0].texto.find(AvisosJanela::OfertaCabecalho().utf8_string()), std::string::npos);
+  EXPECT_TRUE(caixas[0].estilo & wxYES_NO);
+  EsperaFlash(d);
+  EXPECT_EQ(Conta(j.Log(), "Mudando Velocidade"), 2);
+}
+
+// A device stuck in its bootloader never answers the connection's query:
+// "Gravar" is not held back by it, and, with nothing to check the package
+// against, offers the update from the header instead of the enable request.
+TEST_F(Gravacao, GravarSemRespostaDoDispositivoOfereceOCabecalho) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_EQ(j.Status(), "Comunicando...");
+
+  std::vector<Mensagem> caixas;
+  bool atualizou = false;
+  wxTEST_DIALOG(
+      {
+        j.Menu(M::ID_MNU_GRAVAR);
+        atualizou = Atualizou(j);
+      },
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas, {}, wxID_YES));
+  ASSERT_TRUE(atualizou) << j.Log();
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto, AvisosJanela::SemIdentidade().utf8_string() + "\n\n" +
+                                 AvisosJanela::OfertaCabecalho().utf8_string());
+  EsperaFlash(d);
+  EXPECT_EQ(Posicao(d.Quadros(), kHabilita), -1);
+  EXPECT_EQ(Conta(j.Log(), "Versao Incorreta"), 0);
+}
+
+// "DESCONECTA" during an update asks first. No: the update goes on. Yes: it
+// stops after the line under way, the window says how to resume, and then
+// disconnects with no update text left on screen.
+TEST_F(Gravacao, DesconectaDuranteAGravacaoPerguntaEInterrompe) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
+
+  std::vector<Mensagem> perguntas;
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON1), ExpectMensagem(&perguntas, {}, wxID_NO));
+  ASSERT_EQ(perguntas.size(), 1u);
+  EXPECT_EQ(perguntas[0].texto, "Interromper a gravação? O dispositivo ficará no bootloader.");
+  EXPECT_TRUE(perguntas[0].estilo & wxYES_NO);
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+  EXPECT_EQ(j.Status(), "Gravando firmware...");
+
+  std::vector<Mensagem> caixas;
+  int linhasNaResposta = 0;
+  wxTEST_DIALOG(
+      {
+        j.Clica(M::ID_WXBUTTON1);
+        PumpUntil([&] { return j.Rotulo(M::ID_WXBUTTON1) == "CONECTA"; }, kEsperaFalha);
+      },
+      ExpectMensagem(&caixas, [&] { linhasNaResposta = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC); },
+                     wxID_YES),
+      ExpectMensagem(&caixas));
+  ASSERT_EQ(caixas.size(), 2u) << j.Log();
+  EXPECT_EQ(caixas[1].texto.rfind("Atualização de firmware interrompida depois de: linha ", 0), 0u)
+      << caixas[1].texto;
+  EXPECT_NE(caixas[1].texto.find(AvisosJanela::Retomada().utf8_string()), std::string::npos);
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  // At most the line under way when the question was answered went out after it.
+  const int enviadas = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC);
+  EXPECT_LE(enviadas, linhasNaResposta + 1);
+  EXPECT_LT(enviadas, static_cast<int>(srec_.size()));
+  PumpFor(300);
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), enviadas);
+}
+
+// Closing the window during an update asks the same question; confirmed, the
+// window goes once the update has stopped.
+TEST_F(Gravacao, FecharDuranteAGravacaoPerguntaEInterrompe) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
+
+  std::vector<Mensagem> caixas;
+  bool fechou = false;
+  wxTEST_DIALOG(fechou = j.Fecha(), ExpectMensagem(&caixas, {}, wxID_YES), ExpectMensagem(&caixas));
+  EXPECT_TRUE(fechou);
+  ASSERT_EQ(caixas.size(), 2u);
+  EXPECT_EQ(caixas[0].texto, "Interromper a gravação? O dispositivo ficará no bootloader.");
+  EXPECT_NE(caixas[1].texto.find(AvisosJanela::Retomada().utf8_string()), std::string::npos);
+  EXPECT_LT(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), static_cast<int>(srec_.size()));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Connecting the real window to the simulated device over a pseudo-terminal:
 // the query and what the window shows from the status record, the model
 // table, disconnecting, and the failures (no answer, a disconnect in the
-// middle of a poll, the line hung up), none of which may open a dialog. A port
+// middle of a poll, the port unplugged and back), none of which may open a
+// dialog. A port
 // that does not open: monitor_enlace_test.cpp.
 #include <cstdio>
 #include <fstream>
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/filefn.h>
 
+#include "pasta_temporaria.h"
 #include "teste_com_dispositivo.h"
 
 namespace {
@@ -219,29 +222,64 @@ TEST_F(Conexao, DesconectarNoMeioDaMedicaoNaoIniciaOutra) {
   EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
 }
 
-TEST_F(Conexao, LinhaDesligadaNaoTravaNemInundaOLog) {
+// The adapter pulled out and pushed back (the simulator's hang-up: its port
+// closes, the link dangles, and a new port comes behind the same link): the
+// window says so at once, shows no readings, keeps the port chosen, and
+// reconnects by itself once the port is back, asking the status again.
+TEST_F(Conexao, PortaDesconectadaEReconectadaSozinha) {
+  // A short name in a folder of the test's own: the warning shows it whole.
+  const zqxtest::PastaTemporaria pasta("/tmp");
+  ASSERT_FALSE(pasta.Pasta().empty());
   zqxsim::Configuracao cfg = Dispositivo::Padrao();
-  cfg.link = wxGetCwd().ToStdString() + "/porta-zqx";
+  cfg.link = (pasta.Pasta() / "porta").string();
   Dispositivo comLink(cfg);
   ASSERT_TRUE(comLink.Iniciado()) << comLink.Erro();
   Janela j(zqxtest::Portas(cfg.link));
   ASSERT_TRUE(j.Conecta());
-
-  ASSERT_TRUE(comLink.Comando("hangup 2000"));
-  // Polls during the hang-up fail; the window goes on ticking.
   ASSERT_TRUE(j.Mede());
-  PumpFor(2500);
-  ASSERT_TRUE(j.Mede());
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-  // Hundreds of ticks read from the dead line: one error line.
-  EXPECT_EQ(Conta(j.Log(), "[Serial::GetChar]Erro ao ler da porta"), 1);
+  ASSERT_NE(j.Texto(M::ID_WXEDIT6), "");
 
-  // The device is back on a new line behind the same link: reconnecting works.
-  ASSERT_TRUE(PumpUntil([&] { return !comLink.Porta().empty(); }, kEspera));
+  const std::string desconectada = "A porta " + cfg.link + " foi desconectada.";
+  ASSERT_TRUE(comLink.Comando("hangup 3000"));
+  ASSERT_TRUE(PumpUntil([&] { return j.Rotulo(M::ID_WXSTATICTEXTAVISO) == desconectada; },
+                        kEspera))
+      << j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "");
+  EXPECT_EQ(j.Status(), "Pronto");
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
+  EXPECT_EQ(Janela::Utf8(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetStringSelection()), cfg.link);
+  // Nothing goes to the dead port: no write error repeated every 5 s.
+  j.Tique(M::ID_WXTIMER2);
+  PumpFor(1000);
+  EXPECT_EQ(Conta(j.Log(), "Erro ao escrever na porta"), 0);
+  EXPECT_EQ(Conta(j.Log(), desconectada), 1);
+
+  // The device is back behind the same link, with new firmware: the window
+  // reconnects, asks, and shows it, the warning gone.
   ASSERT_TRUE(comLink.Comando("set fw 21"));
-  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_TRUE(PumpUntil([&] { return j.Texto(M::ID_WXEDIT1) == "VERSÃO: 2.21"; }, kEspera))
+      << j.Log();
+  EXPECT_TRUE(j.EsperaPronto());
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXTAVISO), "");
+  EXPECT_EQ(Conta(j.Log(), "A porta " + cfg.link + " voltou: conectada de novo."), 1);
+  EXPECT_TRUE(j.Mede());
+  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
+}
+
+// DESCONECTA leaves nothing on screen that could pass for a live device.
+TEST_F(Conexao, DesconectaLimpaODispositivo) {
+  Janela j(zqxtest::Portas(dispositivo.Porta()));
   ASSERT_TRUE(j.Conecta());
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.21");
+  ASSERT_TRUE(j.Mede());
+  ASSERT_NE(j.Texto(M::ID_WXEDIT1), "");
+  ASSERT_NE(j.Texto(M::ID_WXEDIT6), "");
+  j.Clica(M::ID_WXBUTTON1);
+  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  for (int id : {M::ID_WXEDIT1, M::ID_WXEDIT2, M::ID_WXEDIT3, M::ID_WXEDIT6}) {
+    EXPECT_EQ(j.Texto(id), "") << id;
+  }
+  for (int id : Janela::Limiares()) EXPECT_EQ(j.Valor(id), 0) << id;
 }
 
 // ---------------------------------------------------------------- closing

@@ -60,7 +60,7 @@ struct CasoResposta {
 };
 
 const std::string VERSAO = std::string("zqx-monitor ") + ZQX_VERSAO + "\n";
-const std::string TENTE = "Try 'zqx-monitor --help' for more information.\n";
+const std::string TENTE = "Use \"zqx-monitor --help\" para ver a ajuda.\n";
 
 TEST(LinhaComando, AnswersBeforeAnyWindow) {
   const CasoResposta casos[] = {
@@ -71,7 +71,7 @@ TEST(LinhaComando, AnswersBeforeAnyWindow) {
       {"help wins over version", {"--version", "--help"}, 0, LinhaComando::Ajuda(), ""},
       {"--version", {"--version"}, 0, VERSAO, ""},
       {"unknown option", {"--version", "--porta"}, LinhaComando::SAIDA_USO_ERRADO, "",
-       "zqx-monitor: unknown option --porta\n" + LinhaComando::Uso() + TENTE},
+       "zqx-monitor: opção desconhecida --porta\n" + LinhaComando::Uso() + TENTE},
   };
   for (const CasoResposta& c : casos) {
     std::vector<std::string> argumentos{"zqx-monitor"};

@@ -1,5 +1,6 @@
-// The whole firmware update through SequenciaAtualizacao on the real executor
-// and port, stepped every 5 ms as the window's timer and zqx step it, against
+// The whole firmware update through the link controller and its
+// SequenciaAtualizacao on the real executor and port, stepped every 5 ms as
+// the window's timer and zqx step it (zqx's Sessao), against
 // the simulated device on a pseudo-terminal: every pairing of the device's XON
 // delay (its flash write, down to none) with a USB-serial adapter's latency
 // (none, 1 ms, and an FTDI chip's 16 ms), each ending with the image in the
@@ -9,15 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
+#include "ControladorEnlace.h"
 #include "Sessao.h"
 #include "Simulador.h"
-#include "comandoups.h"
 #include "log_capture.h"
 #include "srecord_texto.h"
 
@@ -38,8 +41,8 @@ std::vector<uint8_t> Dados() {
 }
 
 // The image of Dados() in S3 records, for model 5, hardware 2 (the simulated
-// device's), built into a package and loaded.
-bool CarregaPacote(Bootloader* pacote) {
+// device's), built into the package "pacote.zqx".
+bool CriaPacote() {
   const std::vector<uint8_t> dados = Dados();
   std::ofstream imagem("imagem.srec", std::ios::binary);
   imagem << zqxtest::SRecord('0', 2, 0, {'z', 'q', 'x'}) << "\n";
@@ -50,28 +53,33 @@ bool CarregaPacote(Bootloader* pacote) {
   imagem << zqxtest::SRecord('7', 4, 0, {}) << "\n";
   imagem.close();
   Bootloader criado;
-  return criado.Criar("imagem.srec", 5, 2, 15) && criado.Save("pacote.zqx") &&
-         pacote->Load("pacote.zqx");
+  return criado.Criar("imagem.srec", 5, 2, 15) && criado.Save("pacote.zqx");
 }
 
-// Runs the update from the enable request to the status record after the last
-// line, each group to its end; returns the last answer.
-S::Passo Atualiza(Sessao& sessao, Bootloader* pacote) {
-  S sequencia;
-  S::Passo passo = sequencia.Inicia(pacote, S::ENTRADA_HABILITA, 5, 2);
-  std::unique_ptr<GrupoComandoUPS> grupo;
-  while (passo.acao == S::ACAO_ENFILEIRA) {
-    grupo = std::move(passo.grupo);
-    sessao.Executa(*grupo, false);
-    passo = sequencia.Avanca(*grupo);
+// Connects, reads the device's identity, loads the package and runs the
+// update from the enable request to the status record after the last line,
+// each group to its end; returns the step that ended it.
+Sessao::Efeito Atualiza(Sessao& sessao) {
+  std::ostringstream erro;
+  EXPECT_TRUE(sessao.Abre(erro)) << erro.str();
+  ControladorEnlace& enlace = sessao.Enlace();
+  wxString recusa;
+  EXPECT_EQ(enlace.CarregaPacote("pacote.zqx", &recusa), AtualizacaoFirmware::PACOTE_OK)
+      << recusa.utf8_string();
+  enlace.Consulta();
+  const std::optional<Sessao::Efeito> consulta = sessao.Espera(false);
+  EXPECT_TRUE(consulta && consulta->passou) << "the device's identity";
+  Sessao::Efeito efeito = enlace.IniciaAtualizacao(S::ENTRADA_HABILITA);
+  while (enlace.AtualizandoFirmware()) {
+    if (!efeito.confirma.empty()) enlace.Confirma();
+    efeito = std::move(*sessao.Espera(false));
   }
-  return passo;
+  return efeito;
 }
 
 TEST(SequenciaSimulador, CadaAtrasoDeXonECadaLatenciaGravamAImagem) {
   zqxtest::LogCapturado log("sequencia_simulador_log.txt");
-  Bootloader pacote;
-  ASSERT_TRUE(CarregaPacote(&pacote));
+  ASSERT_TRUE(CriaPacote());
   for (int xon : {0, 1, 5, 30}) {
     for (int latencia : {0, 1, 16}) {
       SCOPED_TRACE("XON " + std::to_string(xon) + " ms, adapter " + std::to_string(latencia) +
@@ -83,10 +91,9 @@ TEST(SequenciaSimulador, CadaAtrasoDeXonECadaLatenciaGravamAImagem) {
       cfg.latenciaUsbMs = latencia;
       zqxsim::Simulador sim(cfg);
       ASSERT_EQ(sim.Inicia(), zqxsim::Simulador::kOk);
-      Sessao sessao(wxString::FromUTF8(sim.Porta()));
-      ASSERT_TRUE(sessao.Conecta());
-      const S::Passo fim = Atualiza(sessao, &pacote);
-      EXPECT_EQ(fim.acao, S::ACAO_CONCLUIDA) << fim.mensagem;
+      Sessao sessao(sim.Porta());
+      const Sessao::Efeito fim = Atualiza(sessao);
+      EXPECT_EQ(fim.fimAtualizacao, S::ACAO_CONCLUIDA) << fim.mensagem.utf8_string();
       const std::vector<uint8_t> flash = sim.Flash();
       EXPECT_TRUE(flash == Dados()) << "the flash (" << flash.size()
                                     << " bytes) is not the image (" << kBytes << " bytes)";

@@ -1,0 +1,425 @@
+#include "ControladorEnlace.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "AtualizacaoFirmware.h"
+#include "AvisosJanela.h"
+#include "Bootloader.h"
+#include "GruposMonitor.h"
+#include "PortasDaMaquina.h"
+#include "UpsMaster.h"
+#include "comandoups.h"
+#include "grupocomandoups.h"
+#include "log.h"
+#include "serial.h"
+
+namespace {
+
+using S = SequenciaAtualizacao;
+
+const wchar_t* const TEXTO_PRONTO = L"Pronto";
+const wchar_t* const TEXTO_COMUNICANDO = L"Comunicando...";
+
+wxString Utf8(const char* texto) { return wxString::FromUTF8(texto); }
+
+}  // namespace
+
+ControladorEnlace::ControladorEnlace()
+    : perdida(false),
+      tarefa(TAREFA_NENHUMA),
+      respondeu(false),
+      modelo(0),
+      hardware(0),
+      fecharAoParar(false) {}
+
+ControladorEnlace::~ControladorEnlace() {
+  // The executor only queues the group: it goes first, the group after.
+  master.reset();
+}
+
+std::unique_ptr<UpsMaster> ControladorEnlace::AbreExecutor(const wxString& porta,
+                                                           Serial::MotivoFalha* motivo) {
+  // No port selected gives an executor for an empty name, whose port fails to
+  // open like any other (and logs so).
+  std::unique_ptr<UpsMaster> novo(
+      new UpsMaster(porta, AtualizacaoFirmware::VELOCIDADE_APLICACAO));
+  if (novo->Connect() != UPSMASTER_DESCONECTADO) return novo;
+  *motivo = novo->PegaSerial()->Motivo();
+  return nullptr;
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
+                                                    const wxString& descricao) {
+  Efeito efeito;
+  master.reset();
+  descricaoPorta = descricao;
+  perdida = false;
+  respondeu = false;
+  modelo = 0;
+  hardware = 0;
+  Serial::MotivoFalha motivo = Serial::MOTIVO_NENHUM;
+  master = AbreExecutor(porta, &motivo);
+  if (!master) {
+    efeito.mudaAviso = true;
+    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricao);
+    efeito.status = TEXTO_PRONTO;
+    // A group left unfinished by the last disconnect can never run now.
+    DescartaGrupo();
+    return efeito;
+  }
+  nomesEstaveis.clear();
+  for (const PortaSerial& listada : PortasDaMaquina().Lista()) {
+    if (listada.Chamada(porta.utf8_string())) nomesEstaveis = listada.nomesEstaveis;
+  }
+  efeito.botoes = BOTOES_HABILITADOS;
+  return efeito;
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Vigia() {
+  if (!master || AtualizandoFirmware()) return Efeito();
+  if (perdida) return Reabre();
+  if (!master->PegaSerial()->Removida()) return Efeito();
+  return Perde();
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Perde() {
+  Efeito efeito;
+  perdida = true;
+  const wxString porta = wxString::FromUTF8(master->PegaSerial()->Porta());
+  efeito.terminou = grupo != nullptr;
+  DescartaGrupo();
+  // Closed at once: a USB adapter plugged back gets its old name only once
+  // nothing holds the old node.
+  master->PegaSerial()->Desconecta();
+  efeito.status = TEXTO_PRONTO;
+  efeito.botoes = BOTOES_DESABILITADOS;
+  efeito.limpaMedicoes = true;
+  efeito.mudaAviso = true;
+  efeito.aviso = AvisosJanela::PortaDesconectada(porta);
+  RegistraLinha("[ControladorEnlace::Vigia]", efeito.aviso);
+  return efeito;
+}
+
+std::string ControladorEnlace::PortaDeVolta() const {
+  const std::string& porta = master->PegaSerial()->Porta();
+  if (Serial::Existe(porta)) return porta;
+  for (const std::string& estavel : nomesEstaveis) {
+    if (!Serial::Existe(estavel)) continue;
+    std::error_code erro;
+    const std::filesystem::path no = std::filesystem::canonical(estavel, erro);
+    if (!erro) return no.string();
+  }
+  return std::string();
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Reabre() {
+  const std::string volta = PortaDeVolta();
+  if (volta.empty()) return Efeito();
+  const wxString porta = wxString::FromUTF8(volta.c_str());
+  Serial::MotivoFalha motivo = Serial::MOTIVO_NENHUM;
+  std::unique_ptr<UpsMaster> novo = AbreExecutor(porta, &motivo);
+  // Back but not ready yet (still being set up, held for a moment): the next
+  // tick tries again. The open logged why.
+  if (!novo) return Efeito();
+  const bool renomeada = volta != master->PegaSerial()->Porta();
+  master = std::move(novo);
+  perdida = false;
+  respondeu = false;
+  RegistraLinha("[ControladorEnlace::Vigia]",
+                wxString::Format(Utf8("A porta %s voltou: conectada de novo."), porta));
+  Efeito efeito = Consulta();
+  efeito.mudaAviso = true;
+  if (renomeada) efeito.porta = porta;
+  return efeito;
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Desconecta() {
+  Efeito efeito;
+  // An update under way cannot go on without its port; its status text must
+  // not stay behind.
+  if (AtualizandoFirmware()) efeito.status = TEXTO_PRONTO;
+  Cancela();
+  master.reset();
+  perdida = false;
+  efeito.botoes = BOTOES_DESABILITADOS;
+  efeito.mudaAviso = true;
+  return efeito;
+}
+
+bool ControladorEnlace::Ocupado() const { return grupo != nullptr; }
+
+void ControladorEnlace::DescartaGrupo() {
+  if (!grupo) return;
+  // The executor does not own the groups it queues: a group still queued is
+  // taken out first, or the next step would run a deleted group.
+  if (master && master->Contem(grupo.get())) master->Retira(grupo.get());
+  grupo.reset();
+  tarefa = TAREFA_NENHUMA;
+}
+
+bool ControladorEnlace::Enfileira(std::unique_ptr<GrupoComandoUPS> novo, Tarefa qual) {
+  if (!master || perdida) return false;
+  DescartaGrupo();
+  grupo = std::move(novo);
+  tarefa = qual;
+  master->Add(grupo.get());
+  return true;
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Submete(std::unique_ptr<GrupoComandoUPS> novo,
+                                                    Tarefa qual) {
+  Efeito efeito;
+  if (!Enfileira(std::move(novo), qual)) return efeito;
+  efeito.status = TEXTO_COMUNICANDO;
+  efeito.botoes = BOTOES_DESABILITADOS;
+  return efeito;
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Consulta() {
+  Efeito efeito;
+  if (Enfileira(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Consulta()), TAREFA_CONSULTA)) {
+    efeito.status = TEXTO_COMUNICANDO;
+  }
+  return efeito;
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Mede() {
+  return Submete(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Medicao()), TAREFA_MEDICAO);
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Executa(std::unique_ptr<GrupoComandoUPS> externo) {
+  return Submete(std::move(externo), TAREFA_EXTERNA);
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Sonda() {
+  // One group at a time: a poll waits for the link to be idle and open, and
+  // for a firmware update to end.
+  if (grupo || !master || perdida || AtualizandoFirmware()) return Efeito();
+  // A device that has not answered the query yet is asked again: its record
+  // brings the identity and thresholds that the settings start from.
+  if (!respondeu) {
+    return Submete(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Consulta()), TAREFA_CONSULTA);
+  }
+  return Mede();
+}
+
+ControladorEnlace::Envio ControladorEnlace::EnviaAjuste(AcoesAjuste::Acao acao,
+                                                       const AcoesAjuste::Valor& valor) {
+  if (AtualizandoFirmware()) return {ENVIO_EM_ATUALIZACAO, Efeito()};
+  std::unique_ptr<GrupoComandoUPS> ajuste(GruposMonitor::Ajuste(acao, valor));
+  if (!ajuste) return {ENVIO_SEM_QUADRO, Efeito()};
+  if (!master || perdida) return {ENVIO_SEM_CONEXAO, Efeito()};
+  return {ENVIO_FEITO, Submete(std::move(ajuste), TAREFA_AJUSTE)};
+}
+
+void ControladorEnlace::Cancela() {
+  sequencia.Abandona();
+  aguardando.reset();
+  fecharAoParar = false;
+  DescartaGrupo();
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Passo() {
+  Efeito efeito;
+  if (master) master->Exec();
+  if (!grupo) return efeito;
+  const int estado = grupo->Estado();
+  const bool terminou = estado == CMDUPS_PASSOU || estado == CMDUPS_FALHOU;
+  // A group with no commands leaves the queue at its first step without ever
+  // finishing: it ran nothing, which is no pass.
+  const bool largado = !terminou && master && !master->Contem(grupo.get());
+  if (!terminou && !largado) return efeito;
+  efeito.terminou = true;
+  efeito.passou = estado == CMDUPS_PASSOU;
+  efeito.status = TEXTO_PRONTO;
+  if (tarefa == TAREFA_ATUALIZACAO) {
+    AvancaAtualizacao(efeito);
+  } else {
+    Conclui(efeito);
+  }
+  return efeito;
+}
+
+void ControladorEnlace::Conclui(Efeito& efeito) {
+  const Tarefa feita = tarefa;
+  tarefa = TAREFA_NENHUMA;
+  efeito.grupo = std::move(grupo);
+  efeito.botoes = BOTOES_HABILITADOS;
+  if (efeito.passou) {
+    if (feita == TAREFA_CONSULTA || feita == TAREFA_AJUSTE) LeRegistro(*efeito.grupo, efeito);
+    if (feita == TAREFA_MEDICAO) {
+      efeito.medicoes = GruposMonitor::MedicoesLidas(*efeito.grupo);
+      efeito.mudaAviso = true;
+    }
+    return;
+  }
+  if (feita == TAREFA_MEDICAO) {
+    // The last readings are no longer the device's: they go, within this poll.
+    efeito.limpaMedicoes = true;
+    efeito.mudaAviso = true;
+    efeito.aviso = AvisosJanela::SemComunicacao();
+  } else if (feita == TAREFA_CONSULTA || feita == TAREFA_AJUSTE) {
+    AvisaSemResposta(efeito);
+  }
+}
+
+void ControladorEnlace::AvisaSemResposta(Efeito& efeito) const {
+  if (respondeu || !master) return;
+  efeito.mudaAviso = true;
+  efeito.aviso = AvisosJanela::SemResposta(wxString::FromUTF8(master->PegaSerial()->Porta()),
+                                           descricaoPorta);
+}
+
+void ControladorEnlace::LeRegistro(const GrupoComandoUPS& terminado, Efeito& efeito) {
+  respondeu = true;
+  efeito.mudaAviso = true;
+  efeito.registro = GruposMonitor::RegistroLido(terminado);
+  modelo = efeito.registro->Modelo();
+  hardware = efeito.registro->VersaoHardware();
+}
+
+void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
+  // The group is disposed of before anything is shown: the timers tick inside
+  // a message box and must not find it again.
+  const std::unique_ptr<GrupoComandoUPS> terminado = std::move(grupo);
+  tarefa = TAREFA_NENHUMA;
+  const S::Etapa etapa = sequencia.EtapaAtual();
+  S::Passo passo = sequencia.Avanca(*terminado);
+  if (!efeito.passou) {
+    // The query after the last line is the connection's query too.
+    if (etapa == S::ETAPA_CONSULTA) AvisaSemResposta(efeito);
+    efeito.botoes = BOTOES_HABILITADOS;
+    // A device that did not answer the enable request may already be in its
+    // bootloader; from the header on it is.
+    if (etapa == S::ETAPA_HABILITACAO || S::NoBootloader(etapa)) {
+      efeito.oferta = AvisosJanela::OfertaCabecalho();
+    }
+  } else if (passo.acao == S::ACAO_CONCLUIDA) {
+    // The status record with the new firmware.
+    LeRegistro(*terminado, efeito);
+    efeito.botoes = BOTOES_HABILITADOS;
+  } else {
+    efeito.transferiu = passo.acao == S::ACAO_ENFILEIRA &&
+                        (passo.etapa == S::ETAPA_LINHA || passo.etapa == S::ETAPA_ULTIMA_LINHA ||
+                         passo.etapa == S::ETAPA_CONSULTA);
+  }
+  AplicaPasso(std::move(passo), efeito);
+  if (fecharAoParar && efeito.fimAtualizacao) FechaAoParar(efeito);
+}
+
+void ControladorEnlace::FechaAoParar(Efeito& efeito) {
+  fecharAoParar = false;
+  efeito.fechaEnlace = true;
+  efeito.oferta.clear();
+  if (*efeito.fimAtualizacao == S::ACAO_CONCLUIDA) return;
+  efeito.mensagem += "\n\n" + AvisosJanela::Retomada();
+}
+
+ControladorEnlace::Efeito ControladorEnlace::IniciaAtualizacao(S::Entrada entrada) {
+  Efeito efeito;
+  if (entrada == S::ENTRADA_HABILITA && !respondeu) {
+    efeito.mensagem = AvisosJanela::SemIdentidade();
+    efeito.oferta = AvisosJanela::OfertaCabecalho();
+    RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);
+    return efeito;
+  }
+  AplicaPasso(sequencia.Inicia(pacote.get(), entrada, modelo, hardware), efeito);
+  return efeito;
+}
+
+wxString ControladorEnlace::PerguntaAntesDeFechar() const {
+  if (!AtualizandoFirmware() || fecharAoParar) return wxEmptyString;
+  return AvisosJanela::PerguntaInterrupcao();
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Interrompe() {
+  Efeito efeito;
+  if (!AtualizandoFirmware()) {
+    efeito.fechaEnlace = true;
+    return efeito;
+  }
+  if (!aguardando && sequencia.EtapaAtual() != S::ETAPA_CABECALHO) {
+    sequencia.Interrompe();
+    fecharAoParar = true;
+    return efeito;
+  }
+  Cancela();
+  efeito.status = TEXTO_PRONTO;
+  efeito.mensagem = AvisosJanela::InterrompidaAntesDoCabecalho() + "\n\n" + AvisosJanela::Retomada();
+  efeito.fechaEnlace = true;
+  return efeito;
+}
+
+void ControladorEnlace::AplicaPasso(S::Passo passo, Efeito& efeito) {
+  if (passo.gauge >= 0) efeito.gauge = passo.gauge;
+  if (passo.modelo >= 0) {
+    // The device as its bootloader announced itself; nothing is shown.
+    modelo = passo.modelo;
+    hardware = passo.hardware;
+  }
+  if (passo.acao != S::ACAO_ENFILEIRA) {
+    efeito.mensagem = passo.mensagem;
+    efeito.fimAtualizacao = passo.acao;
+    efeito.etapaFinal = passo.etapa;
+    return;
+  }
+  // While the technician reads it no group is pending; the update still runs,
+  // so the measurement poll stays back.
+  if (!passo.aviso.empty()) {
+    efeito.confirma = passo.aviso;
+    aguardando = std::move(passo);
+    return;
+  }
+  EnfileiraPasso(std::move(passo), efeito);
+}
+
+ControladorEnlace::Efeito ControladorEnlace::Confirma() {
+  Efeito efeito;
+  if (!aguardando) return efeito;
+  S::Passo passo = std::move(*aguardando);
+  aguardando.reset();
+  EnfileiraPasso(std::move(passo), efeito);
+  return efeito;
+}
+
+void ControladorEnlace::EnfileiraPasso(S::Passo passo, Efeito& efeito) {
+  if (!Enfileira(std::move(passo.grupo), TAREFA_ATUALIZACAO)) {
+    sequencia.Abandona();
+    return;
+  }
+  efeito.status = passo.status;
+  // The enable request starts like any action; the later groups leave the
+  // buttons as they are.
+  if (passo.etapa == S::ETAPA_HABILITACAO) efeito.botoes = BOTOES_DESABILITADOS;
+}
+
+int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) {
+  // Loaded aside: a refused package must not replace the one loaded before.
+  std::unique_ptr<Bootloader> novo(new Bootloader);
+  const int resultado = AtualizacaoFirmware::Carrega(*novo, caminho);
+  if (resultado != AtualizacaoFirmware::PACOTE_OK) {
+    *recusa = AtualizacaoFirmware::MensagemRecusa(resultado, caminho, *novo);
+    RegistraLinha(*recusa);
+    return resultado;
+  }
+  pacote = std::move(novo);
+  return resultado;
+}
+
+int ControladorEnlace::FaixaGauge() const {
+  return pacote ? AtualizacaoFirmware::FaixaGauge(*pacote) : 1;
+}
+
+wxString ControladorEnlace::RecusaGravacao() const {
+  if (!master || !master->Connected()) {
+    return Utf8("Conecte o Nobreak antes de gravar o firmware.");
+  }
+  if (AtualizandoFirmware()) return Utf8("Uma atualização de firmware já está em andamento.");
+  // A query or a poll gives way to the update: the device stuck in its
+  // bootloader answers neither, and would be asked again every 5 s.
+  if (tarefa == TAREFA_AJUSTE || tarefa == TAREFA_EXTERNA) {
+    return Utf8("Aguarde o fim da comunicação em andamento e tente de novo.");
+  }
+  return wxEmptyString;
+}

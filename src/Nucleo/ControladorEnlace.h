@@ -1,0 +1,328 @@
+// The link to the device without a window: the executor of the open port,
+// the one group it runs for its caller, whether the device has answered since
+// the port opened, the device's identity and the firmware update. Its rules
+// (poll or query, what a finished or failed group means, when a setting or an
+// update is refused) are plain methods that say what to show; the main window
+// shows it, and zqx's session drives the same controller from the command
+// line, so both send the same groups and read the same answers.
+//
+// A caller steps it every 5 ms (Passo: one executor step) and, in the window,
+// every 5 s (Sonda: the poll). Every method that can change what the
+// technician sees returns an Efeito; apply its fields in their order, the two
+// texts for a message box last (the timers tick inside a box).
+//
+// Log lines go to LogMaster through the executor, the port and the update.
+#ifndef ZQX_CONTROLADORENLACE_H
+#define ZQX_CONTROLADORENLACE_H
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "AcoesAjuste.h"
+#include "Medicoes.h"
+#include "RegistroStatus.h"
+#include "SequenciaAtualizacao.h"
+#include "serial.h"
+
+class Bootloader;
+class GrupoComandoUPS;
+class UpsMaster;
+
+class ControladorEnlace {
+ public:
+  // The enable list and the threshold spinners after a call.
+  enum Botoes {
+    BOTOES_MANTIDOS,      // as they are
+    BOTOES_HABILITADOS,   // the enable list, then the spinners, enabled
+    BOTOES_DESABILITADOS  // the enable list disabled; the spinners as they are
+  };
+
+  // What to show after a call, and what a caller that waits on groups (zqx)
+  // learns from it. Move-only: it may hand back a group.
+  struct Efeito {
+    // The status text ("Pronto", "Comunicando...", "Gravando firmware...");
+    // empty: as it is.
+    wxString status;
+    Botoes botoes = BOTOES_MANTIDOS;
+    // When `mudaAviso`, the warning above the port becomes `aviso` (empty:
+    // nothing to tell).
+    bool mudaAviso = false;
+    wxString aviso;
+    // The device status record to show: a query, a setting or the end of an
+    // update was answered.
+    std::optional<RegistroStatus> registro;
+    // The measurements of a poll that passed; `limpaMedicoes`: a poll failed,
+    // and the last readings are no longer the device's.
+    std::optional<Medicoes> medicoes;
+    bool limpaMedicoes = false;
+    // The gauge's new value (its range is FaixaGauge()); -1 leaves it.
+    int gauge = -1;
+    // A text the technician must read and confirm before the update goes on
+    // ("Desligue o Nobreak"): show it, then call Confirma.
+    wxString confirma;
+    // How an update ended other than done (failed, refused, interrupted), for
+    // a message box; already logged.
+    wxString mensagem;
+    // With `mensagem`: a question that offers to update again from the
+    // bootloader's header (the device may be left in its bootloader). Yes:
+    // IniciaAtualizacao(ENTRADA_CABECALHO) with the same package.
+    wxString oferta;
+    // The update stopped as Interrompe asked: close the link now (disconnect,
+    // or close the window that asked).
+    bool fechaEnlace = false;
+    // The port came back under another name (Linux: its /dev/serial/by-id
+    // link now leads to another node) and the link reopened it there: the
+    // port to show as chosen. Empty otherwise.
+    wxString porta;
+
+    // A group finished in this step (an update's included), and whether it
+    // passed.
+    bool terminou = false;
+    bool passou = false;
+    // The finished group of a query, a poll, a setting or a caller's group,
+    // handed back to the caller (owned); null otherwise.
+    std::unique_ptr<GrupoComandoUPS> grupo;
+    // The bootloader took the header or one more line, and the update goes on.
+    bool transferiu = false;
+    // The update ended in this step: how, and at which step (the step that
+    // failed, or the last to pass).
+    std::optional<SequenciaAtualizacao::Acao> fimAtualizacao;
+    SequenciaAtualizacao::Etapa etapaFinal = SequenciaAtualizacao::ETAPA_NENHUMA;
+  };
+
+  // What became of a setting (EnviaAjuste).
+  enum ResultadoEnvio {
+    ENVIO_FEITO,            // queued; the window shows it busy
+    ENVIO_SEM_QUADRO,       // the value makes no frame: nothing queued, nothing changed
+    ENVIO_SEM_CONEXAO,      // no port open: nothing queued, nothing changed
+    ENVIO_EM_ATUALIZACAO,   // a firmware update runs: nothing queued, nothing changed
+  };
+  struct Envio {
+    ResultadoEnvio resultado;
+    Efeito efeito;
+  };
+
+  ControladorEnlace();
+  // Closes the port (the executor logs it) and deletes the group and the
+  // package.
+  ~ControladorEnlace();
+  ControladorEnlace(const ControladorEnlace&) = delete;
+  ControladorEnlace& operator=(const ControladorEnlace&) = delete;
+
+  // ---------------------------------------------------------------- the port
+
+  // Closes the port left open, forgets the device (identity, answered) and
+  // opens `porta` (a device path, or "COM3") with a new executor at
+  // AtualizacaoFirmware::VELOCIDADE_APLICACAO. `descricao` is what the
+  // machine says the port is (PortasDisponiveis::Descricao; may be empty),
+  // named in the warnings about it. When it does not open: Conectado()
+  // false, the warning says why (AvisosJanela::FalhaAbertura), status
+  // "Pronto", a group left over from the last connection dropped. When it
+  // opens: the buttons enabled, nothing queued yet (Consulta asks the
+  // device).
+  Efeito Conecta(const wxString& porta, const wxString& descricao = wxString());
+  // Closes the port; an update under way is abandoned (logged where it
+  // stopped, the status back to "Pronto") and the group dropped. The enable
+  // list disabled, no warning; otherwise the status as it is.
+  Efeito Desconecta();
+  // True from a Conecta that opened the port until Desconecta, even when the
+  // line has been lost since (the executor then fails every group) or the
+  // port stopped existing (PortaPerdida).
+  bool Conectado() const { return master != nullptr; }
+  // The 1 s tick while connected. A port whose device is gone (Serial::
+  // Removida: the adapter unplugged, the line hung up) is noticed here: it
+  // is closed (so the adapter plugged back gets its name again), the group
+  // pending is dropped as a failed one (terminou, not passou), the readings
+  // emptied, the warning "A porta X foi desconectada." (logged), status
+  // "Pronto", the buttons disabled; nothing is sent until it is back. While
+  // an update runs nothing is done here: its group fails as on any lost line
+  // and the update ends with the way to resume; the next tick notices the
+  // loss. Once lost, every tick looks for the port, without opening it: by
+  // its name, then (Linux) by the /dev/serial/by-id links it had; found, it
+  // is opened again (logged), the warning cleared and the device queried
+  // again (Consulta), with `porta` set when it came back under another name.
+  Efeito Vigia();
+  // The port stopped existing and has not been opened again.
+  bool PortaPerdida() const { return perdida; }
+
+  // ---------------------------------------------------------------- the timers
+
+  // One executor step (the 5 ms tick); once the group has finished, what it
+  // brought, with status "Pronto":
+  //   a query or a setting that passed: its record, the warning cleared (the
+  //     device has answered), the buttons enabled;
+  //   a poll that passed: its measurements, the warning cleared, the buttons;
+  //   a poll that failed: the readings emptied, the warning "no communication";
+  //   a query that failed before the device ever answered: the warning that
+  //     it did not answer on the port; a failed setting: only the buttons;
+  //   an update's group: the update's next step (see IniciaAtualizacao).
+  // A group with no commands leaves the queue unrun and counts as failed.
+  Efeito Passo();
+  // The 5 s tick: nothing while a group runs, the port is closed or an update
+  // is under way (also while its `confirma` waits); a device that has not
+  // answered yet gets the query again, one that has the measurement poll.
+  // Either shows "Comunicando..." and disables the buttons.
+  Efeito Sonda();
+
+  // ---------------------------------------------------------------- requests
+
+  // The configuration query, as the window sends it on connecting:
+  // "Comunicando...", the buttons as they are. Without a port: nothing.
+  Efeito Consulta();
+  // The measurement poll, at once: "Comunicando...", the buttons disabled.
+  // Without a port: nothing.
+  Efeito Mede();
+  // Runs `grupo` (taken) as a caller's own group (a script's): its end hands
+  // it back in Efeito::grupo. Without a port: nothing, the group deleted.
+  Efeito Executa(std::unique_ptr<GrupoComandoUPS> grupo);
+  // The setting `acao` with the value read off its control. Refused while an
+  // update runs (replacing its group would leave the device half-flashed),
+  // for a value that makes no frame, and without a port. Queued, it replaces
+  // the group pending (taken out of the queue first), shows "Comunicando..."
+  // and disables the buttons.
+  Envio EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
+  // Takes the group under way out of the queue and drops it; an update under
+  // way is abandoned (logged). For a caller that gives up waiting (Ctrl-C).
+  void Cancela();
+
+  // True while a group is queued and has not finished.
+  bool Ocupado() const;
+  // The device answered a status record since the port opened.
+  bool DispositivoRespondeu() const { return respondeu; }
+  // The device's model code and hardware version, from its last status record
+  // or from the bootloader's header; 0 before.
+  int Modelo() const { return modelo; }
+  int VersaoHardware() const { return hardware; }
+
+  // ---------------------------------------------------------------- firmware update
+
+  // Loads the package `caminho` and checks that it can be sent whole
+  // (AtualizacaoFirmware::Carrega). Returns AtualizacaoFirmware::PACOTE_OK
+  // with the package kept for the next update; otherwise the refusal's code
+  // with `*recusa` (never null) its message, logged, and the package loaded
+  // before kept.
+  int CarregaPacote(const wxString& caminho, wxString* recusa);
+  // The package loaded for the next or current update; null before the first
+  // load that passed. Owned by the controller.
+  const Bootloader* Pacote() const { return pacote.get(); }
+  // The gauge's range for the package loaded (at least 1).
+  int FaixaGauge() const;
+  // Why "Gravar" cannot start an update now, for the technician; empty when
+  // it can: a port open, no update under way and no setting or caller's
+  // group pending. A pending query or poll gives way: the update replaces it.
+  wxString RecusaGravacao() const;
+  // True from the start of an update until it ends, fails or is abandoned.
+  bool AtualizandoFirmware() const { return sequencia.EmAndamento(); }
+  // Starts an update of the package loaded, from `entrada`, against the
+  // device's model and hardware as last known. From the enable request, a
+  // device that has not answered since the port opened cannot be checked:
+  // nothing is sent, `mensagem` says why (logged) and `oferta` offers the
+  // header instead. Otherwise the sequence's first answer
+  // (SequenciaAtualizacao::Inicia): its first group queued (the enable
+  // request disables the buttons), the gauge at 0; or the refusal in
+  // `mensagem`. Each later group comes from Passo as its group passes: the
+  // next one queued with its status, the gauge, "Desligue o Nobreak" in
+  // `confirma`; at the end the new status record with the buttons enabled, or
+  // `mensagem` (a failure also enables the buttons; a refusal by the sequence
+  // after a group passed leaves them as they are). A failure that may leave
+  // the device in its bootloader (no answer to the enable request, or from
+  // the header on) comes with `oferta`.
+  Efeito IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
+  // Queues the group that waited for the technician's confirmation.
+  // Nothing when none waits; without a port the update is abandoned.
+  Efeito Confirma();
+  // Asks the update to stop after the group under way (SequenciaAtualizacao::
+  // Interrompe); Passo then ends it with ACAO_INTERROMPIDA.
+  void InterrompeAtualizacao() { sequencia.Interrompe(); }
+  // What to ask the technician before the link closes ("DESCONECTA", the
+  // window closing): AvisosJanela::PerguntaInterrupcao while an update runs
+  // and has not been asked to stop; empty otherwise.
+  wxString PerguntaAntesDeFechar() const;
+  // The technician confirmed it: the update stops and then the link may
+  // close (`fechaEnlace`). While the header is awaited nothing has reached the
+  // bootloader and the wait may last a minute: it stops at once. Otherwise
+  // after the line under way: the step whose group ends it says so. Either
+  // way `mensagem` tells how far it got and how to resume. With no update
+  // under way, `fechaEnlace` at once.
+  Efeito Interrompe();
+  // The update's progress and step.
+  const SequenciaAtualizacao& Atualizacao() const { return sequencia; }
+
+ private:
+  // What the group in `grupo` is for.
+  enum Tarefa {
+    TAREFA_NENHUMA,
+    TAREFA_CONSULTA,    // the query: read as the status record
+    TAREFA_AJUSTE,      // a setting: read as the status record
+    TAREFA_MEDICAO,     // the poll
+    TAREFA_ATUALIZACAO, // a group of the update: fed to the sequence
+    TAREFA_EXTERNA,     // a caller's group: handed back
+  };
+
+  // Takes the group pending out of the queue and deletes it.
+  void DescartaGrupo();
+  // Replaces the group with `novo` and queues it for `tarefa`; false, with
+  // `novo` deleted and nothing changed, without a port.
+  bool Enfileira(std::unique_ptr<GrupoComandoUPS> novo, Tarefa tarefa);
+  // Enfileira, then "Comunicando..." and the buttons disabled.
+  Efeito Submete(std::unique_ptr<GrupoComandoUPS> novo, Tarefa tarefa);
+  // The finished group of a query, a poll, a setting or a caller's.
+  void Conclui(Efeito& efeito);
+  // The finished group of an update, fed to the sequence.
+  void AvancaAtualizacao(Efeito& efeito);
+  // The record of the finished group: the device has answered.
+  void LeRegistro(const GrupoComandoUPS& terminado, Efeito& efeito);
+  // An answer of the sequence applied: the gauge, the identity from the
+  // header, then the next group queued (or held for `confirma`), or the end.
+  void AplicaPasso(SequenciaAtualizacao::Passo passo, Efeito& efeito);
+  // Queues the group of `passo` with its status.
+  void EnfileiraPasso(SequenciaAtualizacao::Passo passo, Efeito& efeito);
+  // The warning for a query that failed before the device ever answered.
+  void AvisaSemResposta(Efeito& efeito) const;
+  // The end of an update whose link is to close (fecharAoParar): no offer,
+  // how to resume, and the link closes.
+  void FechaAoParar(Efeito& efeito);
+  // Vigia's two halves: the port just found gone, and the lost port looked
+  // for and reopened.
+  Efeito Perde();
+  Efeito Reabre();
+  // The name the lost port exists under now (itself, or the node one of its
+  // stable names leads to); empty while it is still gone.
+  std::string PortaDeVolta() const;
+  // A new executor with `porta` open at the application's rate; null when it
+  // did not open (the reason is in its Serial::Motivo, logged).
+  static std::unique_ptr<UpsMaster> AbreExecutor(const wxString& porta,
+                                                 Serial::MotivoFalha* motivo);
+
+  // What the machine says the port of the last Conecta is, for the warnings.
+  wxString descricaoPorta;
+  // The port's stable names (PortaSerial::nomesEstaveis) when it opened.
+  std::vector<std::string> nomesEstaveis;
+  // The port of the open link stopped existing (Vigia).
+  bool perdida;
+  // The executor of the open port; null while disconnected.
+  std::unique_ptr<UpsMaster> master;
+  // The group queued for the caller and not yet finished; null when none.
+  std::unique_ptr<GrupoComandoUPS> grupo;
+  // What `grupo` is for: how its end is read.
+  Tarefa tarefa;
+  // The device answered a status record since the port opened: until it
+  // does, Sonda asks for the record instead of the measurements.
+  bool respondeu;
+  // The device's model code and hardware version, for the package check.
+  int modelo;
+  int hardware;
+  // The package of the next or current update; null before the first load.
+  std::unique_ptr<Bootloader> pacote;
+  SequenciaAtualizacao sequencia;
+  // The update's next group while the technician reads its `confirma`.
+  std::optional<SequenciaAtualizacao::Passo> aguardando;
+  // Interrompe was confirmed: the link closes once the update has stopped.
+  bool fecharAoParar;
+};
+
+#endif
