@@ -4,6 +4,8 @@
 
 #include <wx/msw/wrapwin.h>
 
+#include <cstring>
+
 #include "PortasDaMaquina.h"
 #include "log.h"
 
