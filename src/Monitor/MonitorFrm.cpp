@@ -478,8 +478,7 @@ void MonitorFrm::AdicionaPortas(const wxArrayString& portas) {
   if (portas.empty()) return;
   Portas.Fixa(portas);
   AtualizaPortas();
-  WxChoice1->SetStringSelection(portas[0]);
-  AtualizaDicaPorta();
+  EscolhePorta(portas[0]);
 }
 
 void MonitorFrm::DetectaPortasCom(PortasDisponiveis::Detector detector) {
@@ -489,15 +488,32 @@ void MonitorFrm::DetectaPortasCom(PortasDisponiveis::Detector detector) {
 
 void MonitorFrm::AtualizaPortas() {
   const wxArrayString portas = Portas.Lista();
-  if (portas == WxChoice1->GetStrings()) return;
-  const wxString escolhida = WxChoice1->GetStringSelection();
-  WxChoice1->Set(portas);
-  WxChoice1->SetSelection(escolhida.empty() ? wxNOT_FOUND : portas.Index(escolhida));
+  if (portas == NomesPortas) return;
+  const wxString escolhida = PortaEscolhida();
+  NomesPortas = portas;
+  // The room for the text: the choice less its drop-down arrow and padding.
+  const int largura = WxChoice1->GetClientSize().x - 2 * WxChoice1->GetCharHeight();
+  const auto mede = [this](const wxString& t) { return WxChoice1->GetTextExtent(t).x; };
+  wxArrayString mostrados;
+  for (const wxString& nome : portas) {
+    mostrados.push_back(AvisosJanela::Ajusta(nome, largura, 1, mede, nullptr));
+  }
+  WxChoice1->Set(mostrados);
+  EscolhePorta(escolhida);
+}
+
+wxString MonitorFrm::PortaEscolhida() const {
+  const int escolhida = WxChoice1->GetSelection();
+  return escolhida == wxNOT_FOUND ? wxString() : NomesPortas[escolhida];
+}
+
+void MonitorFrm::EscolhePorta(const wxString& nome) {
+  WxChoice1->SetSelection(nome.empty() ? wxNOT_FOUND : NomesPortas.Index(nome));
   AtualizaDicaPorta();
 }
 
 void MonitorFrm::AtualizaDicaPorta() {
-  const wxString escolhida = WxChoice1->GetStringSelection();
+  const wxString escolhida = PortaEscolhida();
   // GTK looks for a tip under the pointer in the group box, a sibling that
   // covers the choice, and never reaches the choice's own: both carry it.
   for (wxWindow* w : {static_cast<wxWindow*>(WxChoice1), static_cast<wxWindow*>(WxStaticBoxPorta)}) {
@@ -547,15 +563,14 @@ void MonitorFrm::Aplica(ControladorEnlace::Efeito efeito) {
   }
   if (!efeito.porta.empty()) {
     AtualizaPortas();
-    WxChoice1->SetStringSelection(efeito.porta);
-    AtualizaDicaPorta();
+    EscolhePorta(efeito.porta);
   }
   if (efeito.fechaEnlace) FechaEnlace();
 }
 
 void MonitorFrm::Conecta() {
   LimpaDispositivo();
-  const wxString porta = WxChoice1->GetStringSelection();
+  const wxString porta = PortaEscolhida();
   Aplica(Controlador->Conecta(porta, Portas.Descricao(porta)));
   if (!Controlador->Conectado()) return;
   WxButton1->SetLabel(TEXTO_DESCONECTA);

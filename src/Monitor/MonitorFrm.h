@@ -145,8 +145,14 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   void LimpaMedicoes();
   // Fills the port choice again (PortasDisponiveis::Lista), keeping the
   // selected name where it still exists. A list that did not change leaves the
-  // control untouched, so a list the technician has open stays as it is.
+  // control untouched, so a list the technician has open stays as it is. A
+  // name wider than the choice shows shortened in the middle
+  // (AvisosJanela::Ajusta); the tool tip has it whole.
   void AtualizaPortas();
+  // The whole name of the port selected in the choice; empty for none.
+  wxString PortaEscolhida() const;
+  // Selects the port named `nome` (a whole name); none when it is not listed.
+  void EscolhePorta(const wxString& nome);
   // The port choice's tool tip: the whole name of the selected port, which
   // may be wider than the choice, with what the machine says of it.
   void AtualizaDicaPorta();
@@ -230,6 +236,9 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   std::unique_ptr<ControladorEnlace> Controlador;
   // The names the port choice offers.
   PortasDisponiveis Portas;
+  // The whole names of the ports in the choice, in its order (the choice
+  // shows each shortened where it is too wide).
+  wxArrayString NomesPortas;
   // The technician confirmed closing the window during an update: it closes
   // once the update has stopped, instead of disconnecting.
   bool FechaJanela;

@@ -562,8 +562,8 @@ TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14, "recusada.zqx");
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
   EXPECT_EQ(caixas[0].texto,
-            "Falha na atualização do firmware: o Bootloader não confirmou (XOFF) a linha 1 do "
-            "pacote.");
+            Oferecida("Falha na atualização do firmware: o Bootloader não confirmou (XOFF) a "
+                      "linha 1 do pacote."));
 
   // The package is for the status record's model 5, hardware 2.
   wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("firmware.zqx")),

@@ -248,7 +248,7 @@ TEST_F(Conexao, PortaDesconectadaEReconectadaSozinha) {
   EXPECT_EQ(j.Status(), "Pronto");
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
   EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
-  EXPECT_EQ(Janela::Utf8(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetStringSelection()), cfg.link);
+  EXPECT_EQ(Janela::Utf8(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetToolTipText()), cfg.link);
   // Nothing goes to the dead port: no write error repeated every 5 s.
   j.Tique(M::ID_WXTIMER2);
   PumpFor(1000);
@@ -265,21 +265,6 @@ TEST_F(Conexao, PortaDesconectadaEReconectadaSozinha) {
   EXPECT_EQ(Conta(j.Log(), "A porta " + cfg.link + " voltou: conectada de novo."), 1);
   EXPECT_TRUE(j.Mede());
   EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
-}
-
-// DESCONECTA leaves nothing on screen that could pass for a live device.
-TEST_F(Conexao, DesconectaLimpaODispositivo) {
-  Janela j(zqxtest::Portas(dispositivo.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  ASSERT_TRUE(j.Mede());
-  ASSERT_NE(j.Texto(M::ID_WXEDIT1), "");
-  ASSERT_NE(j.Texto(M::ID_WXEDIT6), "");
-  j.Clica(M::ID_WXBUTTON1);
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
-  for (int id : {M::ID_WXEDIT1, M::ID_WXEDIT2, M::ID_WXEDIT3, M::ID_WXEDIT6}) {
-    EXPECT_EQ(j.Texto(id), "") << id;
-  }
-  for (int id : Janela::Limiares()) EXPECT_EQ(j.Valor(id), 0) << id;
 }
 
 // ---------------------------------------------------------------- closing

@@ -193,9 +193,9 @@ TEST_F(Enlace, LeituraPerdidaSaiDaTelaEVoltaSozinha) {
   EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT17), "> > >");
 }
 
-// "CONECTA" clears everything the previous device put on screen; a device that
-// does not answer shows nothing until it does, and is asked again at the next
-// poll.
+// "DESCONECTA" and "CONECTA" clear everything the previous device put on
+// screen; a device that does not answer shows nothing until it does, and is
+// asked again at the next poll.
 TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
   ASSERT_TRUE(dispositivo.Comando("set flags 5"));
   ASSERT_TRUE(dispositivo.Comando("set serial SN-ANTERIOR-0001"));
@@ -203,12 +203,6 @@ TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
   ASSERT_TRUE(j.Conecta());
   ASSERT_TRUE(j.Mede());
   ASSERT_EQ(j.Texto(M::ID_WXEDIT3), "SERIAL: SN-ANTERIOR-0001");
-  j.Clica(M::ID_WXBUTTON1);
-  ASSERT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
-  ASSERT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V") << "disconnecting alone clears nothing";
-
-  ASSERT_TRUE(dispositivo.Comando("silent on"));
-  j.Clica(M::ID_WXBUTTON1);
   const auto apagado = [&] {
     for (int id : {M::ID_WXEDIT1, M::ID_WXEDIT2, M::ID_WXEDIT3}) {
       EXPECT_EQ(j.Texto(id), "") << "manufacturer box " << id;
@@ -220,6 +214,15 @@ TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
     for (int id : Janela::Limiares()) EXPECT_EQ(j.Valor(id), 0) << "threshold " << id;
     ExpectSemLeitura(j);
   };
+  j.Clica(M::ID_WXBUTTON1);
+  ASSERT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+  {
+    SCOPED_TRACE("right after DESCONECTA");
+    apagado();
+  }
+
+  ASSERT_TRUE(dispositivo.Comando("silent on"));
+  j.Clica(M::ID_WXBUTTON1);
   {
     SCOPED_TRACE("right after CONECTA");
     apagado();
@@ -272,18 +275,27 @@ TEST_F(Enlace, PortasPlugadasDepoisAparecemEAsRetiradasSaem) {
   dadas.Add(wxString::FromUTF8(longa));
   Janela j(dadas);
   j.Frame()->DetectaPortasCom([&] { return maquina; });
-  ASSERT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/97", longa}));
+  wxChoice* choice = j.Controle<wxChoice>(M::ID_WXCHOICE1);
+  // A name wider than the choice shows shortened in the middle, its ends
+  // kept, inside the choice.
+  ASSERT_EQ(Itens(j).size(), 3u);
+  const std::string mostrada = Itens(j)[2];
+  EXPECT_NE(mostrada.find("…"), std::string::npos) << mostrada;
+  EXPECT_EQ(mostrada.rfind("/dev/", 0), 0u) << mostrada;
+  EXPECT_EQ(mostrada.substr(mostrada.size() - 5), "port0") << mostrada;
+  EXPECT_LE(choice->GetTextExtent(wxString::FromUTF8(mostrada)).x, choice->GetClientSize().x);
+  ASSERT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/97", mostrada}));
   ASSERT_EQ(Escolhida(j), "/dev/pts/97");
 
   // An adapter plugged in shows by itself within the timer's second, before
   // the names given on the command line; the choice stays where it was.
   maquina.push_back({"/dev/ttyUSB0", "FTDI FT232R USB UART, driver ftdi_sio", {}});
   ASSERT_TRUE(PumpUntil([&] { return Itens(j).size() == 4; }, kEspera));
-  EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/pts/97", longa}));
+  EXPECT_EQ(Itens(j),
+            (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/pts/97", mostrada}));
   EXPECT_EQ(Escolhida(j), "/dev/pts/97");
 
   // The chosen port's tip says what the machine says of it, beside the name.
-  wxChoice* choice = j.Controle<wxChoice>(M::ID_WXCHOICE1);
   wxCommandEvent escolha(wxEVT_CHOICE, M::ID_WXCHOICE1);
   choice->SetStringSelection("/dev/ttyUSB0");
   j.Frame()->GetEventHandler()->ProcessEvent(escolha);
@@ -294,11 +306,12 @@ TEST_F(Enlace, PortasPlugadasDepoisAparecemEAsRetiradasSaem) {
   // The chosen adapter pulled out: it goes, and nothing stays chosen.
   maquina.pop_back();
   j.Tique(M::ID_WXTIMER3);
-  EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/97", longa}));
+  EXPECT_EQ(Itens(j), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/97", mostrada}));
   EXPECT_EQ(Escolhida(j), "");
 
-  // A long name is read whole in the tip of the choice that shows it cut.
-  choice->SetStringSelection(wxString::FromUTF8(longa));
+  // A long name is read whole in the tip of the choice that shows it
+  // shortened.
+  choice->SetSelection(2);
   j.Frame()->GetEventHandler()->ProcessEvent(escolha);
   EXPECT_GT(choice->GetTextExtent(wxString::FromUTF8(longa)).x, choice->GetSize().x);
   EXPECT_EQ(Utf8(choice->GetToolTipText()), longa);
