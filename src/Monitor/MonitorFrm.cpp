@@ -25,7 +25,9 @@
 #include "AvisosJanela.h"
 #include "BootLoaderDlg.h"
 #include "CaixaLog.h"
+#include "ConsultaHistorico.h"
 #include "Exibicao.h"
+#include "HistoricoDlg.h"
 #include "Medicoes.h"
 #include "RegistroStatus.h"
 #include "RitmoPreciso.h"
@@ -347,6 +349,7 @@ wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
   EVT_MENU(ID_MNU_SAIR, MonitorFrm::MenuSairClick)
   EVT_MENU(ID_MNU_CRIAR, MonitorFrm::MenuCriarClick)
   EVT_MENU(ID_MNU_GRAVAR, MonitorFrm::MenuGravarClick)
+  EVT_MENU(ID_MNU_HISTORICO, MonitorFrm::MenuHistoricoClick)
   EVT_TIMER(ID_WXTIMER2, MonitorFrm::WxTimer2Timer)
   EVT_TIMER(ID_WXTIMER1, MonitorFrm::WxTimer1Timer)
   EVT_TIMER(ID_WXTIMER3, MonitorFrm::WxTimer3Timer)
@@ -387,6 +390,8 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
     : wxFrame(parent, id, title, pos, size, style, wxT("frame")),
       CadenciaOciosa(std::chrono::milliseconds(INTERVALO_OCIOSO_MS)),
       Controlador(new ControladorEnlace),
+      HistoricoEstacao(new Historico(Historico::Resolve(std::string()), "zqx-monitor")),
+      Acoes(new AcoesJanela(*HistoricoEstacao)),
       FechaJanela(false) {
   CreateGUIControls();
   AtualizaPortas();
@@ -407,6 +412,10 @@ MonitorFrm::~MonitorFrm() {
   delete WxTimer2;
   delete WxTimer3;
   Controlador.reset();
+  // What ended and was not written yet (the window closed in the same pass).
+  Acoes->Grava();
+  Acoes.reset();
+  HistoricoEstacao.reset();
   delete LogMaster;
   LogMaster = nullptr;
 }
@@ -471,6 +480,9 @@ void MonitorFrm::CriaMenus() {
   bootloader->Append(ID_MNU_CRIAR, wxT("Criar"));
   bootloader->Append(ID_MNU_GRAVAR, wxT("Gravar"));
   WxMenuBar1->Append(bootloader, wxT("Bootloader"));
+  wxMenu* historico = new wxMenu();
+  historico->Append(ID_MNU_HISTORICO, wxString::FromUTF8("Do aparelho conectado"));
+  WxMenuBar1->Append(historico, wxString::FromUTF8("Histórico"));
   SetMenuBar(WxMenuBar1);
 }
 
@@ -537,6 +549,8 @@ void MonitorFrm::HabilitaControles() {
 }
 
 void MonitorFrm::Aplica(ControladorEnlace::Efeito efeito) {
+  Acoes->Observa(*Controlador, efeito);
+  if (Acoes->Pendente()) CallAfter(&MonitorFrm::GravaHistorico);
   if (!efeito.status.empty()) MostraStatus(efeito.status);
   if (efeito.registro) MostraRegistro(*efeito.registro);
   if (efeito.medicoes) MostraMedicoes(*efeito.medicoes);
@@ -556,7 +570,7 @@ void MonitorFrm::Aplica(ControladorEnlace::Efeito efeito) {
     // The package loaded stays for the update from the header.
     if (wxMessageBox(efeito.mensagem + "\n\n" + efeito.oferta, TITULO_BOOTLOADER,
                      wxYES_NO | wxICON_QUESTION, this) == wxYES) {
-      Aplica(Controlador->IniciaAtualizacao(SequenciaAtualizacao::ENTRADA_CABECALHO));
+      ComecaAtualizacao(SequenciaAtualizacao::ENTRADA_CABECALHO);
     }
   } else if (!efeito.mensagem.empty()) {
     wxMessageBox(efeito.mensagem, TITULO_BOOTLOADER, wxOK);
@@ -573,6 +587,7 @@ void MonitorFrm::Conecta() {
   const wxString porta = PortaEscolhida();
   Aplica(Controlador->Conecta(porta, Portas.Descricao(porta)));
   if (!Controlador->Conectado()) return;
+  Acoes->Conexao(porta);
   WxButton1->SetLabel(TEXTO_DESCONECTA);
   WxChoice1->Disable();
   Aplica(Controlador->Consulta());
@@ -864,7 +879,46 @@ void MonitorFrm::IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
     return;
   }
   if (!CarregaPacote()) return;
-  Aplica(Controlador->IniciaAtualizacao(entrada));
+  ComecaAtualizacao(entrada);
+}
+
+void MonitorFrm::ComecaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
+  ControladorEnlace::Efeito inicio = Controlador->IniciaAtualizacao(entrada);
+  Acoes->Atualizacao(PortaEscolhida(), DialogoPacote()->GetPath(), Controlador->Pacote(),
+                     entrada == SequenciaAtualizacao::ENTRADA_CABECALHO);
+  Aplica(std::move(inicio));
+}
+
+void MonitorFrm::GravaHistorico() {
+  const std::string aviso = Acoes->Grava();
+  if (!aviso.empty()) MostraAviso(wxString::FromUTF8(aviso.c_str()));
+}
+
+void MonitorFrm::MenuHistoricoClick(wxCommandEvent&) {
+  const wxString titulo = wxString::FromUTF8("Histórico");
+  const std::string serie = Acoes->Serie();
+  if (serie.empty()) {
+    wxMessageBox(wxString::FromUTF8("Conecte o Nobreak: o histórico é o do aparelho conectado, "
+                                    "pelo seu número de série."),
+                 titulo, wxOK, this);
+    return;
+  }
+  FiltroHistorico filtro;
+  filtro.serie = serie;
+  filtro.maisNovasPrimeiro = true;
+  filtro.limite = HistoricoDlg::LIMITE;
+  std::vector<AcaoHistorico> acoes;
+  std::string aviso, erro;
+  if (ConsultaHistorico::Lista(HistoricoEstacao->Onde(), filtro, &acoes, &aviso, &erro) !=
+      ConsultaHistorico::CONSULTA_OK) {
+    RegistraLinha("[MonitorFrm::MenuHistoricoClick]", wxString::FromUTF8(erro.c_str()));
+    wxMessageBox(wxString::FromUTF8(("Não foi possível ler o histórico: " + erro).c_str()), titulo,
+                 wxOK | wxICON_ERROR, this);
+    return;
+  }
+  HistoricoDlg dialogo(this, wxString::FromUTF8(serie.c_str()), acoes,
+                       wxString::FromUTF8(aviso.c_str()));
+  dialogo.ShowModal();
 }
 
 void MonitorFrm::WxButton13Click2(wxCommandEvent&) {
@@ -891,7 +945,10 @@ ControladorEnlace::ResultadoEnvio MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao
       // Only the serial box (always enabled) gets here in normal use.
       RegistraLinha("[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado");
       break;
-    case ControladorEnlace::ENVIO_FEITO: Aplica(std::move(envio.efeito)); break;
+    case ControladorEnlace::ENVIO_FEITO:
+      Acoes->Ajuste(PortaEscolhida(), acao, valor);
+      Aplica(std::move(envio.efeito));
+      break;
     case ControladorEnlace::ENVIO_SEM_QUADRO: break;
   }
   return envio.resultado;

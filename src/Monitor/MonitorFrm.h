@@ -20,7 +20,9 @@
 #include "IdentificadoresMonitor.h"
 #include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
+#include "AcoesJanela.h"
 #include "ControladorEnlace.h"
+#include "Historico.h"
 #include "SequenciaAtualizacao.h"
 
 class CaixaLog;
@@ -172,6 +174,13 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // Refused (logged) while an update runs; otherwise asks for a package and
   // starts the update from `entrada`.
   void IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
+  // Starts the update of the package loaded from `entrada`, the history's
+  // action with it.
+  void ComecaAtualizacao(SequenciaAtualizacao::Entrada entrada);
+  // Writes the window's ended actions to the history, after the timer's step
+  // that ended them; the history's one sentence of trouble goes to the
+  // warning line.
+  void GravaHistorico();
   // Before the link closes ("DESCONECTA", or the window when `fechar`): true
   // when no update runs and it may close now. During one the technician is
   // asked first (ControladorEnlace::PerguntaAntesDeFechar); a Yes stops the
@@ -184,6 +193,9 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   void MenuSairClick(wxCommandEvent& event);
   void MenuCriarClick(wxCommandEvent& event);
   void MenuGravarClick(wxCommandEvent& event);
+  // "Histórico" > "Do aparelho conectado": the history of the device last
+  // read on the link, newest first (HistoricoDlg).
+  void MenuHistoricoClick(wxCommandEvent& event);
   void WxTimer2Timer(wxTimerEvent& event);
   // Every second while disconnected: the ports the machine has now.
   void WxTimer3Timer(wxTimerEvent& event);
@@ -234,6 +246,11 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // The device link: the executor, its group, the device's identity and the
   // firmware update; owned. Reset before the log goes: closing the port logs.
   std::unique_ptr<ControladorEnlace> Controlador;
+  // The station's history (Historico::Resolve: ZQX_HISTORICO, else the
+  // per-user file) and the window's actions on their way to it; owned, the
+  // actions first to go.
+  std::unique_ptr<Historico> HistoricoEstacao;
+  std::unique_ptr<AcoesJanela> Acoes;
   // The names the port choice offers.
   PortasDisponiveis Portas;
   // The whole names of the ports in the choice, in its order (the choice

@@ -25,6 +25,7 @@
 #include "CarregadorBoot.h"
 #include "firmware_dialogos.h"
 #include "dispositivo_simulado.h"
+#include "historico_lido.h"
 #include "monitor_janela.h"
 #include "pacote_linhas.h"
 #include "pty_peer.h"
@@ -333,6 +334,7 @@ void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
 // enable request, straight to 19200 baud. Clicked while the first query of
 // the connection is still pending, which it replaces.
 TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
+  const size_t registradas = zqxtest::HistoricoLido().size();
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -349,6 +351,25 @@ TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
   EXPECT_EQ(Conta(log, "Arquivo Correto"), 0);
   EXPECT_EQ(Conta(log, "Mudando Velocidade"), 1);
   EXPECT_EQ(Conta(log, kFalhaBootloader), 0);
+
+  // In the history: the connection's read, replaced by the update, then the
+  // update, with the device known from the header before and from its
+  // record after.
+  ASSERT_TRUE(PumpUntil([&] { return zqxtest::HistoricoLido().size() == registradas + 2; },
+                        kEspera));
+  const std::vector<AcaoHistorico> acoes = zqxtest::HistoricoLido();
+  const AcaoHistorico& leitura = acoes[registradas];
+  const AcaoHistorico& gravacao = acoes[registradas + 1];
+  EXPECT_EQ(leitura.comando, "status");
+  EXPECT_EQ(leitura.codigo, 130);
+  EXPECT_EQ(gravacao.comando, "flash");
+  EXPECT_EQ(gravacao.codigo, 0) << gravacao.mensagem;
+  EXPECT_EQ(gravacao.pedido["pacote"], Caminho("firmware.zqx"));
+  EXPECT_EQ(gravacao.pedido["semHabilitar"], true);
+  EXPECT_EQ(gravacao.confirmado["linhas"], static_cast<int>(srec_.size()));
+  EXPECT_EQ(gravacao.antes.modelo, 5);
+  ASSERT_TRUE(gravacao.depois.has_value());
+  EXPECT_EQ(gravacao.depois->firmware, gravacao.confirmado["versaoFirmware"].get<int>());
 }
 
 // "ATUALIZAR FIRMWARE" leaves the setting buttons enabled, and the serial box

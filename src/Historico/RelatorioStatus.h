@@ -1,9 +1,10 @@
-// What `zqx status` prints: the device status record as the window shows it
-// (model, versions, serial number, flags, thresholds) and, when a measurement
-// poll was made, the measurements with their derived values. As text for the
-// technician, or as one JSON object for programs.
-#ifndef ZQX_CLI_RELATORIOSTATUS_H
-#define ZQX_CLI_RELATORIOSTATUS_H
+// What `zqx status` prints and the history keeps of a status read (the
+// window's connection, zqx status): the device status record as the window
+// shows it (model, versions, serial number, flags, thresholds) and, when a
+// measurement poll was made, the measurements with their derived values. As
+// text for the technician, or as one JSON object for programs.
+#ifndef ZQX_HISTORICO_RELATORIOSTATUS_H
+#define ZQX_HISTORICO_RELATORIOSTATUS_H
 
 #include <wx/string.h>
 

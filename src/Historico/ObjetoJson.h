@@ -1,8 +1,8 @@
 // One JSON object built field by field, in the order the fields are added,
 // for the programs that read zqx's output (--json). Texts are UTF-8; the
 // object is written as TextoJson writes every JSON of the project.
-#ifndef ZQX_CLI_OBJETOJSON_H
-#define ZQX_CLI_OBJETOJSON_H
+#ifndef ZQX_HISTORICO_OBJETOJSON_H
+#define ZQX_HISTORICO_OBJETOJSON_H
 
 #include <wx/string.h>
 

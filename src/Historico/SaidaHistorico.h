@@ -1,9 +1,9 @@
 // The history's actions as `zqx historico` prints them: a line of text per
-// action for the technician, the objects of --json (as each command printed
-// its own), or CSV with one column per column of the table for a
-// spreadsheet.
-#ifndef ZQX_CLI_SAIDAHISTORICO_H
-#define ZQX_CLI_SAIDAHISTORICO_H
+// action for the technician (the window's list shows the same fields in
+// columns), the objects of --json (as each command printed its own), or CSV
+// with one column per column of the table for a spreadsheet.
+#ifndef ZQX_HISTORICO_SAIDAHISTORICO_H
+#define ZQX_HISTORICO_SAIDAHISTORICO_H
 
 #include <string>
 #include <vector>
@@ -18,6 +18,9 @@ class SaidaHistorico {
   // "falha 1: " and the sentence) and, when the action changed them, the
   // identity's fields from and to ("firmware 14 → 15"). Empty for none.
   static std::string Texto(const std::vector<AcaoHistorico>& acoes);
+  // The fields of Texto's line for `acao`, each on its own (the changes an
+  // empty text when there were none), UTF-8.
+  static std::vector<std::string> Campos(const AcaoHistorico& acao);
   // A JSON array of AcaoHistorico::Objeto, one element a line.
   static std::string Json(const std::vector<AcaoHistorico>& acoes);
   // RFC 4180: a header of the table's column names, then one record per

@@ -1,8 +1,9 @@
 // What zqx returns to the shell, so that a factory line or a bench script can
-// act on the result without reading the messages. The same table is in
+// act on the result without reading the messages; every history row carries
+// it, the window's as zqx would have returned it. The same table is in
 // `zqx --help` and in the manual page.
-#ifndef ZQX_CLI_CODIGOSAIDA_H
-#define ZQX_CLI_CODIGOSAIDA_H
+#ifndef ZQX_HISTORICO_CODIGOSAIDA_H
+#define ZQX_HISTORICO_CODIGOSAIDA_H
 
 enum CodigoSaida {
   SAIDA_OK = 0,              // done: the device answered and holds what was asked

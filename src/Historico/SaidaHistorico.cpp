@@ -59,16 +59,29 @@ std::string LinhaCsv(const std::vector<ConexaoBanco::Valor>& valores) {
 
 }  // namespace
 
+std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
+  std::string resultado = a.Resultado();
+  if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + a.mensagem;
+  return {a.inicio,
+          a.estacao,
+          a.programa,
+          a.comando,
+          a.antes.serie && !a.antes.serie->empty() ? *a.antes.serie : "-",
+          Pares(a.pedido),
+          resultado,
+          a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
+}
+
 std::string SaidaHistorico::Texto(const std::vector<AcaoHistorico>& acoes) {
   std::string texto;
   for (const AcaoHistorico& a : acoes) {
-    std::string resultado = a.Resultado();
-    if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + a.mensagem;
-    texto += a.inicio + "  " + a.estacao + "  " + a.programa + "  " + a.comando + "  " +
-             (a.antes.serie && !a.antes.serie->empty() ? *a.antes.serie : "-") + "  " +
-             Pares(a.pedido) + "  " + resultado;
-    if (a.depois) texto += "  " + Mudancas(a.antes, *a.depois);
-    texto += '\n';
+    const std::vector<std::string> campos = Campos(a);
+    std::string linha = campos[0];
+    // The changes only when there were some.
+    for (size_t i = 1; i < campos.size(); ++i) {
+      if (i + 1 < campos.size() || !campos[i].empty()) linha += "  " + campos[i];
+    }
+    texto += linha + '\n';
   }
   return texto;
 }

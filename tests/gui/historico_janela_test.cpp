@@ -1,0 +1,98 @@
+// The window's actions in the station's history, against the simulated
+// device: the connection with its status read (answered, and not answered),
+// a setting, and the menu's list of the connected device's actions, newest
+// first. The history is the test's own per-user file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/testing.h>
+
+#include "Historico.h"
+#include "HistoricoDlg.h"
+#include "ajustes_janela.h"
+#include "dispositivo_simulado.h"
+#include "historico_lido.h"
+#include "monitor_janela.h"
+
+namespace {
+
+using zqxtest::Janela;
+using zqxtest::kEspera;
+using zqxtest::kEsperaFalha;
+using zqxtest::PumpUntil;
+using M = MonitorFrm;
+using A = AcoesAjuste;
+
+const char* const kSerie = "SN00000000007777";
+
+// The history list the menu opens: its rows, then closed.
+class ExpectHistorico : public wxExpectModalBase<HistoricoDlg, ExpectHistorico> {
+ public:
+  explicit ExpectHistorico(std::vector<std::vector<std::string>>* linhas) : linhas_(linhas) {}
+
+ protected:
+  int OnInvoked(HistoricoDlg* dialogo) const override {
+    *linhas_ = dialogo->Linhas();
+    return wxID_OK;
+  }
+
+ private:
+  std::vector<std::vector<std::string>>* linhas_;
+};
+
+TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
+  std::remove(Historico::ArquivoPadrao().c_str());
+  zqxsim::Configuracao cfg = zqxtest::Dispositivo::Padrao();
+  cfg.dispositivo.DefineSerie(kSerie);
+  zqxtest::Dispositivo d(cfg);
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  {
+    Janela j(zqxtest::Portas(d.Porta()));
+    ASSERT_TRUE(j.Conecta());
+    const A::Linha& sobretensao = A::Da(A::SOBRETENSAO_120);
+    zqxtest::Gira(sobretensao.controle, 135)(j);
+    j.Clica(sobretensao.botao);
+    ASSERT_TRUE(j.EsperaPronto());
+    // Written after the step that ended each.
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 2; }, kEspera));
+
+    std::vector<std::vector<std::string>> linhas;
+    wxTEST_DIALOG(j.Menu(M::ID_MNU_HISTORICO), ExpectHistorico(&linhas));
+    ASSERT_EQ(linhas.size(), 2u);
+    const struct {
+      const char* comando;
+      const char* pedido;
+    } esperadas[] = {{"set", "ajuste=sobretensao-120 valor=135"}, {"status", "medicoes=false"}};
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      SCOPED_TRACE(esperadas[i].comando);
+      ASSERT_EQ(linhas[i].size(), 8u);
+      EXPECT_EQ(linhas[i][2], "zqx-monitor");
+      EXPECT_EQ(linhas[i][3], esperadas[i].comando);
+      EXPECT_EQ(linhas[i][4], kSerie);
+      EXPECT_EQ(linhas[i][5], esperadas[i].pedido);
+      EXPECT_EQ(linhas[i][6], "ok");
+    }
+  }
+  const std::vector<AcaoHistorico> antes = zqxtest::HistoricoLido();
+  ASSERT_EQ(antes.size(), 2u);
+  EXPECT_EQ(antes[0].porta, d.Porta());
+  EXPECT_EQ(antes[0].confirmado["numeroSerie"], kSerie) << "the status report, as zqx keeps it";
+
+  // A device that does not answer: the connection's action fails with the
+  // window's warning.
+  ASSERT_TRUE(d.Comando("silent on"));
+  {
+    Janela j(zqxtest::Portas(d.Porta()));
+    j.Clica(M::ID_WXBUTTON1);
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 3; }, kEsperaFalha));
+  }
+  const AcaoHistorico falha = zqxtest::HistoricoLido()[2];
+  EXPECT_EQ(falha.comando, "status");
+  EXPECT_EQ(falha.codigo, 1);
+  EXPECT_EQ(falha.mensagem.rfind("O dispositivo não respondeu", 0), 0u) << falha.mensagem;
+  EXPECT_TRUE(falha.antes.Vazia());
+}
+
+}  // namespace
