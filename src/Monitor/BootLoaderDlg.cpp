@@ -8,7 +8,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "AcaoHistorico.h"
 #include "Bootloader.h"
+#include "CodigoSaida.h"
+#include "ConteudoAcao.h"
+#include "Historico.h"
 #include "ImagemFirmware.h"
 #include "TextoNumerico.h"
 
@@ -170,20 +174,26 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
                            WxEdit4->GetValue()));
     return false;
   }
+  AcaoHistorico acao(AcaoHistorico::PACOTE, std::string());
   Bootloader pacote;
   wxString erro;
   int n = 0;
   if (!ImagemFirmware::Empacota(imagem, endereco, Modelo(), Hardware(), Firmware(), &pacote, &erro,
                                 &n)) {
+    Registra(acao, imagem, wxString(), 0, erro);
     Avisa(erro);
     return false;
   }
   const wxString destino = EscolheDestino();
   if (destino.empty()) return false;
   if (!pacote.Save(destino)) {
-    Avisa(wxString::Format(wxString::FromUTF8("Não foi possível gravar o pacote %s."), destino));
+    const wxString falha =
+        wxString::Format(wxString::FromUTF8("Não foi possível gravar o pacote %s."), destino);
+    Registra(acao, imagem, destino, 0, falha);
+    Avisa(falha);
     return false;
   }
+  Registra(acao, imagem, destino, n, wxString());
   wxMessageBox(wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."), destino, n,
                                 n == 1 ? "linha" : "linhas"),
                wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
@@ -200,6 +210,16 @@ wxString BootLoaderDlg::EscolheDestino() {
         wxT("BootLoader"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this);
     if (resposta == wxYES) return destino;
   }
+}
+
+void BootLoaderDlg::Registra(AcaoHistorico& acao, const wxString& imagem, const wxString& destino,
+                             int linhas, const wxString& falha) {
+  if (historico == nullptr) return;
+  acao.pedido = ConteudoAcao::PedidoPacote(imagem.utf8_string(), Modelo(), Hardware(), Firmware(),
+                                           destino.utf8_string());
+  if (falha.empty()) acao.confirmado = ConteudoAcao::PacoteConfirmado(linhas);
+  acao.Conclui(falha.empty() ? SAIDA_OK : SAIDA_ARQUIVO, falha.utf8_string());
+  historico->Registra(acao);
 }
 
 void BootLoaderDlg::Avisa(const wxString& mensagem) {

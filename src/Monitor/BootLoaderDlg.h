@@ -18,6 +18,8 @@ class wxFileDialog;
 class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
+class Historico;
+struct AcaoHistorico;
 
 class BootLoaderDlg : public wxDialog {
  public:
@@ -57,6 +59,11 @@ class BootLoaderDlg : public wxDialog {
   // The address box read by TextoNumerico::LeEndereco: where a raw binary
   // image starts. False when it holds no such address.
   bool Endereco(uint32_t* endereco) const;
+  // Each package built from now on, or refused (an image that cannot be
+  // read or converted, a file that cannot be written), becomes a PACOTE
+  // action of `historico` (not owned; null, the default: none), written
+  // when it ends.
+  void RegistraEm(Historico* historico) { this->historico = historico; }
 
  private:
   void CreateGUIControls();
@@ -83,7 +90,14 @@ class BootLoaderDlg : public wxDialog {
   wxString EscolheDestino();
   // Shows `mensagem` in an error box over the dialog.
   void Avisa(const wxString& mensagem);
+  // Ends `acao`, the package of `imagem` to `destino` (empty when none was
+  // chosen yet): `linhas` when built, else `falha`, and writes it to the
+  // history (RegistraEm), if any.
+  void Registra(AcaoHistorico& acao, const wxString& imagem, const wxString& destino, int linhas,
+                const wxString& falha);
 
+  // Where the packages built go as actions; null for nowhere.
+  Historico* historico = nullptr;
   wxFileDialog* WxOpenFileDialog1;
   wxFileDialog* WxSaveFileDialog1;
   wxButton* WxButton1;

@@ -713,6 +713,7 @@ void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
   // The dialog destroys itself when it closes.
   BootLoaderDlg* dialogo = new BootLoaderDlg(this, 1, wxT("BootLoader"), wxDefaultPosition,
                                              wxDefaultSize, BootLoaderDlg::ESTILO);
+  dialogo->RegistraEm(HistoricoEstacao.get());
   dialogo->ShowModal();
 }
 

@@ -28,6 +28,7 @@
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "firmware_dialogos.h"
+#include "historico_lido.h"
 #include "monitor_janela.h"
 #include "pasta_temporaria.h"
 #include "srecord_texto.h"
@@ -348,6 +349,31 @@ TEST_F(Construtor, FalhasViramMensagemEODialogoFicaAberto) {
   EXPECT_TRUE(wxDirExists("pasta.zqx"));
   EXPECT_FALSE(wxFileExists("pacote.zqx"));
   wxRmdir("pasta.zqx");
+}
+
+// With a history, each package built and each one refused is an action of
+// it: what was asked, and the lines or the reason.
+TEST_F(Construtor, CadaPacoteNoHistorico) {
+  std::remove(Historico::ArquivoPadrao().c_str());
+  Historico historico(Historico::Resolve(std::string()), "zqx-monitor");
+  dialogo_->RegistraEm(&historico);
+  std::ofstream("longa.srec") << kImagem[0] << "\n" << std::string(300, 'A') << "\n";
+  Preenche("5", "2", "15");
+  std::vector<Mensagem> vistas;
+  wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("longa.srec")), ExpectMensagem(&vistas));
+  wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("imagem.srec")),
+                ExpectArquivo(Caminho("pacote.zqx")), ExpectMensagem(&vistas));
+  ASSERT_TRUE(Fechou());
+  const std::vector<AcaoHistorico> acoes = zqxtest::HistoricoLido();
+  ASSERT_EQ(acoes.size(), 2u);
+  EXPECT_EQ(acoes[0].comando, "pacote");
+  EXPECT_EQ(acoes[0].codigo, 4);
+  EXPECT_EQ(acoes[0].mensagem, "Linha 2 da imagem tem 300 caracteres; o máximo é 255");
+  EXPECT_EQ(acoes[0].pedido["imagem"], Caminho("longa.srec"));
+  EXPECT_EQ(acoes[1].codigo, 0);
+  EXPECT_EQ(acoes[1].pedido["pacote"], Caminho("pacote.zqx"));
+  EXPECT_EQ(acoes[1].pedido["firmware"], 15);
+  EXPECT_EQ(acoes[1].confirmado["linhas"], static_cast<int>(kImagem.size()));
 }
 
 // An image that is not made of S-records is refused at its first bad line,
