@@ -23,7 +23,9 @@ using zqxtest::EsperaAte;
 using zqxtest::kEsperaWine;
 using zqxtest::ProgramaWine;
 
-const int kCom = 14;
+// One of the ports scripts/windows declares to Wine (a port it does not
+// declare is no port to the program).
+const int kCom = 5;
 const char* const kAtalho = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Monitor ZQX.lnk";
 const char* const kPrograma = "C:\\Program Files\\ZQX Monitor\\zqx-monitor.exe";
 
