@@ -412,7 +412,7 @@ int ControladorEnlace::FaixaGauge() const {
 }
 
 wxString ControladorEnlace::RecusaGravacao() const {
-  if (!master || !master->Connected()) {
+  if (!master || perdida || !master->Connected()) {
     return Utf8("Conecte o Nobreak antes de gravar o firmware.");
   }
   if (AtualizandoFirmware()) return Utf8("Uma atualização de firmware já está em andamento.");
