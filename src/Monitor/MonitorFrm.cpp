@@ -777,13 +777,7 @@ AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) const {
 }
 
 void MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao) {
-  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
-  const AcoesAjuste::Valor valor = ValorDe(linha);
-  if (EnviaAjuste(acao, valor) == ControladorEnlace::ENVIO_SEM_QUADRO &&
-      linha.tipo == AcoesAjuste::TENSAO) {
-    RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", valor.texto,
-                  "; nada enviado");
-  }
+  EnviaAjuste(acao, ValorDe(AcoesAjuste::Da(acao)));
 }
 
 // Enter takes the entry: the box is emptied whether it is sent or refused. A
@@ -803,6 +797,7 @@ void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
       AvisaNumeroSerie(AvisosJanela::NumeroSerieSemConexao());
       break;
     case ControladorEnlace::ENVIO_FEITO:
+    case ControladorEnlace::ENVIO_FORA_DA_FAIXA:
     case ControladorEnlace::ENVIO_EM_ATUALIZACAO:
       break;
   }
@@ -892,6 +887,11 @@ ControladorEnlace::ResultadoEnvio MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao
       RegistraLinha("[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado");
       break;
     case ControladorEnlace::ENVIO_FEITO: Aplica(std::move(envio.efeito)); break;
+    case ControladorEnlace::ENVIO_FORA_DA_FAIXA:
+      // Logged by the controller; the spinners go up to 1000, a byte does not.
+      wxMessageBox(envio.recusa, AcoesAjuste::Titulo(AcoesAjuste::Da(acao)),
+                   wxOK | wxICON_WARNING, this);
+      break;
     case ControladorEnlace::ENVIO_SEM_QUADRO: break;
   }
   return envio.resultado;
