@@ -231,7 +231,7 @@ wxString ComandoUPS::MotivoFalha() const {
     case FALHA_RESPOSTA_ERRADA:
       return esperada + wxString::Format(", recebeu %d", c->RespostaRecebida);
     case FALHA_CONDICAO:
-      return wxString::Format(wxString::FromUTF8("a resposta %d chegou, mas "), c->RespostaEsperada) +
+      return wxString::Format("a resposta %d chegou, mas ", c->RespostaEsperada) +
              c->RaizCondicao->DescreveFalha(c->RespostaObtida);
     case FALHA_RECONEXAO:
       return wxString::Format(wxString::FromUTF8("a porta não reabriu a %d baud"), c->Timeout);

@@ -77,7 +77,8 @@ wxString CondicaoUPS::DescreveFalha(const RespostaUPS* resposta) const {
                                     static_cast<int>(c->TipoPacote));
   }
   if (c->Posicao < 0 || static_cast<size_t>(c->Posicao) >= dados.size()) {
-    return texto + wxString::Format(wxString::FromUTF8("a resposta não tem o byte %d"), c->Posicao);
+    return texto +
+           wxString::Format(wxString::FromUTF8("a resposta não tem o byte %d"), c->Posicao);
   }
   return texto + wxString::Format(wxString::FromUTF8("o byte %d é %d, não %d"), c->Posicao,
                                   dados[c->Posicao], c->ValorZQX);

@@ -41,9 +41,8 @@ bool LeByte(const wxXmlNode* elemento, const char* atributo, const wxString& tex
             unsigned char* byte, wxString* recusa) {
   const int n = TextoNumerico::LeInteiro(texto);
   if (n < 0 || n > UCHAR_MAX) {
-    *recusa = Recusa(elemento, wxString::Format(wxString::FromUTF8("o número %d de %s não cabe em "
-                                                                   "um byte (0 a 255)"),
-                                                n, atributo));
+    const wxString formato = wxString::FromUTF8("o número %d de %s não cabe em um byte (0 a 255)");
+    *recusa = Recusa(elemento, wxString::Format(formato, n, atributo));
     return false;
   }
   *byte = static_cast<unsigned char>(n);
@@ -99,9 +98,11 @@ ComandoUPS* LeComando(const wxXmlNode* comando, wxString* recusa) {
   }
   std::vector<unsigned char> pacote;
   if (!LePacote(comando, tamanho, &pacote, recusa)) return nullptr;
-  std::unique_ptr<ComandoUPS> cmd(new ComandoUPS(
-      pacote.data(), tamanho, LeAtributo(comando, "RespostaEsperada"),
-      LeAtributo(comando, "Timeout"), LeAtributo(comando, "Retries"), LeTexto(comando, "Comentario")));
+  std::unique_ptr<ComandoUPS> cmd(new ComandoUPS(pacote.data(), tamanho,
+                                                 LeAtributo(comando, "RespostaEsperada"),
+                                                 LeAtributo(comando, "Timeout"),
+                                                 LeAtributo(comando, "Retries"),
+                                                 LeTexto(comando, "Comentario")));
   for (const wxXmlNode* no = comando->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (EhElemento(no, "Condicao") && !LeCondicao(no, cmd.get(), recusa)) return nullptr;
   }

@@ -830,9 +830,9 @@ bool MonitorFrm::SendIdleEvents(wxIdleEvent& event) {
 
 wxFileDialog* MonitorFrm::DialogoPacote() {
   if (WxOpenFileDialog1 == nullptr) {
-    WxOpenFileDialog1 = new wxFileDialog(this, wxT("Escolher pacote de firmware"), wxEmptyString, wxEmptyString,
-                                         wxT("*.zqx"), wxFD_OPEN, wxDefaultPosition,
-                                         wxDefaultSize, wxT("filedlg"));
+    WxOpenFileDialog1 = new wxFileDialog(this, wxT("Escolher pacote de firmware"), wxEmptyString,
+                                         wxEmptyString, wxT("*.zqx"), wxFD_OPEN,
+                                         wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
   }
   return WxOpenFileDialog1;
 }
