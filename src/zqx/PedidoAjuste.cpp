@@ -12,24 +12,14 @@ namespace {
 
 using A = AcoesAjuste;
 
-// Tenths of a volt as zqx reads them: "255.9", and "0" for a whole 0.
-std::string Decimal(int decimos) {
-  std::string texto = std::to_string(decimos / 10);
-  if (decimos % 10 != 0) texto += "." + std::to_string(decimos % 10);
-  return texto;
-}
-
 // What a setting accepts, in the words of the help text and the errors.
 std::string DescricaoTipo(const A::Linha& linha) {
   switch (linha.tipo) {
     case A::CHAVE: return "ativar ou desativar";
     case A::REDE: return "1 ou 2 (REDE 1 ou REDE 2)";
-    case A::LIMIAR:
-      return "volts, um número inteiro de " + std::to_string(linha.minimo) + " a " +
-             std::to_string(linha.maximo);
+    case A::LIMIAR: return "volts, um número inteiro de " + A::Faixa(linha).utf8_string();
     case A::TENSAO:
-      return "volts de " + Decimal(linha.minimo) + " a " + Decimal(linha.maximo) +
-             " (ponto decimal, no máximo uma casa)";
+      return "volts de " + A::Faixa(linha).utf8_string() + " (ponto decimal, no máximo uma casa)";
     case A::SERIE: return "14 ou 20 caracteres, como NS12.34.567890123456";
     case A::NENHUM: break;
   }

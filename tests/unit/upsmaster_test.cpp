@@ -343,7 +343,9 @@ TEST_F(UpsMasterTest, FailedGroupLoggedWithItsReason) {
     master->Add(g.get());
     master->Exec();
     master->Exec();  // sends
-    if (!c.resposta.empty()) ASSERT_TRUE(peer.Envia(c.resposta));
+    if (!c.resposta.empty()) {
+      ASSERT_TRUE(peer.Envia(c.resposta));
+    }
     for (int i = 0; i < 10 && master->Contem(g.get()); ++i) master->Exec();
     ASSERT_FALSE(master->Contem(g.get()));
     EXPECT_EQ(g->Estado(), c.motivo.empty() ? CMDUPS_PASSOU : CMDUPS_FALHOU);
