@@ -47,7 +47,9 @@ class CatalogoZQX {
   // FF 09 53 00 00 00 0C 68 FE. Returns 9.
   static int PacoteReset(unsigned char* pkt);
   // Threshold frames: the device keeps one byte per threshold, so only the low
-  // 8 bits of `valor` are sent (256 as 0, 300 as 44). Return 9.
+  // 8 bits of `valor` are sent (256 as 0, 300 as 44); the window and zqx
+  // refuse such values before building a frame (AcoesAjuste::Recusa).
+  // Return 9.
   static int PacoteSubtensao120(unsigned char* pkt, int valor);
   static int PacoteSobretensao120(unsigned char* pkt, int valor);
   static int PacoteSubtensao220(unsigned char* pkt, int valor);

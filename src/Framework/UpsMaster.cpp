@@ -107,6 +107,11 @@ int UpsMaster::PassoExecutando() {
   // A group with no commands has nothing to run and could never finish: it
   // leaves the queue at once and leaves the waiting bytes to the next group.
   if (grupo->PegaRaiz() == nullptr || Terminou(Passo(grupo))) {
+    // The line below says only that the queue ran out; a failure says its own.
+    if (grupo->Estado() == CMDUPS_FALHOU) {
+      RegistraLinha("[UpsMaster::Exec]Grupo falhou no comando ", grupo->PegaPosicaoFalha() + 1,
+                    " de ", grupo->TotalEtapas(0), ": ", grupo->MotivoFalha(), " ", porta);
+    }
     ListaGrupoComando->DeleteNode(primeiro);
   }
   if (!ListaGrupoComando->IsEmpty()) return UPSMASTER_EXECUTANDO;

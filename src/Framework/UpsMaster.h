@@ -62,7 +62,9 @@ class UpsMaster {
   // gets the bytes behind it in the same step (ComandoUPS::Exec says which it
   // takes as replies). A group that finishes leaves the queue in the same
   // step; the bytes still read in that step are no reply to the next group,
-  // whose frame has not gone out. A group with no commands leaves the queue at
+  // whose frame has not gone out. A group that fails is logged as failed,
+  // with the command and ComandoUPS::MotivoFalha, before the queue's "Todos
+  // comandos Executados" line. A group with no commands leaves the queue at
   // its first step without reading a byte, so it cannot block the queue (its
   // Estado() stays -1: it neither passes nor fails).
   int Exec();

@@ -23,6 +23,18 @@ unsigned char* CopiaPacote(const unsigned char* pacote, int tamanho) {
   return copia;
 }
 
+// Why a command failed.
+enum MotivoFalha {
+  FALHA_NENHUMA = 0,
+  FALHA_SEM_RESPOSTA,     // the time-out ran out with no resend left
+  FALHA_RESPOSTA_ERRADA,  // the last reply was of another type, or malformed
+  FALHA_CONDICAO,         // the reply expected came, and a condition did not hold
+  FALHA_RECONEXAO,        // a reconnect whose port did not reopen
+  FALHA_INVALIDO,         // a command that cannot run (a size below -1, a raw
+                          // reception of no byte)
+  FALHA_INTERROMPIDA,     // failed from outside (Falha)
+};
+
 }  // namespace
 
 ComandoUPS::ComandoUPS(const unsigned char* pacote, int tamanho, int resposta, int timeout,
@@ -42,7 +54,9 @@ ComandoUPS::ComandoUPS(const unsigned char* pacote, int tamanho, int resposta, i
       Protocolo(new ProtocoloUPS()),
       timeout_exec(0),
       retries_exec(0),
-      RawData(nullptr) {}
+      RawData(nullptr),
+      Motivo(FALHA_NENHUMA),
+      RespostaRecebida(0) {}
 
 ComandoUPS::~ComandoUPS() {
   delete Protocolo;
@@ -104,7 +118,13 @@ int ComandoUPS::Especial(Serial* s) {
   // Only -1 means something (reconnect). Any other negative size has no frame
   // and no meaning; it fails at once instead of holding its group, and with it
   // the executor's whole queue, for ever.
-  Conclui(Tamanho == -1 && s->Reconecta(Timeout) == 0);
+  if (Tamanho != -1) {
+    Falhou(FALHA_INVALIDO);
+  } else if (s->Reconecta(Timeout) == 0) {
+    Conclui(true);
+  } else {
+    Falhou(FALHA_RECONEXAO);
+  }
   return EstadoComando;
 }
 
@@ -117,7 +137,7 @@ int ComandoUPS::Inicia(Serial* s) {
     // A raw reception of fewer than one byte has nowhere to put the first byte
     // and nothing to wait for: the script is wrong, and failing says so.
     if (Retries < 1) {
-      Conclui(false);
+      Falhou(FALHA_INVALIDO);
     } else {
       RawData = new unsigned char[Retries];
     }
@@ -128,7 +148,7 @@ int ComandoUPS::Inicia(Serial* s) {
 int ComandoUPS::RecebeRaw(int ch) {
   if (ch < 0) {
     if (++timeout_exec < Timeout) return EstadoComando;
-    Conclui(false);
+    Falhou(FALHA_SEM_RESPOSTA);
     return EstadoComando;
   }
   RawData[retries_exec++] = static_cast<unsigned char>(ch);
@@ -145,7 +165,7 @@ int ComandoUPS::PassoQuieto(Serial* s) {
   if (RespostaEsperada == EST_TIMEOUT) {
     Conclui(true);
   } else if (retries_exec >= Retries) {
-    Conclui(false);
+    Falhou(FALHA_SEM_RESPOSTA);
   } else {
     // The receiver keeps whatever part of a frame it holds.
     Reenvia(s);
@@ -166,7 +186,8 @@ int ComandoUPS::RecebeByte(Serial* s, unsigned char ch) {
       Reenvia(s);
       while (RespostaUPS* velha = Protocolo->PegaResposta()) delete velha;
     } else {
-      Conclui(false);
+      RespostaRecebida = r;
+      Falhou(r == RespostaEsperada ? FALHA_CONDICAO : FALHA_RESPOSTA_ERRADA);
     }
   }
   timeout_exec = 0;
@@ -192,9 +213,32 @@ void ComandoUPS::Conclui(bool passou) {
   RawData = nullptr;
 }
 
+void ComandoUPS::Falhou(int motivo) {
+  Motivo = motivo;
+  Conclui(false);
+}
+
 void ComandoUPS::Falha() {
   ComandoUPS* atual = const_cast<ComandoUPS*>(Atual(nullptr));
-  if (!atual->Concluido) atual->Conclui(false);
+  if (!atual->Concluido) atual->Falhou(FALHA_INTERROMPIDA);
+}
+
+wxString ComandoUPS::MotivoFalha() const {
+  const ComandoUPS* c = Atual(nullptr);
+  const wxString esperada = wxString::Format("esperava a resposta %d", c->RespostaEsperada);
+  switch (c->Motivo) {
+    case FALHA_SEM_RESPOSTA: return "sem resposta: " + esperada;
+    case FALHA_RESPOSTA_ERRADA:
+      return esperada + wxString::Format(", recebeu %d", c->RespostaRecebida);
+    case FALHA_CONDICAO:
+      return wxString::Format("a resposta %d chegou, mas ", c->RespostaEsperada) +
+             c->RaizCondicao->DescreveFalha(c->RespostaObtida);
+    case FALHA_RECONEXAO:
+      return wxString::Format(wxString::FromUTF8("a porta não reabriu a %d baud"), c->Timeout);
+    case FALHA_INVALIDO: return wxString::FromUTF8("comando inválido");
+    case FALHA_INTERROMPIDA: return "interrompido";
+    default: return wxString();
+  }
 }
 
 int ComandoUPS::Estado() const { return Atual(nullptr)->EstadoComando; }

@@ -93,6 +93,12 @@ class ComandoUPS {
   RespostaUPS* PegaResposta(int n) const;
   // n plus the index (from 0) of the failed command, or -1 when none failed.
   int PegaPosicaoFalha(int n) const;
+  // Why the failed command of the chain failed, in the words of the log and
+  // of `zqx run`: "sem resposta: esperava a resposta 129", "esperava a
+  // resposta 129, recebeu 65", "a resposta 129 chegou, mas a condição ...
+  // não se cumpriu: ...", "a porta não reabriu a 9600 baud", "comando
+  // inválido", "interrompido". Empty when no command failed.
+  wxString MotivoFalha() const;
   // Changes nothing (a finished command never runs again). Returns 0.
   int ResetaEstado();
 
@@ -136,6 +142,8 @@ class ComandoUPS {
   void GuardaResposta(RespostaUPS* resposta);
   // Finishes the command, passed or failed, and frees the raw buffer.
   void Conclui(bool passou);
+  // Finishes the command as failed for `motivo`.
+  void Falhou(int motivo);
   // The frame's bytes in decimal separated by single spaces.
   wxString TextoPacote() const;
 
@@ -163,6 +171,11 @@ class ComandoUPS {
   int retries_exec;
   // Buffer of Retries bytes, present only during a raw reception.
   unsigned char* RawData;
+  // Why the command failed (a MotivoFalha of the .cpp); 0 while it has not.
+  int Motivo;
+  // The protocol state of the last reply that ended wrong (another type than
+  // RespostaEsperada, or a malformed frame).
+  int RespostaRecebida;
 };
 
 #endif

@@ -8,6 +8,17 @@
 #include "Encadeamento.h"
 #include "respostaups.h"
 
+namespace {
+
+// The bytes of `resposta`; empty for a reply with none or that cannot give them.
+std::vector<unsigned char> Dados(const RespostaUPS& resposta) {
+  std::vector<unsigned char> dados(resposta.PegaTamanho() > 0 ? resposta.PegaTamanho() : 0);
+  if (dados.empty() || resposta.PegaPacote(dados.data()) < 0) dados.clear();
+  return dados;
+}
+
+}  // namespace
+
 CondicaoUPS::CondicaoUPS(int posicao, const wxString& valor, const wxString& coment,
                          tagEstadoProtocoloUPS tipopacote)
     : Posicao(posicao),
@@ -36,14 +47,41 @@ int CondicaoUPS::AddItem(CondicaoUPS* item) {
 }
 
 bool CondicaoUPS::TestaCondicao(const RespostaUPS* resposta) const {
-  if (resposta == nullptr) return false;
-  std::vector<unsigned char> dados(resposta->PegaTamanho() > 0 ? resposta->PegaTamanho() : 0);
-  if (dados.empty() || resposta->PegaPacote(dados.data()) < 0) dados.clear();
+  return resposta != nullptr && PrimeiraQueFalha(*resposta, Dados(*resposta)) == nullptr;
+}
 
+const CondicaoUPS* CondicaoUPS::PrimeiraQueFalha(const RespostaUPS& resposta,
+                                                 const std::vector<unsigned char>& dados) const {
   for (const CondicaoUPS* c = this; c != nullptr; c = c->ProximaCondicao) {
-    if (!c->Vale(resposta->PegaTipoResposta(), dados)) return false;
+    if (!c->Vale(resposta.PegaTipoResposta(), dados)) return c;
   }
-  return true;
+  return nullptr;
+}
+
+wxString CondicaoUPS::DescreveFalha(const RespostaUPS* resposta) const {
+  if (resposta == nullptr) return wxString::FromUTF8("não há resposta para as condições");
+  const std::vector<unsigned char> dados = Dados(*resposta);
+  const CondicaoUPS* c = PrimeiraQueFalha(*resposta, dados);
+  if (c == nullptr) return wxString::FromUTF8("as condições se cumprem");
+  wxString texto = wxString::FromUTF8("a condição ");
+  if (!c->Comentario.empty()) texto += "\"" + c->Comentario + "\" ";
+  texto += wxString::FromUTF8("não se cumpriu: ");
+  if (c->TipoPacote == EST_SECDATA_OK) {
+    wxString lido;
+    for (unsigned char b : dados) lido += wxUniChar(static_cast<unsigned>(b));
+    return texto + wxString::FromUTF8("o texto é \"") + lido + wxString::FromUTF8("\", não \"") +
+           c->ValorSEC + "\"";
+  }
+  if (c->TipoPacote != resposta->PegaTipoResposta() || c->TipoPacote != EST_ZQXRESP_OK) {
+    return texto + wxString::Format(wxString::FromUTF8("pede a resposta %d, que não a cumpre"),
+                                    static_cast<int>(c->TipoPacote));
+  }
+  if (c->Posicao < 0 || static_cast<size_t>(c->Posicao) >= dados.size()) {
+    return texto +
+           wxString::Format(wxString::FromUTF8("a resposta não tem o byte %d"), c->Posicao);
+  }
+  return texto + wxString::Format(wxString::FromUTF8("o byte %d é %d, não %d"), c->Posicao,
+                                  dados[c->Posicao], c->ValorZQX);
 }
 
 bool CondicaoUPS::Vale(int tipo, const std::vector<unsigned char>& dados) const {

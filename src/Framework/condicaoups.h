@@ -35,6 +35,10 @@ class CondicaoUPS {
   // from the reply's never holds, and only EST_ZQXRESP_OK and EST_SECDATA_OK
   // conditions can hold at all (an EST_ZQXDATA_OK condition never does).
   bool TestaCondicao(const RespostaUPS* resposta) const;
+  // For a reply that failed TestaCondicao: which condition of the chain
+  // failed first and why, as the log and `zqx run` say it ("a condição
+  // \"Limiar\" não se cumpriu: o byte 8 é 90, não 77").
+  wxString DescreveFalha(const RespostaUPS* resposta) const;
   // Appends one "Condicao" element for this condition and each later one to
   // `raiz` (which owns them). Returns `raiz`.
   wxXmlNode* Salva(wxXmlNode* raiz) const;
@@ -47,6 +51,10 @@ class CondicaoUPS {
   const CondicaoUPS* PegaProxima() const { return ProximaCondicao; }
 
  private:
+  // The first condition of the chain from this one that does not hold for
+  // `resposta`, whose bytes are `dados`; null when all hold.
+  const CondicaoUPS* PrimeiraQueFalha(const RespostaUPS& resposta,
+                                      const std::vector<unsigned char>& dados) const;
   // This condition alone, on a reply of type `tipo` holding `dados`.
   bool Vale(int tipo, const std::vector<unsigned char>& dados) const;
 

@@ -30,21 +30,43 @@ tagTestSlot LeSlot(const wxXmlNode* grupo) {
                                                             : SLOT_DUT;
 }
 
-// The first `tamanho` numbers of "Pacote", each kept to its low 8 bits; runs of
-// spaces are one separator and missing numbers read as 0.
-std::vector<unsigned char> LePacote(const wxXmlNode* comando, int tamanho) {
-  std::vector<unsigned char> pacote(tamanho > 0 ? tamanho : 0, 0);
-  wxStringTokenizer numeros(comando->GetAttribute("Pacote", wxEmptyString), " ", wxTOKEN_STRTOK);
-  for (unsigned char& byte : pacote) {
-    if (!numeros.HasMoreTokens()) break;
-    byte = static_cast<unsigned char>(TextoNumerico::LeInteiro(numeros.GetNextToken()) & 0xFF);
+// Where and why the reading of a script stopped: "linha 7: ...".
+wxString Recusa(const wxXmlNode* elemento, const wxString& motivo) {
+  return wxString::Format("linha %d: ", elemento->GetLineNumber()) + motivo;
+}
+
+// A number of `atributo` that must fit a byte, in `*byte`; false with `*recusa`
+// saying so when it does not.
+bool LeByte(const wxXmlNode* elemento, const char* atributo, const wxString& texto,
+            unsigned char* byte, wxString* recusa) {
+  const int n = TextoNumerico::LeInteiro(texto);
+  if (n < 0 || n > UCHAR_MAX) {
+    const wxString formato = wxString::FromUTF8("o número %d de %s não cabe em um byte (0 a 255)");
+    *recusa = Recusa(elemento, wxString::Format(formato, n, atributo));
+    return false;
   }
-  return pacote;
+  *byte = static_cast<unsigned char>(n);
+  return true;
+}
+
+// The first `tamanho` numbers of "Pacote" in `*pacote`; runs of spaces are one
+// separator and missing numbers read as 0. False, with `*recusa`, at a number
+// that does not fit a byte.
+bool LePacote(const wxXmlNode* comando, int tamanho, std::vector<unsigned char>* pacote,
+              wxString* recusa) {
+  pacote->assign(tamanho > 0 ? tamanho : 0, 0);
+  wxStringTokenizer numeros(comando->GetAttribute("Pacote", wxEmptyString), " ", wxTOKEN_STRTOK);
+  for (unsigned char& byte : *pacote) {
+    if (!numeros.HasMoreTokens()) break;
+    if (!LeByte(comando, "Pacote", numeros.GetNextToken(), &byte, recusa)) return false;
+  }
+  return true;
 }
 
 // A "Condicao" element as a condition of `cmd`; types other than a ZQX reply or
-// a SEC data reply make none.
-void LeCondicao(const wxXmlNode* condicao, ComandoUPS* cmd) {
+// a SEC data reply make none. False, with `*recusa`, for a "ValorZQX" that does
+// not fit a byte.
+bool LeCondicao(const wxXmlNode* condicao, ComandoUPS* cmd, wxString* recusa) {
   const int tipo = LeAtributo(condicao, "TipoPacote");
   const int posicao = LeAtributo(condicao, "Posicao");
   const wxString comentario = LeTexto(condicao, "Comentario");
@@ -52,47 +74,58 @@ void LeCondicao(const wxXmlNode* condicao, ComandoUPS* cmd) {
     cmd->AddCondicao(
         new CondicaoUPS(posicao, LeTexto(condicao, "ValorSEC"), comentario, EST_SECDATA_OK));
   } else if (tipo == EST_ZQXRESP_OK || tipo == EST_ZQXDATA_OK) {
-    const unsigned char valor = static_cast<unsigned char>(LeAtributo(condicao, "ValorZQX") & 0xFF);
+    unsigned char valor = 0;
+    if (!LeByte(condicao, "ValorZQX", condicao->GetAttribute("ValorZQX", wxEmptyString), &valor,
+                recusa)) {
+      return false;
+    }
     cmd->AddCondicao(
         new CondicaoUPS(posicao, valor, comentario, static_cast<tagEstadoProtocoloUPS>(tipo)));
   }
+  return true;
 }
 
-// A "Comando" element as a new command (owned by the caller), or null when its
-// size is one no command can have: below -1 (-1 is a reconnect) or beyond the
-// 128-byte frame the device and our receiver take.
-ComandoUPS* LeComando(const wxXmlNode* comando) {
+// A "Comando" element as a new command (owned by the caller), or null, with
+// `*recusa`, when its size is one no command can have (below -1, -1 being a
+// reconnect, or beyond the 128-byte frame the device and our receiver take) or
+// a number of its frame or its conditions does not fit a byte.
+ComandoUPS* LeComando(const wxXmlNode* comando, wxString* recusa) {
   const int tamanho = LeAtributo(comando, "Tamanho");
-  if (tamanho < -1 || tamanho > ProtocoloUPS::TAMANHO_BUFFER) return nullptr;
-  const std::vector<unsigned char> pacote = LePacote(comando, tamanho);
-  ComandoUPS* cmd = new ComandoUPS(pacote.data(), tamanho, LeAtributo(comando, "RespostaEsperada"),
-                                   LeAtributo(comando, "Timeout"), LeAtributo(comando, "Retries"),
-                                   LeTexto(comando, "Comentario"));
-  for (const wxXmlNode* no = comando->GetChildren(); no != nullptr; no = no->GetNext()) {
-    if (EhElemento(no, "Condicao")) LeCondicao(no, cmd);
+  if (tamanho < -1 || tamanho > ProtocoloUPS::TAMANHO_BUFFER) {
+    *recusa = Recusa(comando, wxString::Format("Tamanho %d fora de -1 a %d", tamanho,
+                                               ProtocoloUPS::TAMANHO_BUFFER));
+    return nullptr;
   }
-  return cmd;
+  std::vector<unsigned char> pacote;
+  if (!LePacote(comando, tamanho, &pacote, recusa)) return nullptr;
+  std::unique_ptr<ComandoUPS> cmd(new ComandoUPS(pacote.data(), tamanho,
+                                                 LeAtributo(comando, "RespostaEsperada"),
+                                                 LeAtributo(comando, "Timeout"),
+                                                 LeAtributo(comando, "Retries"),
+                                                 LeTexto(comando, "Comentario")));
+  for (const wxXmlNode* no = comando->GetChildren(); no != nullptr; no = no->GetNext()) {
+    if (EhElemento(no, "Condicao") && !LeCondicao(no, cmd.get(), recusa)) return nullptr;
+  }
+  return cmd.release();
 }
 
-// A "Grupo" element as a new group (owned by the caller), or null when it holds
-// no command or a command that cannot be built: the reading stops there.
-GrupoComandoUPS* LeGrupo(const wxXmlNode* grupo) {
-  GrupoComandoUPS* novo =
-      new GrupoComandoUPS(LeSlot(grupo), LeTexto(grupo, "Comentario"));
+// A "Grupo" element as a new group (owned by the caller), or null, with
+// `*recusa`, when it holds no command or a command that cannot be built: the
+// reading stops there.
+GrupoComandoUPS* LeGrupo(const wxXmlNode* grupo, wxString* recusa) {
+  std::unique_ptr<GrupoComandoUPS> novo(
+      new GrupoComandoUPS(LeSlot(grupo), LeTexto(grupo, "Comentario")));
   for (const wxXmlNode* no = grupo->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (!EhElemento(no, "Comando")) continue;
-    ComandoUPS* cmd = LeComando(no);
-    if (cmd == nullptr) {
-      delete novo;
-      return nullptr;
-    }
+    ComandoUPS* cmd = LeComando(no, recusa);
+    if (cmd == nullptr) return nullptr;
     novo->AddComando(cmd);
   }
   if (novo->PegaRaiz() == nullptr) {
-    delete novo;
+    *recusa = Recusa(grupo, "grupo sem comandos");
     return nullptr;
   }
-  return novo;
+  return novo.release();
 }
 
 }  // namespace
@@ -148,17 +181,26 @@ int GrupoComandoUPS::PegaPosicaoFalha() const {
   return RaizComando != nullptr ? RaizComando->PegaPosicaoFalha(0) : -1;
 }
 
-GrupoComandoUPSList* GrupoComandoUPS::Load(const wxString& filename) {
+wxString GrupoComandoUPS::MotivoFalha() const {
+  return RaizComando != nullptr ? RaizComando->MotivoFalha() : wxString();
+}
+
+GrupoComandoUPSList* GrupoComandoUPS::Load(const wxString& filename, wxString* recusa) {
   GrupoComandoUPSList* lista = new GrupoComandoUPSList();
   lista->DeleteContents(false);
+  wxString motivo;
+  if (recusa != nullptr) recusa->clear();
   // An unreadable script is reported by the empty list, not by a message box.
   wxLogNull semMensagens;
   const std::unique_ptr<wxXmlNode> raiz(CarregaRaizXML(filename));
   if (raiz == nullptr || raiz->GetName() != "Teste") return lista;
   for (const wxXmlNode* no = raiz->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (!EhElemento(no, "Grupo")) continue;
-    GrupoComandoUPS* grupo = LeGrupo(no);
-    if (grupo == nullptr) break;
+    GrupoComandoUPS* grupo = LeGrupo(no, &motivo);
+    if (grupo == nullptr) {
+      if (recusa != nullptr) *recusa = motivo;
+      break;
+    }
     lista->Append(grupo);
   }
   return lista;

@@ -54,6 +54,7 @@ class GrupoComandoUPS {
   // when there is none.
   RespostaUPS* PegaResposta(int posicao) const;
   int PegaPosicaoFalha() const;          // empty: -1
+  wxString MotivoFalha() const;          // empty: empty (ComandoUPS::MotivoFalha)
   int PegaTestSlot() const { return TestSlot; }
   const wxString& PegaComentario() const { return Comentario; }
   const ComandoUPS* PegaRaiz() const { return RaizComando; }
@@ -68,15 +69,19 @@ class GrupoComandoUPS {
   // Numbers read as a base-10 strtol would in the "C" locale (leading blanks and
   // a sign, stop at the first non-digit, no number gives 0); a missing attribute
   // reads as 0 or empty text. "Pacote" gives exactly "Tamanho" numbers (missing
-  // ones are 0, extra ones ignored), each kept to its low 8 bits, as is
-  // "ValorZQX". A "TestSlot" that names no slot reads as SLOT_DUT. A "Condicao"
-  // whose "TipoPacote" is not 129, 130 or 133 is skipped.
+  // ones are 0, extra ones ignored). A "TestSlot" that names no slot reads as
+  // SLOT_DUT. A "Condicao" whose "TipoPacote" is not 129, 130 or 133 is
+  // skipped.
   //
-  // The reading stops at the first "Grupo" that holds no "Comando", or a
-  // "Comando" whose "Tamanho" is below -1 or above ProtocoloUPS::TAMANHO_BUFFER:
-  // that group and every later one are not returned, so no group runs with a
-  // command missing or a frame cut short.
-  static GrupoComandoUPSList* Load(const wxString& filename);
+  // The reading stops at the first "Grupo" that holds no "Comando", a
+  // "Comando" whose "Tamanho" is below -1 or above ProtocoloUPS::TAMANHO_BUFFER,
+  // or a byte of a "Comando"'s "Pacote" or a "Condicao"'s "ValorZQX" outside 0
+  // to 255 (a frame never carries a byte cut down): that group and every later
+  // one are not returned, so no group runs with a command missing or a frame
+  // other than written. `*recusa`, when not null, then says where and why
+  // ("linha 7: o número 295 de Pacote não cabe em um byte (0 a 255)"); it is
+  // emptied otherwise, also for a file that cannot be read.
+  static GrupoComandoUPSList* Load(const wxString& filename, wxString* recusa = nullptr);
   // A new "Grupo" element (owned by the caller) with the attributes "TestSlot"
   // and "Comentario" and one "Comando" child per command (none for an empty
   // group, which Load does not read back).

@@ -15,9 +15,6 @@ Log* LogMaster = nullptr;
 
 namespace {
 
-// The calendar stamp shows Brasília time (UTC-3, no daylight saving) for the
-// hour only; its date is the UTC date.
-const int FUSO_HORAS = -3;
 
 // A stream whose numbers never take the PC's decimal comma.
 std::ostringstream StreamNumerico() {
@@ -79,11 +76,12 @@ Log& Log::operator<<(char ch) {
 }
 
 wxString Log::CarimboCalendario(time_t t) {
-  struct tm utc;
-  if (wxGmtime_r(&t, &utc) == nullptr) return wxString();
-  const int hora = (utc.tm_hour + FUSO_HORAS + 24) % 24;
-  return wxString::Format("%2d/%d/%d %d:%d:%d", utc.tm_mday, utc.tm_mon + 1,
-                          utc.tm_year % 100, hora, utc.tm_min, utc.tm_sec);
+  // Date and hour from one conversion: a fixed offset applied to the hour
+  // alone once put the previous evening's hour beside the next day's date.
+  struct tm local;
+  if (wxLocaltime_r(&t, &local) == nullptr) return wxString();
+  return wxString::Format("%2d/%d/%d %d:%d:%d", local.tm_mday, local.tm_mon + 1,
+                          local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 void Log::NovaLinha(const wxString& carimbo) {

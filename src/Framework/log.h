@@ -63,10 +63,11 @@ class Log {
   // the Latin-1 character of that code); NUL writes nothing.
   Log& operator<<(char ch);
 
-  // The calendar stamp of a '\n' line for the moment `t`: day (right-aligned in
-  // two characters), month, year modulo 100, then the UTC hour minus three
-  // (wrapped into 0 to 23), minute and second, as " 7/3/24 9:5:3". The date stays
-  // the UTC date even when the hour wraps back to the previous day.
+  // The calendar stamp of a '\n' line for the moment `t`, in the PC's local
+  // time (its time zone and summer time, as its clock shows): day
+  // (right-aligned in two characters), month, year modulo 100, hour, minute
+  // and second, as " 7/3/24 9:5:3". Date and hour come from the same
+  // conversion, so they always name the same moment.
   static wxString CarimboCalendario(time_t t);
 
   // The shortest time between two appends to the text box, in ms.

@@ -95,6 +95,12 @@ void AcoesJanela::TerminaRegistro(const ControladorEnlace::Efeito& efeito) {
         RelatorioStatus(*efeito.registro, efeito.registro->TextoModelo()).Objeto();
   } else {
     emCurso->Depois(dispositivo);
+    // The record holds something else than was asked: the warning line's
+    // sentence says what the device kept.
+    if (!efeito.aviso.empty()) {
+      Termina(SAIDA_DISPOSITIVO, Utf8(efeito.aviso));
+      return;
+    }
   }
   Termina(SAIDA_OK, std::string());
 }

@@ -46,9 +46,9 @@ class AcoesJanela {
                    bool semHabilitar);
 
   // What the controller `enlace` said in `efeito`: ends the action under
-  // way when it concludes it (ok, failed with the sentence the technician
-  // saw, or interrupted when the link closed), and keeps the identity of a
-  // status record read.
+  // way when it concludes it (ok; failed with the sentence the technician
+  // saw, a setting the device did not take among them; or interrupted when
+  // the link closed), and keeps the identity of a status record read.
   void Observa(const ControladorEnlace& enlace, const ControladorEnlace::Efeito& efeito);
 
   // True when an ended action waits to be written.

@@ -43,8 +43,6 @@ wxFont FonteDialogo() {
                 wxT("Segoe UI"));
 }
 
-wxString TituloEscolha() { return wxT("Choose a file"); }
-
 }  // namespace
 
 const char* const BootLoaderDlg::FILTRO_IMAGEM =
@@ -78,14 +76,14 @@ BootLoaderDlg::BootLoaderDlg(wxWindow* parent, wxWindowID id, const wxString& ti
 }
 
 void BootLoaderDlg::CreateGUIControls() {
-  WxOpenFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
-                                       wxString::FromUTF8(FILTRO_IMAGEM), wxFD_OPEN,
+  WxOpenFileDialog1 = new wxFileDialog(this, wxT("Escolher imagem S-record"), wxEmptyString,
+                                       wxEmptyString, wxString::FromUTF8(FILTRO_IMAGEM), wxFD_OPEN,
                                        wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
   // The question before overwriting is the window's own (EscolheDestino), so
   // that it reads the same on every platform.
-  WxSaveFileDialog1 = new wxFileDialog(this, TituloEscolha(), wxEmptyString, wxEmptyString,
-                                       wxT("*.*"), wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
-                                       wxT("filedlg"));
+  WxSaveFileDialog1 = new wxFileDialog(this, wxT("Salvar pacote de firmware"), wxEmptyString,
+                                       wxEmptyString, wxT("*.*"), wxFD_SAVE, wxDefaultPosition,
+                                       wxDefaultSize, wxT("filedlg"));
   WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Carrega Arquivo"), POSICAO_BOTAO,
                            TAMANHO_BOTAO, 0, wxDefaultValidator, wxT("WxButton1"));
   WxButton1->SetFont(FonteDialogo());

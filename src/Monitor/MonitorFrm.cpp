@@ -793,13 +793,7 @@ AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) const {
 }
 
 void MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao) {
-  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
-  const AcoesAjuste::Valor valor = ValorDe(linha);
-  if (EnviaAjuste(acao, valor) == ControladorEnlace::ENVIO_SEM_QUADRO &&
-      linha.tipo == AcoesAjuste::TENSAO) {
-    RegistraLinha("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ", valor.texto,
-                  "; nada enviado");
-  }
+  EnviaAjuste(acao, ValorDe(AcoesAjuste::Da(acao)));
 }
 
 // Enter takes the entry: the box is emptied whether it is sent or refused. A
@@ -819,6 +813,7 @@ void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
       AvisaNumeroSerie(AvisosJanela::NumeroSerieSemConexao());
       break;
     case ControladorEnlace::ENVIO_FEITO:
+    case ControladorEnlace::ENVIO_FORA_DA_FAIXA:
     case ControladorEnlace::ENVIO_EM_ATUALIZACAO:
       break;
   }
@@ -851,9 +846,9 @@ bool MonitorFrm::SendIdleEvents(wxIdleEvent& event) {
 
 wxFileDialog* MonitorFrm::DialogoPacote() {
   if (WxOpenFileDialog1 == nullptr) {
-    WxOpenFileDialog1 = new wxFileDialog(this, wxT("Choose a file"), wxEmptyString, wxEmptyString,
-                                         wxT("*.zqx"), wxFD_OPEN, wxDefaultPosition,
-                                         wxDefaultSize, wxT("filedlg"));
+    WxOpenFileDialog1 = new wxFileDialog(this, wxT("Escolher pacote de firmware"), wxEmptyString,
+                                         wxEmptyString, wxT("*.zqx"), wxFD_OPEN,
+                                         wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
   }
   return WxOpenFileDialog1;
 }
@@ -949,6 +944,11 @@ ControladorEnlace::ResultadoEnvio MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao
     case ControladorEnlace::ENVIO_FEITO:
       Acoes->Ajuste(PortaEscolhida(), acao, valor);
       Aplica(std::move(envio.efeito));
+      break;
+    case ControladorEnlace::ENVIO_FORA_DA_FAIXA:
+      // Logged by the controller; the spinners go up to 1000, a byte does not.
+      wxMessageBox(envio.recusa, AcoesAjuste::Titulo(AcoesAjuste::Da(acao)),
+                   wxOK | wxICON_WARNING, this);
       break;
     case ControladorEnlace::ENVIO_SEM_QUADRO: break;
   }

@@ -348,8 +348,9 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
 
   // The work of every setting action once its handler has read its control:
   // the controller sends `acao` for `valor` (ControladorEnlace::EnviaAjuste),
-  // the window shows it busy. A refusal during an update, or without a port,
-  // is logged.
+  // the window shows it busy. A value outside what its frame carries is
+  // told in a message box (the controller logs it); a refusal during an
+  // update, or without a port, is logged.
   ControladorEnlace::ResultadoEnvio EnviaAjuste(AcoesAjuste::Acao acao,
                                                 const AcoesAjuste::Valor& valor);
   // Tells the technician, in a message box over the window, why the serial
@@ -358,8 +359,7 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // What the control `linha` reads gives at this moment (nothing for a row
   // that reads none).
   AcoesAjuste::Valor ValorDe(const AcoesAjuste::Linha& linha) const;
-  // A setting's button: reads its control and sends it (EnviaAjuste above);
-  // a calibration voltage the frame cannot carry is logged and nothing is sent.
+  // A setting's button: reads its control and sends it (EnviaAjuste above).
   void EnviaAjuste(AcoesAjuste::Acao acao);
 
   wxDECLARE_EVENT_TABLE();

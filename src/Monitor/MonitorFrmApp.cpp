@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "LinhaComando.h"
+#include "LogDoToolkit.h"
 #include "MonitorFrm.h"
 #include "PastaUsuario.h"
 #include "log.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
 }
 
 bool MonitorFrmApp::OnInit() {
+  // The toolkit's own messages go to the log, not to a box in English.
+  LogDoToolkit::Instala();
   OpcoesMonitor opcoes;
   std::string erro;
   std::vector<std::string> argumentos;

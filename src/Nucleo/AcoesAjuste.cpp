@@ -1,5 +1,7 @@
 #include "AcoesAjuste.h"
 
+#include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "IdentificadoresMonitor.h"
@@ -18,6 +20,25 @@ constexpr int RETRIES_RESET = 1;
 // The values a threshold's byte and a calibration's volts and tenths carry.
 constexpr int MAIOR_LIMIAR = 255;
 constexpr int MAIOR_TENSAO_DECIMOS = 2559;
+
+// Where the serial number's 16 bytes sit in its frame.
+constexpr int INICIO_SERIE_QUADRO = 4;
+
+// Tenths of a volt as the messages write them: "255.9", and "0" for a whole 0.
+wxString Decimal(int decimos) {
+  wxString texto = wxString::Format(L"%d", decimos / 10);
+  if (decimos % 10 != 0) texto += wxString::Format(L".%d", decimos % 10);
+  return texto;
+}
+
+// The tenths of a calibration text as its frame takes them (volts and tenths
+// truncated toward zero), in `*decimos`; false for a voltage no int holds.
+bool DecimosDoTexto(const wxString& texto, int* decimos) {
+  const double v = C::LeTensao(texto);
+  if (!(std::fabs(v) < 1e6)) return false;  // NaN too
+  *decimos = static_cast<int>(std::trunc(v * 10.0));
+  return true;
+}
 
 // The "RESET" of an input's calibration is its calibration frame for no
 // voltage at all (both voltage bytes 0).
@@ -174,4 +195,55 @@ const std::vector<int>& AcoesAjuste::Limiares() {
   static const std::vector<int> ids =
       Controles([](const Linha& l) { return l.tipo == LIMIAR; }, &Linha::controle);
   return ids;
+}
+
+bool AcoesAjuste::NaFaixa(const Linha& linha, int valor) {
+  return valor >= linha.minimo && valor <= linha.maximo;
+}
+
+wxString AcoesAjuste::Faixa(const Linha& linha) {
+  if (linha.tipo == TENSAO) return Decimal(linha.minimo) + " a " + Decimal(linha.maximo) + " V";
+  return wxString::Format(L"%d a %d", linha.minimo, linha.maximo);
+}
+
+wxString AcoesAjuste::Recusa(const Linha& linha, const Valor& valor) {
+  wxString texto;
+  if (linha.tipo == LIMIAR) {
+    if (NaFaixa(linha, valor.numero)) return wxString();
+    texto = wxString::Format(L"%d", valor.numero);
+  } else if (linha.tipo == TENSAO) {
+    int decimos = 0;
+    if (DecimosDoTexto(valor.texto, &decimos) && NaFaixa(linha, decimos)) return wxString();
+    texto = valor.texto;
+  } else {
+    return wxString();
+  }
+  return Titulo(linha) + " = " + texto + wxString::FromUTF8(" está fora da faixa aceita (") +
+         Faixa(linha) + wxString::FromUTF8("): nada foi enviado.");
+}
+
+std::string AcoesAjuste::SerieDoQuadro(const Valor& valor) {
+  unsigned char quadro[TAM_MAXIMO] = {};
+  if (Da(NUMERO_SERIE).monta(quadro, valor) == 0) return std::string();
+  const char* bytes = reinterpret_cast<const char*>(quadro + INICIO_SERIE_QUADRO);
+  return std::string(bytes, strnlen(bytes, R::TAMANHO_NUMERO_SERIE));
+}
+
+bool AcoesAjuste::Confere(const Linha& linha, const Valor& valor, const RegistroStatus& registro,
+                          wxString* mantido) {
+  switch (linha.tipo) {
+    case CHAVE:
+    case REDE: {
+      const wxArrayString itens = ItensDoControle(linha.controle);
+      *mantido = (registro.*(linha.textoRegistro))();
+      return ((registro.Flags() & linha.indicador) != 0) == (valor.texto != itens[0]);
+    }
+    case LIMIAR:
+      *mantido = wxString::Format(L"%d", registro.Limiar(linha.indicador));
+      return registro.Limiar(linha.indicador) == valor.numero;
+    case SERIE:
+      *mantido = wxString(registro.NumeroSerie(), wxConvISO8859_1);
+      return SerieDoQuadro(valor) == registro.NumeroSerie();
+    default: return false;
+  }
 }

@@ -13,6 +13,7 @@
 #ifndef ZQX_ACOESAJUSTE_H
 #define ZQX_ACOESAJUSTE_H
 
+#include <string>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -94,8 +95,9 @@ class AcoesAjuste {
     // The window control read at that moment; 0 for none.
     int controle;
     Tipo tipo;
-    // LIMIAR and TENSAO: the values zqx accepts (TENSAO in tenths of a volt),
-    // the ones the frame carries as they are.
+    // LIMIAR and TENSAO: the values the frame carries as they are (TENSAO in
+    // tenths of a volt); the window and zqx refuse any other before sending
+    // (NaFaixa, Recusa).
     int minimo, maximo;
     // Fills the setting's frame for `valor` into `pacote`, which must hold
     // TAM_MAXIMO bytes, and returns its length. Returns 0, with `pacote`
@@ -138,6 +140,35 @@ class AcoesAjuste {
   static const std::vector<int>& BotoesHabilitacao();
   // The spinners of the thresholds, in the record's order.
   static const std::vector<int>& Limiares();
+
+  // The one range rule of the window and zqx: true when `valor` (whole volts
+  // for LIMIAR, tenths of a volt for TENSAO) is within the row's `minimo` and
+  // `maximo`.
+  static bool NaFaixa(const Linha& linha, int valor);
+  // The range of a LIMIAR or TENSAO row as the messages say it: "0 a 255",
+  // "0 a 255.9 V".
+  static wxString Faixa(const Linha& linha);
+  // Why `valor`, read off the window's control of `linha`, must not be sent:
+  // a threshold outside its range (the spinners go up to 1000, a byte does
+  // not), a calibration voltage whose volts do not fit their byte (read as
+  // CatalogoZQX::LeTensao reads it; beyond a double's range too). The
+  // sentence names the setting, the value and the range ("SOBRETENSÃO EM
+  // 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado.").
+  // Empty when the value may be sent, and for every other type.
+  static wxString Recusa(const Linha& linha, const Valor& valor);
+
+  // The serial number's 16 bytes as the frame of `valor` carries them and
+  // the status record gives them back, up to the first zero; empty for an
+  // entry that makes no frame.
+  static std::string SerieDoQuadro(const Valor& valor);
+  // Whether the status record `registro`, the device's answer to `linha` (a
+  // PELO_REGISTRO row) sent for `valor`, holds what was asked: the flag of a
+  // switch (the frame's rule: anything but the first item sets it), the
+  // threshold, the serial number. `*mantido` (never null) receives the
+  // record's text for the setting ("DESATIVADO", "245", the serial). False
+  // for any other row.
+  static bool Confere(const Linha& linha, const Valor& valor, const RegistroStatus& registro,
+                      wxString* mantido);
 };
 
 #endif

@@ -116,6 +116,15 @@ wxString AvisosJanela::NumeroSerieSemConexao() {
   return U("O número de série não foi enviado: não há conexão com o dispositivo.");
 }
 
+wxString AvisosJanela::AjusteNaoAceito(const wxString& rotulo, const wxString& pedido,
+                                       const wxString& mantido) {
+  return U("O dispositivo não aceitou ") + rotulo + " = " + pedido + U(": mantém ") + mantido + ".";
+}
+
+wxString AvisosJanela::FirmwareGravado(const wxString& versao) {
+  return U("Firmware gravado: versão ") + versao;
+}
+
 wxString AvisosJanela::QuebraLinhas(const wxString& texto, int largura,
                                     const std::function<int(const wxString&)>& mede) {
   wxString quebrado, linha;

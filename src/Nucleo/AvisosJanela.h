@@ -43,6 +43,15 @@ class AvisosJanela {
   static wxString NumeroSerieRecusado(const wxString& entrada);
   // Enter took an entry while disconnected: nothing could be sent.
   static wxString NumeroSerieSemConexao();
+  // The device answered the setting `rotulo` (the label the window shows)
+  // with a record that does not hold `pedido`, the value asked, but
+  // `mantido`: "O dispositivo não aceitou SOBRETENSÃO EM 220V = 50: mantém
+  // 245."
+  static wxString AjusteNaoAceito(const wxString& rotulo, const wxString& pedido,
+                                  const wxString& mantido);
+  // An update ended with the device's new record, whose firmware version is
+  // `versao` (RegistroStatus::TextoVersao): "Firmware gravado: versão 1.15".
+  static wxString FirmwareGravado(const wxString& versao);
 
   // Offered (Yes or No) after an update failed where the device may be left
   // in its bootloader: Yes updates again from the bootloader's header, once

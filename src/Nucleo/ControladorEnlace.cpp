@@ -28,6 +28,7 @@ wxString Utf8(const char* texto) { return wxString::FromUTF8(texto); }
 ControladorEnlace::ControladorEnlace()
     : perdida(false),
       tarefa(TAREFA_NENHUMA),
+      acaoPedida(AcoesAjuste::RESET),
       respondeu(false),
       modelo(0),
       hardware(0),
@@ -206,11 +207,19 @@ ControladorEnlace::Efeito ControladorEnlace::Sonda() {
 
 ControladorEnlace::Envio ControladorEnlace::EnviaAjuste(AcoesAjuste::Acao acao,
                                                        const AcoesAjuste::Valor& valor) {
-  if (AtualizandoFirmware()) return {ENVIO_EM_ATUALIZACAO, Efeito()};
+  if (AtualizandoFirmware()) return {ENVIO_EM_ATUALIZACAO, Efeito(), wxString()};
+  const wxString recusa = AcoesAjuste::Recusa(AcoesAjuste::Da(acao), valor);
+  if (!recusa.empty()) {
+    RegistraLinha("[ControladorEnlace::EnviaAjuste]", recusa);
+    return {ENVIO_FORA_DA_FAIXA, Efeito(), recusa};
+  }
   std::unique_ptr<GrupoComandoUPS> ajuste(GruposMonitor::Ajuste(acao, valor));
-  if (!ajuste) return {ENVIO_SEM_QUADRO, Efeito()};
-  if (!master || perdida) return {ENVIO_SEM_CONEXAO, Efeito()};
-  return {ENVIO_FEITO, Submete(std::move(ajuste), TAREFA_AJUSTE)};
+  if (!ajuste) return {ENVIO_SEM_QUADRO, Efeito(), wxString()};
+  if (!master || perdida) return {ENVIO_SEM_CONEXAO, Efeito(), wxString()};
+  Efeito efeito = Submete(std::move(ajuste), TAREFA_AJUSTE);
+  acaoPedida = acao;
+  valorPedido = valor;
+  return {ENVIO_FEITO, std::move(efeito), wxString()};
 }
 
 void ControladorEnlace::Cancela() {
@@ -248,6 +257,7 @@ void ControladorEnlace::Conclui(Efeito& efeito) {
   efeito.botoes = BOTOES_HABILITADOS;
   if (efeito.passou) {
     if (feita == TAREFA_CONSULTA || feita == TAREFA_AJUSTE) LeRegistro(*efeito.grupo, efeito);
+    if (feita == TAREFA_AJUSTE) ConfereAjuste(efeito);
     if (feita == TAREFA_MEDICAO) {
       efeito.medicoes = GruposMonitor::MedicoesLidas(*efeito.grupo);
       efeito.mudaAviso = true;
@@ -279,6 +289,20 @@ void ControladorEnlace::LeRegistro(const GrupoComandoUPS& terminado, Efeito& efe
   hardware = efeito.registro->VersaoHardware();
 }
 
+void ControladorEnlace::ConfereAjuste(Efeito& efeito) const {
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acaoPedida);
+  wxString mantido;
+  if (linha.conferencia != AcoesAjuste::PELO_REGISTRO ||
+      AcoesAjuste::Confere(linha, valorPedido, *efeito.registro, &mantido)) {
+    return;
+  }
+  const wxString pedido = linha.tipo == AcoesAjuste::LIMIAR
+                              ? wxString::Format(L"%d", valorPedido.numero)
+                              : valorPedido.texto;
+  efeito.aviso = AvisosJanela::AjusteNaoAceito(linha.rotulo, pedido, mantido);
+  RegistraLinha("[ControladorEnlace::Passo]", efeito.aviso);
+}
+
 void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
   // The group is disposed of before anything is shown: the timers tick inside
   // a message box and must not find it again.
@@ -305,6 +329,10 @@ void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
                          passo.etapa == S::ETAPA_CONSULTA);
   }
   AplicaPasso(std::move(passo), efeito);
+  if (efeito.fimAtualizacao == S::ACAO_CONCLUIDA) {
+    efeito.mensagem = AvisosJanela::FirmwareGravado(efeito.registro->Versao());
+    RegistraLinha("[ControladorEnlace::Passo]", efeito.mensagem);
+  }
   if (fecharAoParar && efeito.fimAtualizacao) FechaAoParar(efeito);
 }
 

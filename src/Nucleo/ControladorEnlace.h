@@ -64,8 +64,9 @@ class ControladorEnlace {
     // A text the technician must read and confirm before the update goes on
     // ("Desligue o Nobreak"): show it, then call Confirma.
     wxString confirma;
-    // How an update ended other than done (failed, refused, interrupted), for
-    // a message box; already logged.
+    // How an update ended, for a message box; already logged. Done: the
+    // version the device now reports (AvisosJanela::FirmwareGravado);
+    // otherwise why it failed, was refused or interrupted.
     wxString mensagem;
     // With `mensagem`: a question that offers to update again from the
     // bootloader's header (the device may be left in its bootloader). Yes:
@@ -97,6 +98,9 @@ class ControladorEnlace {
   // What became of a setting (EnviaAjuste).
   enum ResultadoEnvio {
     ENVIO_FEITO,            // queued; the window shows it busy
+    ENVIO_FORA_DA_FAIXA,    // the value is outside what the frame carries
+                            // (AcoesAjuste::Recusa): nothing queued, nothing
+                            // changed; `recusa` says so, logged
     ENVIO_SEM_QUADRO,       // the value makes no frame: nothing queued, nothing changed
     ENVIO_SEM_CONEXAO,      // no port open: nothing queued, nothing changed
     ENVIO_EM_ATUALIZACAO,   // a firmware update runs: nothing queued, nothing changed
@@ -104,6 +108,9 @@ class ControladorEnlace {
   struct Envio {
     ResultadoEnvio resultado;
     Efeito efeito;
+    // ENVIO_FORA_DA_FAIXA: the setting, the value and the range accepted, for
+    // a message box; empty otherwise.
+    wxString recusa;
   };
 
   ControladorEnlace();
@@ -154,7 +161,10 @@ class ControladorEnlace {
   // One executor step (the 5 ms tick); once the group has finished, what it
   // brought, with status "Pronto":
   //   a query or a setting that passed: its record, the warning cleared (the
-  //     device has answered), the buttons enabled;
+  //     device has answered), the buttons enabled; a setting confirmed by the
+  //     record (AcoesAjuste::PELO_REGISTRO) whose record does not hold the
+  //     value asked gets the warning AvisosJanela::AjusteNaoAceito instead
+  //     (logged);
   //   a poll that passed: its measurements, the warning cleared, the buttons;
   //   a poll that failed: the readings emptied, the warning "no communication";
   //   a query that failed before the device ever answered: the warning that
@@ -181,7 +191,8 @@ class ControladorEnlace {
   Efeito Executa(std::unique_ptr<GrupoComandoUPS> grupo);
   // The setting `acao` with the value read off its control. Refused while an
   // update runs (replacing its group would leave the device half-flashed),
-  // for a value that makes no frame, and without a port. Queued, it replaces
+  // for a value outside what its frame carries, for a value that makes no
+  // frame, and without a port, in this order. Queued, it replaces
   // the group pending (taken out of the queue first), shows "Comunicando..."
   // and disables the buttons.
   Envio EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
@@ -276,6 +287,9 @@ class ControladorEnlace {
   void AvancaAtualizacao(Efeito& efeito);
   // The record of the finished group: the device has answered.
   void LeRegistro(const GrupoComandoUPS& terminado, Efeito& efeito);
+  // The record of a setting that passed, against the value asked: a refusal
+  // becomes the warning.
+  void ConfereAjuste(Efeito& efeito) const;
   // An answer of the sequence applied: the gauge, the identity from the
   // header, then the next group queued (or held for `confirma`), or the end.
   void AplicaPasso(SequenciaAtualizacao::Passo passo, Efeito& efeito);
@@ -310,6 +324,10 @@ class ControladorEnlace {
   std::unique_ptr<GrupoComandoUPS> grupo;
   // What `grupo` is for: how its end is read.
   Tarefa tarefa;
+  // The setting of a TAREFA_AJUSTE group and the value asked, for the
+  // record that answers it.
+  AcoesAjuste::Acao acaoPedida;
+  AcoesAjuste::Valor valorPedido;
   // The device answered a status record since the port opened: until it
   // does, Sonda asks for the record instead of the measurements.
   bool respondeu;

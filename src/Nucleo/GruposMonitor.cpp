@@ -28,6 +28,7 @@ GrupoComandoUPS* GruposMonitor::Registro(const unsigned char* pacote, int tamanh
 
 GrupoComandoUPS* GruposMonitor::Ajuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor) {
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
+  if (!AcoesAjuste::Recusa(linha, valor).empty()) return nullptr;
   unsigned char pacote[AcoesAjuste::TAM_MAXIMO];
   const int tamanho = linha.monta(pacote, valor);
   if (tamanho == 0) return nullptr;

@@ -32,8 +32,9 @@ class GruposMonitor {
   static GrupoComandoUPS* Registro(const unsigned char* pacote, int tamanho, int retries,
                                    bool pausa);
   // The setting `acao` for the value read off its control (AcoesAjuste): its
-  // frame, resends and pause. Null, with nothing built, when the value makes
-  // no frame (a serial entry that is neither 14 nor 20 bytes long).
+  // frame, resends and pause. Null, with nothing built, when the value is
+  // outside what the frame carries (AcoesAjuste::Recusa) or makes no frame (a
+  // serial entry that is neither 14 nor 20 bytes long).
   static GrupoComandoUPS* Ajuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // The configuration query and its pause.
   static GrupoComandoUPS* Consulta();

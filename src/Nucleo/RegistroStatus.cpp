@@ -56,9 +56,11 @@ wxString RegistroStatus::TextoReset() const {
   return TextoFlag(FLAG_RESET, L"ATIVADO", L"DESATIVADO");
 }
 
-wxString RegistroStatus::TextoVersao() const {
-  return wxString(L"VERSÃO: ") << versaoHardware << L"." << versaoFirmware;
+wxString RegistroStatus::Versao() const {
+  return wxString() << versaoHardware << L"." << versaoFirmware;
 }
+
+wxString RegistroStatus::TextoVersao() const { return L"VERSÃO: " + Versao(); }
 
 wxString RegistroStatus::TextoSerial() const {
   return wxString(L"SERIAL: ") + wxString(numeroSerie, wxConvISO8859_1);

@@ -48,7 +48,9 @@ class RegistroStatus {
   wxString TextoRedePreferencial() const;
   wxString TextoModoSoftware() const;
   wxString TextoReset() const;
-  // "VERSÃO: " hardware "." firmware, both in decimal.
+  // Hardware "." firmware, both in decimal: "2.14".
+  wxString Versao() const;
+  // "VERSÃO: " and Versao().
   wxString TextoVersao() const;
   // "SERIAL: " and the serial number (bytes above 127 read as Latin-1).
   wxString TextoSerial() const;

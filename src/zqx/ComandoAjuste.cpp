@@ -12,8 +12,15 @@
 #include "RegistroStatus.h"
 #include "Sessao.h"
 #include "grupocomandoups.h"
+#include "log.h"
 
 namespace {
+
+// The device did not take the value: said on `erro` and in the log.
+void NaoAceito(std::ostream& erro, const std::string& frase) {
+  erro << "zqx: " << frase << "\n";
+  RegistraLinha(wxString::FromUTF8("[ComandoAjuste]" + frase));
+}
 
 // Reads the calibrated input once more and compares it with the voltage asked.
 int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& saida,
@@ -24,8 +31,9 @@ int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& sai
   if (codigo != SAIDA_OK) return codigo;
   wxString lido;
   if (!ajuste.Confere(*medicao->medicoes, &lido)) {
-    erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
-         << ajuste.TextoPedido().utf8_string() << ": a entrada lê " << lido.utf8_string() << "\n";
+    NaoAceito(erro, "o dispositivo não aceitou " + ajuste.Rotulo().utf8_string() + " = " +
+                        ajuste.TextoPedido().utf8_string() + ": a entrada lê " +
+                        lido.utf8_string());
     return SAIDA_DISPOSITIVO;
   }
   acao.confirmado = ConteudoAcao::AjusteConfirmado(lido.utf8_string());
@@ -38,8 +46,8 @@ int ConfereRegistro(const RegistroStatus& registro, const PedidoAjuste& ajuste, 
                     std::ostream& erro, AcaoHistorico& acao) {
   wxString mantido;
   if (!ajuste.Confere(registro, &mantido)) {
-    erro << "zqx: o dispositivo não aceitou " << ajuste.Rotulo().utf8_string() << " = "
-         << ajuste.TextoPedido().utf8_string() << ": mantém " << mantido.utf8_string() << "\n";
+    NaoAceito(erro, "o dispositivo não aceitou " + ajuste.Rotulo().utf8_string() + " = " +
+                        ajuste.TextoPedido().utf8_string() + ": mantém " + mantido.utf8_string());
     return SAIDA_DISPOSITIVO;
   }
   acao.confirmado = ConteudoAcao::AjusteConfirmado(mantido.utf8_string());

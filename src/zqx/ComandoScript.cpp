@@ -1,14 +1,11 @@
 #include "ComandoScript.h"
 
-#include <wx/xml/xml.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "AcaoHistorico.h"
-#include "ArquivoXML.h"
 #include "BufferResposta.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
@@ -18,17 +15,19 @@
 #include "Sessao.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
+#include "log.h"
 #include "respostaups.h"
 
 namespace {
 
 using Grupos = std::vector<std::unique_ptr<GrupoComandoUPS>>;
 
-// The groups of the script, owned; empty when it gives none.
-Grupos Carrega(const std::string& caminho) {
+// The groups of the script, owned; empty when it gives none. `*recusa`: where
+// and why the reading stopped before the end (GrupoComandoUPS::Load).
+Grupos Carrega(const std::string& caminho, wxString* recusa) {
   Grupos grupos;
   std::unique_ptr<GrupoComandoUPSList> lista(
-      GrupoComandoUPS::Load(wxString::FromUTF8(caminho.c_str())));
+      GrupoComandoUPS::Load(wxString::FromUTF8(caminho.c_str()), recusa));
   for (GrupoComandoUPS* grupo : *lista) grupos.emplace_back(grupo);
   return grupos;
 }
@@ -93,16 +92,6 @@ struct Placar {
 
 }  // namespace
 
-int ComandoScript::GruposNoArquivo(const std::string& caminho) {
-  const std::unique_ptr<wxXmlNode> raiz(CarregaRaizXML(wxString::FromUTF8(caminho.c_str())));
-  if (!raiz || raiz->GetName() != "Teste") return 0;
-  int n = 0;
-  for (const wxXmlNode* no = raiz->GetChildren(); no != nullptr; no = no->GetNext()) {
-    if (no->GetType() == wxXML_ELEMENT_NODE && no->GetName() == "Grupo") ++n;
-  }
-  return n;
-}
-
 std::string ComandoScript::DescreveFalha(const GrupoComandoUPS& grupo) {
   const int posicao = grupo.PegaPosicaoFalha();
   const ComandoUPS* comando = grupo.PegaRaiz();
@@ -115,23 +104,23 @@ std::string ComandoScript::DescreveFalha(const GrupoComandoUPS& grupo) {
   if (comando->PegaTamanho() > 0) {
     texto += ", quadro " + Hex(comando->PegaPacote(), comando->PegaTamanho());
   }
-  return texto + ", esperava a resposta " + std::to_string(comando->PegaRespostaEsperada());
+  return texto + ", " + grupo.MotivoFalha().utf8_string();
 }
 
 int ComandoScript::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
                            AcaoHistorico& acao) {
   const std::string& caminho = pedido.argumentos[1];
   acao.pedido = ConteudoAcao::PedidoScript(caminho, pedido.continua);
-  Grupos grupos = Carrega(caminho);
-  const int noArquivo = GruposNoArquivo(caminho);
-  if (grupos.empty() || static_cast<int>(grupos.size()) < noArquivo) {
-    erro << "zqx: o script " << caminho
-         << (grupos.empty() ? " não pôde ser lido ou não tem grupos"
-                            : " tem " + std::to_string(noArquivo) + " grupos, mas só os " +
-                                  std::to_string(grupos.size()) +
-                                  " primeiros puderam ser lidos (um grupo sem comandos ou um "
-                                  "comando com Tamanho fora de -1 a 128)")
-         << "; nada foi enviado\n";
+  wxString recusa;
+  Grupos grupos = Carrega(caminho, &recusa);
+  // A script that would run only in part, or with a frame other than written,
+  // is refused whole.
+  if (grupos.empty() || !recusa.empty()) {
+    const std::string motivo = recusa.empty() ? " não pôde ser lido ou não tem grupos"
+                                              : ", " + recusa.utf8_string();
+    erro << "zqx: o script " << caminho << motivo << "; nada foi enviado\n";
+    RegistraLinha(wxString::FromUTF8("[ComandoScript]O script " + caminho + motivo +
+                                     "; nada foi enviado"));
     return SAIDA_ARQUIVO;
   }
   std::unique_ptr<Sessao> sessao = Sessao::Abre(pedido.argumentos[0], erro);

@@ -17,7 +17,8 @@ class ComandoScript {
   // Runs `pedido` (port, script). The script is read, whole, before the port
   // is opened. Results go to `saida`, errors to `erro`. Returns SAIDA_OK
   // (every group passed), SAIDA_ARQUIVO (the script cannot be read, holds no
-  // group, or a group could not be read: nothing sent), SAIDA_PORTA,
+  // group, or a group could not be read, such as a frame number beyond a
+  // byte, named with its line: nothing sent), SAIDA_PORTA,
   // SAIDA_DISPOSITIVO (a group failed, named on `erro` as "zqx: o script ...
   // falhou no grupo 2/3 (title)"; without --continua the later groups were
   // not run) or
@@ -29,13 +30,9 @@ class ComandoScript {
                      AcaoHistorico& acao);
 
   // The line that says where `grupo`, which failed, failed: the command's
-  // position, its title, its frame in hex and the reply it waited for.
+  // position, its title, its frame in hex and what went wrong
+  // (ComandoUPS::MotivoFalha: no reply, another reply, a condition).
   static std::string DescreveFalha(const GrupoComandoUPS& grupo);
-  // The number of "Grupo" elements under the "Teste" root of the file
-  // `caminho`; 0 when it cannot be read or has another root. Load stops at
-  // the first group it cannot take whole, so fewer loaded groups than this
-  // means part of the script would be left out.
-  static int GruposNoArquivo(const std::string& caminho);
 };
 
 #endif

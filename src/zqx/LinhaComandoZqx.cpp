@@ -171,6 +171,33 @@ const Opcao OPCOES[] = {
      ".bin"},
 };
 
+const char* const FORMATO_SCRIPT =
+    "\nFormato do script:\n"
+    "  <Teste>                  a raiz; dentro dela, os grupos em ordem\n"
+    "  <Grupo>                  Comentario: o título do grupo; TestSlot: 0, 1 ou 2\n"
+    "  <Comando>                Pacote: os bytes do quadro em decimal (0 a 255),\n"
+    "                           separados por espaços; Tamanho: quantos bytes enviar\n"
+    "                           (0: nenhum; -1: reabre a porta a Timeout baud);\n"
+    "                           RespostaEsperada: 129 (registro ZQX), 130 (dados\n"
+    "                           ZQX), 133 (dados SEC), 32 (passa após Timeout\n"
+    "                           passos quietos), 134 (recebe Retries bytes);\n"
+    "                           Timeout: passos de 5 ms sem resposta antes de\n"
+    "                           reenviar; Retries: reenvios; Comentario: o título\n"
+    "  <Condicao>               TipoPacote 129 ou 130, com Posicao (o byte da\n"
+    "                           resposta, 0 é o FF inicial) e ValorZQX (0 a 255);\n"
+    "                           ou TipoPacote 133, com ValorSEC (o texto inteiro)\n"
+    "\nExemplo (ajusta a subtensão em 120 V para 90 V e confere o registro):\n"
+    "  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "  <Teste>\n"
+    "   <Grupo TestSlot=\"2\" Comentario=\"Limiar 120 V\">\n"
+    "    <Comando Pacote=\"255 9 83 0 2 90 0 184 254\" Tamanho=\"9\"\n"
+    "             RespostaEsperada=\"129\" Timeout=\"40\" Retries=\"1\"\n"
+    "             Comentario=\"Subtensão 90\">\n"
+    "     <Condicao TipoPacote=\"129\" Posicao=\"8\" ValorZQX=\"90\"/>\n"
+    "    </Comando>\n"
+    "   </Grupo>\n"
+    "  </Teste>\n";
+
 const Definicao COMANDOS[] = {
     {Pedido::PORTAS, "ports", "", 0, 0, OPCAO_JSON, "ports [--json]",
      "Lista as portas seriais da máquina como o sistema as registra, sem abrir nenhuma (uma porta "
@@ -199,8 +226,11 @@ const Definicao COMANDOS[] = {
      nullptr},
     {Pedido::RUN, "run", "", 2, 2, OPCAO_CONTINUA | OPCAO_JSON, "run PORTA SCRIPT [--continua] [--json]",
      "Executa um script de comandos (XML: Teste, Grupo, Comando, Condicao) grupo a grupo e mostra "
-     "o resultado de cada grupo; para no primeiro grupo que falha.",
-     nullptr},
+     "o resultado de cada grupo; para no primeiro grupo que falha. O script é lido inteiro antes "
+     "de abrir a porta: um grupo sem comandos, um Tamanho fora de -1 a 128 ou um número de "
+     "Pacote ou ValorZQX fora de 0 a 255 recusa o script todo (saída 4, dizendo a linha) e nada "
+     "é enviado.",
+     [] { return std::string(FORMATO_SCRIPT); }},
     {Pedido::PACOTE_CRIAR, "pacote", "criar", 1, 1, OPCOES_PACOTE,
      "pacote criar IMAGEM --modelo M --hardware H --firmware F -o SAIDA",
      "Cria um pacote de firmware a partir de uma imagem, como o diálogo BootLoader da janela, e "
@@ -349,6 +379,10 @@ bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std:
     return false;
   }
   const bool temSub = palavras[0] == "pacote";
+  if (temSub && palavras.size() < 2 && pedido->ajuda) {
+    pedido->comando = Pedido::PACOTE;
+    return true;
+  }
   if (temSub && palavras.size() < 2) {
     *erro = "o comando pacote precisa de criar ou info";
     return false;
@@ -374,10 +408,20 @@ std::string LinhaComandoZqx::Uso(Pedido::Comando comando) {
   for (const Definicao& d : COMANDOS) {
     if (d.comando == comando) return std::string("Uso: zqx ") + d.uso;
   }
+  if (comando == Pedido::PACOTE) return "Uso: zqx pacote (criar | info) ...";
   return "Uso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]";
 }
 
 std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
+  if (comando == Pedido::PACOTE) {
+    std::string texto = Uso(comando) + "\n\n" +
+                        Paragrafo("", "Cria e mostra pacotes de firmware.", 0) + "\nComandos:\n";
+    for (const Definicao& d : COMANDOS) {
+      if (std::string(d.nome) == "pacote") texto += "  zqx " + std::string(d.uso) + "\n";
+    }
+    return texto + "\nUse \"zqx pacote criar --help\" ou \"zqx pacote info --help\" para a "
+                   "ajuda de cada um.\n";
+  }
   for (const Definicao& d : COMANDOS) {
     if (d.comando != comando) continue;
     std::string texto = Uso(comando) + "\n\n" + Paragrafo("", d.descricao, 0) + "\nOpções:\n";

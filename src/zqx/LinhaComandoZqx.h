@@ -13,7 +13,19 @@
 #include <vector>
 
 struct Pedido {
-  enum Comando { NENHUM, PORTAS, STATUS, SET, FLASH, RUN, PACOTE_CRIAR, PACOTE_INFO, HISTORICO };
+  // PACOTE: "pacote" without its sub-command, read only with --help.
+  enum Comando {
+    NENHUM,
+    PORTAS,
+    STATUS,
+    SET,
+    FLASH,
+    RUN,
+    PACOTE,
+    PACOTE_CRIAR,
+    PACOTE_INFO,
+    HISTORICO
+  };
 
   Comando comando = NENHUM;
   // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 
 #include "Medicoes.h"
 #include "RegistroStatus.h"
@@ -12,34 +11,20 @@
 namespace {
 
 using A = AcoesAjuste;
-using R = RegistroStatus;
-
-// Tenths of a volt as zqx reads them: "255.9", and "0" for a whole 0.
-std::string Decimal(int decimos) {
-  std::string texto = std::to_string(decimos / 10);
-  if (decimos % 10 != 0) texto += "." + std::to_string(decimos % 10);
-  return texto;
-}
 
 // What a setting accepts, in the words of the help text and the errors.
 std::string DescricaoTipo(const A::Linha& linha) {
   switch (linha.tipo) {
     case A::CHAVE: return "ativar ou desativar";
     case A::REDE: return "1 ou 2 (REDE 1 ou REDE 2)";
-    case A::LIMIAR:
-      return "volts, um número inteiro de " + std::to_string(linha.minimo) + " a " +
-             std::to_string(linha.maximo);
+    case A::LIMIAR: return "volts, um número inteiro de " + A::Faixa(linha).utf8_string();
     case A::TENSAO:
-      return "volts de " + Decimal(linha.minimo) + " a " + Decimal(linha.maximo) +
-             " (ponto decimal, no máximo uma casa)";
+      return "volts de " + A::Faixa(linha).utf8_string() + " (ponto decimal, no máximo uma casa)";
     case A::SERIE: return "14 ou 20 caracteres, como NS12.34.567890123456";
     case A::NENHUM: break;
   }
   return "sem valor";
 }
-
-// Where the serial number's 16 bytes sit in its frame.
-const int INICIO_SERIE_QUADRO = 4;
 
 std::string Minusculas(std::string texto) {
   std::transform(texto.begin(), texto.end(), texto.begin(),
@@ -64,10 +49,6 @@ bool LeDecimos(const std::string& texto, int* decimos) {
   }
   *decimos = std::stoi(inteiro) * 10 + (decimal[0] - '0');
   return true;
-}
-
-bool NaFaixa(const A::Linha& linha, int valor) {
-  return valor >= linha.minimo && valor <= linha.maximo;
 }
 
 wxString Latin1(const std::string& bytes) { return wxString(bytes.c_str(), wxConvISO8859_1); }
@@ -118,12 +99,12 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       pedido = valor.texto;
       break;
     case A::LIMIAR:
-      valido = LeByte(texto, &esperado) && NaFaixa(*linha, esperado);
+      valido = LeByte(texto, &esperado) && A::NaFaixa(*linha, esperado);
       valor = A::Valor(esperado);
       pedido = wxString::Format(L"%d", esperado);
       break;
     case A::TENSAO:
-      valido = LeDecimos(texto, &esperado) && NaFaixa(*linha, esperado);
+      valido = LeDecimos(texto, &esperado) && A::NaFaixa(*linha, esperado);
       valor = A::Valor(wxString::FromAscii(texto.c_str()));
       pedido = wxString::Format(L"%d.%d V", esperado / 10, esperado % 10);
       break;
@@ -133,9 +114,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       valor = A::Valor(wxString::FromUTF8(texto.c_str()));
       unsigned char quadro[A::TAM_MAXIMO] = {};
       valido = linha->monta(quadro, valor) > 0;
-      const char* bytes = reinterpret_cast<const char*>(quadro + INICIO_SERIE_QUADRO);
-      serie.assign(bytes, strnlen(bytes, R::TAMANHO_NUMERO_SERIE));
-      pedido = Latin1(serie);
+      pedido = Latin1(A::SerieDoQuadro(valor));
       break;
     }
     case A::NENHUM: break;
@@ -151,17 +130,7 @@ wxString PedidoAjuste::Rotulo() const { return A::Titulo(*linha); }
 A::Conferencia PedidoAjuste::Como() const { return linha->conferencia; }
 
 bool PedidoAjuste::Confere(const RegistroStatus& registro, wxString* mantido) const {
-  switch (linha->tipo) {
-    case A::CHAVE:
-    case A::REDE:
-      *mantido = (registro.*(linha->textoRegistro))();
-      return ((registro.Flags() & linha->indicador) != 0) == (esperado != 0);
-    case A::LIMIAR:
-      *mantido = wxString::Format(L"%d", registro.Limiar(linha->indicador));
-      return registro.Limiar(linha->indicador) == esperado;
-    case A::SERIE: *mantido = Latin1(registro.NumeroSerie()); return serie == registro.NumeroSerie();
-    default: return false;
-  }
+  return A::Confere(*linha, valor, registro, mantido);
 }
 
 bool PedidoAjuste::Confere(const Medicoes& medicoes, wxString* lido) const {

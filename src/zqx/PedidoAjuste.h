@@ -68,11 +68,9 @@ class PedidoAjuste {
   const AcoesAjuste::Linha* linha = nullptr;
   AcoesAjuste::Valor valor;
   wxString pedido;
-  // What the record or the reading must show: the flag set or not (1 or 0),
-  // the threshold, or the voltage in tenths.
+  // What the reading must show, or the record for a switch or a threshold:
+  // the flag set or not (1 or 0), the threshold, or the voltage in tenths.
   int esperado = 0;
-  // The serial number's bytes as the frame carries them.
-  std::string serie;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "CodigoSaida.h"
+#include "LogDoToolkit.h"
 #include "Programa.h"
 
 #ifdef _WIN32
@@ -39,5 +40,7 @@ int main(int argc, char** argv) {
     std::cerr << "zqx: wxWidgets não pôde ser iniciado\n";
     return SAIDA_DISPOSITIVO;
   }
+  // The toolkit's English goes to the log; the terminal gets our sentences.
+  LogDoToolkit::Instala();
   return Programa::Executa(argc, argv, std::cout, std::cerr, ErroNoTerminal());
 }

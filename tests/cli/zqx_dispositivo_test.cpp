@@ -174,6 +174,10 @@ TEST_F(Zqx_, AjusteRecusadoDizOQueODispositivoMantem) {
   EXPECT_EQ(r.saida, "");
   EXPECT_EQ(r.erro, "zqx: o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100\n");
   EXPECT_EQ(sim->Ajustes().limiares[0], 100);
+  // The log keeps it too, for whoever reads it after the run.
+  EXPECT_NE(LeArquivo("ZQXLog.txt")
+                .find("[ComandoAjuste]o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100"),
+            std::string::npos);
 }
 
 // A value the window would cut to a byte is refused before the port opens.
@@ -272,6 +276,41 @@ TEST_F(Zqx_, LinhaErradaSai2ComOUso) {
   EXPECT_TRUE(sim->Quadros().empty());
 }
 
+// Every command's help, "pacote" alone included: exit 0, the usage on
+// standard output, nothing on standard error.
+TEST_F(Zqx_, AjudaDeCadaComando) {
+  const struct {
+    std::vector<std::string> args;
+    std::string uso;
+  } casos[] = {
+      {{"--help"}, "Uso: zqx [OPÇÕES]"},
+      {{"ports", "--help"}, "Uso: zqx ports"},
+      {{"status", "--help"}, "Uso: zqx status"},
+      {{"set", "-h"}, "Uso: zqx set"},
+      {{"flash", "--help"}, "Uso: zqx flash"},
+      {{"run", "--help"}, "Uso: zqx run"},
+      {{"pacote", "--help"}, "Uso: zqx pacote"},
+      {{"pacote", "criar", "--help"}, "Uso: zqx pacote criar"},
+      {{"pacote", "info", "--help"}, "Uso: zqx pacote info"},
+      {{"historico", "--help"}, "Uso: zqx historico"},
+  };
+  for (const auto& c : casos) {
+    const std::string nome = c.args[0] + " " + c.args[1 % c.args.size()];
+    const Execucao r = Zqx(c.args);
+    EXPECT_EQ(r.codigo, 0) << nome << ": " << r.erro;
+    EXPECT_EQ(r.saida.substr(0, c.uso.size()), c.uso) << nome;
+    EXPECT_EQ(r.erro, "") << nome;
+  }
+  const Execucao pacote = Zqx({"pacote", "--help"});
+  EXPECT_NE(pacote.saida.find("zqx pacote criar IMAGEM"), std::string::npos) << pacote.saida;
+  EXPECT_NE(pacote.saida.find("zqx pacote info PACOTE"), std::string::npos) << pacote.saida;
+  // The script format with an example, as the README has it.
+  const Execucao run = Zqx({"run", "--help"});
+  EXPECT_NE(run.saida.find("<Condicao TipoPacote=\"129\" Posicao=\"8\" ValorZQX=\"90\"/>"),
+            std::string::npos)
+      << run.saida;
+}
+
 // ---------------------------------------------------------------- scripts
 
 // A script of three groups: the configuration query with its pause; the
@@ -319,7 +358,8 @@ TEST_F(Zqx_, ScriptQueFalhaNoSegundoGrupo) {
   EXPECT_EQ(r.saida,
             "Grupo 1/3: Identificação: passou\n"
             "Grupo 2/3: Limiar 120 V: FALHOU no comando 1 de 1 (Subtensão 90), quadro FF 09 53 00 "
-            "02 5A 00 B8 FE, esperava a resposta 129\n"
+            "02 5A 00 B8 FE, a resposta 129 chegou, mas a condição não se cumpriu: o byte 8 é 90, "
+            "não 77\n"
             "1 de 3 grupos passaram\n");
   // The condition failed on both sends; the third group never ran.
   EXPECT_EQ(Conta(TipoQuadro::ZQX), 3);
@@ -332,25 +372,37 @@ TEST_F(Zqx_, ScriptQueFalhaNoSegundoGrupo) {
       << continua.saida;
 }
 
-// A script that would run only in part is refused whole.
+// A script that would run only in part, or with a frame other than written,
+// is refused whole, naming the line; a broken file in Portuguese only (the
+// XML library's English once reached standard error).
 TEST_F(Zqx_, ScriptIlegivelOuIncompletoNaoEnviaNada) {
   Inicia();
   std::ofstream("incompleto.xml") << "<Teste><Grupo Comentario=\"a\"><Comando Tamanho=\"1\" "
-                                     "Pacote=\"94\" RespostaEsperada=\"32\"/></Grupo>"
+                                     "Pacote=\"94\" RespostaEsperada=\"32\"/></Grupo>\n"
                                      "<Grupo Comentario=\"vazio\"/></Teste>";
+  // Once sent as 39 (295 cut to its low byte).
+  std::ofstream("byte.xml") << "<Teste>\n<Grupo Comentario=\"a\">\n"
+                               "<Comando Tamanho=\"2\" Pacote=\"94 295\" RespostaEsperada=\"32\"/>\n"
+                               "</Grupo>\n</Teste>\n";
   std::ofstream("quebrado.xml") << "<Teste><Grupo>";
   const struct {
     const char* arquivo;
-    const char* noErro;
+    const char* erro;
   } casos[] = {
-      {"incompleto.xml", "tem 2 grupos, mas só os 1 primeiros puderam ser lidos"},
-      {"quebrado.xml", "não pôde ser lido ou não tem grupos"},
-      {"nao-existe.xml", "não pôde ser lido ou não tem grupos"},
+      {"incompleto.xml", "zqx: o script incompleto.xml, linha 2: grupo sem comandos; nada foi "
+                         "enviado\n"},
+      {"byte.xml", "zqx: o script byte.xml, linha 3: o número 295 de Pacote não cabe em um byte "
+                   "(0 a 255); nada foi enviado\n"},
+      {"quebrado.xml", "zqx: o script quebrado.xml não pôde ser lido ou não tem grupos; nada foi "
+                       "enviado\n"},
+      {"nao-existe.xml", "zqx: o script nao-existe.xml não pôde ser lido ou não tem grupos; nada "
+                         "foi enviado\n"},
   };
   for (const auto& c : casos) {
     const Execucao r = Zqx({"run", Porta(), c.arquivo});
     EXPECT_EQ(r.codigo, 4) << c.arquivo;
-    EXPECT_NE(r.erro.find(c.noErro), std::string::npos) << c.arquivo << ": " << r.erro;
+    EXPECT_EQ(r.erro, c.erro) << c.arquivo;
+    EXPECT_EQ(r.saida, "") << c.arquivo;
   }
   EXPECT_TRUE(sim->Quadros().empty());
 }

@@ -204,6 +204,18 @@ TEST_F(Flash, PacoteSemS7Recusado) {
   EXPECT_NE(r.erro.find("não tem a linha final (S7)"), std::string::npos) << r.erro;
   EXPECT_TRUE(sim->Quadros().empty()) << "nothing sent";
   EXPECT_EQ(Zqx({"flash", Porta(), "nao-existe.zqx"}).codigo, 4);
+
+  // A file that is no XML: our sentence on the terminal, the XML library's
+  // detail in the log in Portuguese (its English once reached the terminal).
+  std::ofstream("quebrado.zqx") << "<BootloaderZQX";
+  std::remove("ZQXLog.txt");
+  const Execucao quebrado = Zqx({"flash", Porta(), "quebrado.zqx"});
+  EXPECT_EQ(quebrado.codigo, 4);
+  EXPECT_EQ(quebrado.erro,
+            "zqx: Não foi possível ler o pacote de firmware quebrado.zqx. Nada foi enviado.\n");
+  EXPECT_NE(zqxtest::LeArquivo("ZQXLog.txt").find("[wxWidgets]Erro: erro de leitura do XML: "),
+            std::string::npos);
+  EXPECT_TRUE(sim->Quadros().empty()) << "nothing sent";
 }
 
 // Ctrl-C stops after the line under way, never inside one; the device waits

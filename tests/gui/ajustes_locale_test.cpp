@@ -11,6 +11,7 @@
 #include <wx/tglbtn.h>
 
 #include "ajustes_janela.h"
+#include "firmware_dialogos.h"
 #include "locale_ambiente.h"
 
 namespace {
@@ -74,32 +75,46 @@ TEST_F(Calibracao, QuadrosDasEntradasEOQueODispositivoPassaALer) {
   }
 }
 
-// A voltage the frame cannot carry (its volts or tenths beyond the device's
-// 16-bit integers) is refused by every calibration action: one log line each,
-// nothing sent, the window left idle. Such a text once sent the reset frame.
-TEST_F(Calibracao, TensaoQueNaoCabeNoQuadroNaoEnviaNada) {
+// A value the frame cannot carry whole is refused before anything is sent:
+// a threshold beyond its byte (the spinners go up to 1000) and a calibration
+// voltage whose volts do not fit theirs (such a text once went out cut down to
+// its low byte, or as the reset frame). A message box names the setting, the
+// value and the range; one log line each; the window stays idle.
+TEST_F(Calibracao, ValorForaDaFaixaRecusadoAntesDeEnviar) {
   const struct {
     A::Acao acao;
-    const char* texto;
+    std::function<void(const Janela&)> prepara;
+    const char* caixa;
   } casos[] = {
-      {A::CALIBRA_ENTRADA_1, "1e308"},
-      {A::GRAVA_ENTRADA_1, "2e307"},
-      {A::CALIBRA_ENTRADA_2, "-1e308"},
-      {A::GRAVA_ENTRADA_2, "40000"},
+      {A::SOBRETENSAO_220, Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 496),
+       "SOBRETENSÃO EM 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado."},
+      {A::SUBTENSAO_120, Gira(M::ID_WXSPINCTRL1, 256),
+       "SUBTENSÃO EM 120V = 256 está fora da faixa aceita (0 a 255): nada foi enviado."},
+      {A::CALIBRA_ENTRADA_1, Digita(M::ID_WXEDIT5, "256"),
+       "TENSÃO DE ENTRADA 1 = 256 está fora da faixa aceita (0 a 255.9 V): nada foi enviado."},
+      {A::GRAVA_ENTRADA_1, Digita(M::ID_WXEDIT5, "300.5"),
+       "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1 = 300.5 está fora da faixa aceita (0 a 255.9 V): "
+       "nada foi enviado."},
+      {A::CALIBRA_ENTRADA_2, Digita(M::ID_WXEDIT10, "-1e308"),
+       "TENSÃO DE ENTRADA 2 = -1e308 está fora da faixa aceita (0 a 255.9 V): nada foi enviado."},
+      {A::GRAVA_ENTRADA_2, Digita(M::ID_WXEDIT10, "1e999"),
+       "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2 = 1e999 está fora da faixa aceita (0 a 255.9 V): "
+       "nada foi enviado."},
   };
   dispositivo.Sim().LimpaQuadros();
-  int recusas = 0;
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.texto);
+    SCOPED_TRACE(c.caixa);
     const A::Linha& linha = A::Da(c.acao);
-    Digita(linha.controle, c.texto)(*janela);
-    zqxtest::Dispara(*janela, linha.botao, zqxtest::Evento(linha.disparo));
+    c.prepara(*janela);
+    std::vector<zqxtest::Mensagem> vistas;
+    wxTEST_DIALOG(zqxtest::Dispara(*janela, linha.botao, zqxtest::Evento(linha.disparo)),
+                  zqxtest::ExpectMensagem(&vistas));
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto, c.caixa);
+    EXPECT_EQ(vistas[0].titulo, Janela::Utf8(A::Titulo(linha)));
     EXPECT_EQ(janela->Status(), "Pronto");
     EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-    const std::string log = janela->Log();
-    EXPECT_EQ(zqxtest::Conta(log, "[MonitorFrm::EnviaCalibracao]"), ++recusas);
-    EXPECT_EQ(zqxtest::Conta(log, std::string("[MonitorFrm::EnviaCalibracao]Tensão fora do quadro: ") +
-                                      c.texto + "; nada enviado"),
+    EXPECT_EQ(zqxtest::Conta(janela->Log(), std::string("[ControladorEnlace::EnviaAjuste]") + c.caixa),
               1);
   }
   zqxtest::PumpFor(500);
@@ -110,24 +125,26 @@ TEST_F(Calibracao, TensaoQueNaoCabeNoQuadroNaoEnviaNada) {
 
 class Limiares : public zqxtest::TesteAjustes {};
 
-// Each threshold button sends its spinner's low byte; the spinner then shows
+// Each threshold button sends its spinner's value; the spinner then shows
 // the threshold the device holds, which is the old one when the device refused
 // the value (its ranges: 80..115, 125..150, 160..210, 230..260 V).
-TEST_F(Limiares, EnviamOByteBaixoEMostramOQueODispositivoGuardou) {
+TEST_F(Limiares, EnviamOValorEMostramOQueODispositivoGuardou) {
   const AcaoTabela acoes[] = {
       {"subtensao 120", Gira(M::ID_WXSPINCTRL1, 110), A::SUBTENSAO_120,
        {"FF 09 53 00 02 6E 00 CC FE", kPausa}, M::ID_WXSPINCTRL1, "110"},
-      // 300 goes out as 44, which the device refuses.
-      {"subtensao 120 de 300", Gira(M::ID_WXSPINCTRL1, 300), A::SUBTENSAO_120,
+      // 44 is a byte the device refuses.
+      {"subtensao 120 de 44", Gira(M::ID_WXSPINCTRL1, 44), A::SUBTENSAO_120,
        {"FF 09 53 00 02 2C 00 8A FE", kPausa}, M::ID_WXSPINCTRL1, "110"},
       {"sobretensao 120", Gira(M::ID_WXSPINCTRLSOBRETENSAO120, 140), A::SOBRETENSAO_120,
        {"FF 09 53 00 04 8C 00 EC FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO120, "140"},
       {"subtensao 220", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 200), A::SUBTENSAO_220,
        {"FF 09 53 00 08 C8 00 2C FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
-      {"subtensao 220 de 256", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 256), A::SUBTENSAO_220, {"FF 09 53 00 08 00 00 64 FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
+      {"subtensao 220 de 0", Gira(M::ID_WXSPINCTRLSUBTENSAO220, 0), A::SUBTENSAO_220,
+       {"FF 09 53 00 08 00 00 64 FE", kPausa}, M::ID_WXSPINCTRLSUBTENSAO220, "200"},
       {"sobretensao 220", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 255), A::SOBRETENSAO_220,
        {"FF 09 53 00 10 FF 00 6B FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
-      {"sobretensao 220 de 270", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 270), A::SOBRETENSAO_220, {"FF 09 53 00 10 0E 00 7A FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
+      {"sobretensao 220 de 14", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 14), A::SOBRETENSAO_220,
+       {"FF 09 53 00 10 0E 00 7A FE", kPausa}, M::ID_WXSPINCTRLSOBRETENSAO220, "255"},
   };
   for (const AcaoTabela& a : acoes) {
     ASSERT_NO_FATAL_FAILURE(Executa(a));
@@ -137,6 +154,33 @@ TEST_F(Limiares, EnviamOByteBaixoEMostramOQueODispositivoGuardou) {
       EXPECT_EQ(janela->Valor(Janela::Limiares()[i]), guardados[i]) << a.nome << ", threshold " << i;
     }
   }
+}
+
+// The warning line as one line of text: it wraps where the label is narrow.
+std::string Aviso(const Janela& j) {
+  std::string texto = j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+  for (char& c : texto) {
+    if (c == '\n') c = ' ';
+  }
+  return texto;
+}
+
+// A threshold the device refuses is said in the warning line, with what it
+// keeps, and logged; the next setting it takes clears the line.
+TEST_F(Limiares, RecusaDoDispositivoDitaNoAviso) {
+  const std::string recusa = "O dispositivo não aceitou SOBRETENSÃO EM 220V = 50: mantém 245.";
+  const AcaoTabela recusado = {"sobretensao 220 de 50", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 50),
+                               A::SOBRETENSAO_220, {"FF 09 53 00 10 32 00 9E FE", kPausa},
+                               M::ID_WXSPINCTRLSOBRETENSAO220, "245"};
+  ASSERT_NO_FATAL_FAILURE(Executa(recusado));
+  EXPECT_EQ(Aviso(*janela), recusa);
+  EXPECT_EQ(zqxtest::Conta(janela->Log(), "[ControladorEnlace::Passo]" + recusa), 1);
+
+  const AcaoTabela aceito = {"sobretensao 220 de 250", Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 250),
+                             A::SOBRETENSAO_220, {"FF 09 53 00 10 FA 00 66 FE", kPausa},
+                             M::ID_WXSPINCTRLSOBRETENSAO220, "250"};
+  ASSERT_NO_FATAL_FAILURE(Executa(aceito));
+  EXPECT_EQ(Aviso(*janela), "");
 }
 
 }  // namespace

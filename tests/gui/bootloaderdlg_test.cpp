@@ -164,11 +164,13 @@ TEST_F(Construtor, ComecaComZerosEOTitulo) {
   EXPECT_EQ(endereco, 0u);
 }
 
-// The image choice offers the extensions toolchains give their images first,
-// then every file.
+// The image choice, titled for what it does, offers the extensions
+// toolchains give their images first, then every file.
 TEST_F(Construtor, AEscolhaDaImagemOfereceOsFormatos) {
-  wxString filtro;
-  wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("imagem.srec"), wxID_CANCEL, {}, &filtro));
+  wxString filtro, titulo;
+  wxTEST_DIALOG(Carrega(),
+                ExpectArquivo(Caminho("imagem.srec"), wxID_CANCEL, {}, &filtro, &titulo));
+  EXPECT_EQ(titulo, "Escolher imagem S-record");
   EXPECT_EQ(filtro.utf8_string(),
             "Imagens de firmware (*.srec;*.s19;*.s28;*.s37;*.mot;*.hex;*.bin)|"
             "*.srec;*.s19;*.s28;*.s37;*.mot;*.hex;*.bin|Todos os arquivos (*.*)|*.*");
@@ -215,8 +217,12 @@ TEST_F(Construtor, HexEBinarioViramRegistrosS3) {
     Preenche("5", "2", "15");
     Caixa(D::ID_WXEDIT4)->SetValue(wxString::FromUTF8(c.endereco));
     std::vector<Mensagem> vistas;
-    wxTEST_DIALOG(Carrega(), ExpectArquivo(imagem), ExpectArquivo(destino), ExpectMensagem(&vistas));
+    wxString tituloDestino;
+    wxTEST_DIALOG(Carrega(), ExpectArquivo(imagem),
+                  ExpectArquivo(destino, wxID_OK, {}, nullptr, &tituloDestino),
+                  ExpectMensagem(&vistas));
     ASSERT_TRUE(Fechou());
+    EXPECT_EQ(tituloDestino, "Salvar pacote de firmware");
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(vistas[0].texto, "Pacote gravado em " + destino + " com " +
                                    std::to_string(c.linhas.size()) + " linhas.");

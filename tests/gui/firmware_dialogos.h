@@ -57,17 +57,23 @@ class ExpectMensagem : public wxExpectModalBase<wxMessageDialog, ExpectMensagem>
 // dialog reports the path back. Under a window manager the chooser may drop
 // a selection made before it got the focus, so the path is given again every
 // second until it holds. `depois`, when set, runs once it has (to take the
-// chosen file away, say). `filtro`, when not null, receives the dialog's
-// wildcard.
+// chosen file away, say). `filtro` and `titulo`, when not null, receive the
+// dialog's wildcard and title.
 class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
  public:
   explicit ExpectArquivo(const std::string& caminho, int id = wxID_OK,
-                         std::function<void()> depois = {}, wxString* filtro = nullptr)
-      : caminho_(wxString::FromUTF8(caminho)), id_(id), depois_(std::move(depois)), filtro_(filtro) {}
+                         std::function<void()> depois = {}, wxString* filtro = nullptr,
+                         wxString* titulo = nullptr)
+      : caminho_(wxString::FromUTF8(caminho)),
+        id_(id),
+        depois_(std::move(depois)),
+        filtro_(filtro),
+        titulo_(titulo) {}
 
  protected:
   int OnInvoked(wxFileDialog* dialogo) const override {
     if (filtro_ != nullptr) *filtro_ = dialogo->GetWildcard();
+    if (titulo_ != nullptr) *titulo_ = dialogo->GetMessage();
     bool tomou = false;
     for (int tentativa = 0; tentativa < 60 && !tomou; ++tentativa) {
       dialogo->SetPath(caminho_);
@@ -86,6 +92,7 @@ class ExpectArquivo : public wxExpectModalBase<wxFileDialog, ExpectArquivo> {
   int id_;
   std::function<void()> depois_;
   wxString* filtro_;
+  wxString* titulo_;
 };
 
 }  // namespace zqxtest

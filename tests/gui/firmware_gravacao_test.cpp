@@ -188,17 +188,28 @@ class Gravacao : public ::testing::Test {
     return Acompanha(j, [&] { return j.Status() == "Pronto"; }) &&
            j.Texto(M::ID_WXEDIT1) == "VERSÃO: 2.15";
   }
-  // "ATUALIZAR FIRMWARE" with `arquivo` chosen in the file dialog, then
-  // Atualizou.
+  // "ATUALIZAR FIRMWARE" with `arquivo` chosen in the file dialog (titled
+  // for what it does), then Atualizou and the box that says so.
   bool AtualizaFirmware(const Janela& j, const char* arquivo) {
     bool atualizou = false;
+    std::vector<Mensagem> gravado;
+    wxString titulo;
     wxTEST_DIALOG(
         {
           j.Clica(M::ID_WXBUTTON14);
           atualizou = Atualizou(j);
         },
-        ExpectArquivo(Caminho(arquivo)));
+        ExpectArquivo(Caminho(arquivo), wxID_OK, {}, nullptr, &titulo), ExpectMensagem(&gravado));
+    EXPECT_EQ(titulo, "Escolher pacote de firmware");
+    EsperaGravado(j, gravado);
     return atualizou;
+  }
+  // The update's end told in a box and in the log, with the new version.
+  static void EsperaGravado(const Janela& j, const std::vector<Mensagem>& gravado) {
+    ASSERT_EQ(gravado.size(), 1u);
+    EXPECT_EQ(gravado[0].texto, "Firmware gravado: versão 2.15");
+    EXPECT_EQ(gravado[0].titulo, "Bootloader");
+    EXPECT_GE(Conta(j.Log(), "[ControladorEnlace::Passo]Firmware gravado: versão 2.15"), 1);
   }
   void EsperaFlash(Dispositivo& d) const {
     uint32_t inicio = 1;
@@ -263,7 +274,7 @@ void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
   ASSERT_TRUE(j.Conecta());
   ASSERT_TRUE(j.Mede());
 
-  std::vector<Mensagem> caixas;
+  std::vector<Mensagem> caixas, gravado;
   std::string statusNaCaixa;
   bool atualizou = false;
   wxTEST_DIALOG(
@@ -279,8 +290,10 @@ void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
         j.Tique(M::ID_WXTIMER2);
         statusNaCaixa = j.Status();
         PumpFor(500);
-      }));
+      }),
+      ExpectMensagem(&gravado));
   ASSERT_TRUE(atualizou) << j.Log();
+  EsperaGravado(j, gravado);
 
   EsperaFlash(d);
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
@@ -383,7 +396,7 @@ TEST_F(Gravacao, AjusteEOutraAtualizacaoDuranteAGravacaoSaoRecusados) {
   j.Clica(M::ID_WXBUTTON1);
 
   bool atualizou = false;
-  std::vector<Mensagem> caixas;
+  std::vector<Mensagem> caixas, gravado;
   wxTEST_DIALOG(
       {
         j.Clica(M::ID_WXBUTTON14);
@@ -399,8 +412,9 @@ TEST_F(Gravacao, AjusteEOutraAtualizacaoDuranteAGravacaoSaoRecusados) {
         serial->GetEventHandler()->ProcessEvent(enter);
         atualizou = Atualizou(j);
       },
-      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas), ExpectMensagem(&gravado));
   ASSERT_TRUE(atualizou) << j.Log();
+  EsperaGravado(j, gravado);
 
   EsperaFlash(d);
   EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
@@ -825,15 +839,17 @@ TEST_F(Gravacao, FalhaNoMeioOfereceGravarDeNovoDesdeOCabecalho) {
   // The XOFF of the next line never comes.
   ASSERT_TRUE(d.Comando("drop next"));
 
-  std::vector<Mensagem> caixas;
+  std::vector<Mensagem> caixas, gravado;
   bool atualizou = false;
   wxTEST_DIALOG(
       {
         PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha);
         atualizou = Atualizou(j);
       },
-      ExpectMensagem(&caixas, [&] { ASSERT_TRUE(d.Comando("bootloader")); }, wxID_YES));
+      ExpectMensagem(&caixas, [&] { ASSERT_TRUE(d.Comando("bootloader")); }, wxID_YES),
+      ExpectMensagem(&gravado));
   ASSERT_TRUE(atualizou) << j.Log();
+  EsperaGravado(j, gravado);
   ASSERT_EQ(caixas.size(), 1u);
   EXPECT_EQ(caixas[0].texto.rfind("Falha na atualização do firmware: o Bootloader não confirmou (XOFF)", 0), 0u)
       << caixas[0].texto;
@@ -853,15 +869,17 @@ TEST_F(Gravacao, GravarSemRespostaDoDispositivoOfereceOCabecalho) {
   j.Clica(M::ID_WXBUTTON1);
   ASSERT_EQ(j.Status(), "Comunicando...");
 
-  std::vector<Mensagem> caixas;
+  std::vector<Mensagem> caixas, gravado;
   bool atualizou = false;
   wxTEST_DIALOG(
       {
         j.Menu(M::ID_MNU_GRAVAR);
         atualizou = Atualizou(j);
       },
-      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas, {}, wxID_YES));
+      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas, {}, wxID_YES),
+      ExpectMensagem(&gravado));
   ASSERT_TRUE(atualizou) << j.Log();
+  EsperaGravado(j, gravado);
   ASSERT_EQ(caixas.size(), 1u);
   EXPECT_EQ(caixas[0].texto, AvisosJanela::SemIdentidade().utf8_string() + "\n\n" +
                                  AvisosJanela::OfertaCabecalho().utf8_string());

@@ -11,6 +11,7 @@
 #include "AcoesAjuste.h"
 #include "GruposMonitor.h"
 #include "IdentificadoresMonitor.h"
+#include "PedidoAjuste.h"
 #include "ProtocoloUPS.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
@@ -46,8 +47,8 @@ const Caso kCasos[] = {
     {"rede 1", A::REDE_PREFERENCIAL, wxString("REDE 1"), "FF 09 53 00 00 AA 0A 10 FE", 3, true},
     {"reset", A::RESET, A::Valor(), "FF 09 53 00 00 00 0C 68 FE", 1, true},
     {"subtensao 120", A::SUBTENSAO_120, 100, "FF 09 53 00 02 64 00 C2 FE", 3, true},
-    {"sobretensao 120 de 300", A::SOBRETENSAO_120, 300, "FF 09 53 00 04 2C 00 8C FE", 3, true},
-    {"subtensao 220 de 256", A::SUBTENSAO_220, 256, "FF 09 53 00 08 00 00 64 FE", 3, true},
+    {"sobretensao 120 de 44", A::SOBRETENSAO_120, 44, "FF 09 53 00 04 2C 00 8C FE", 3, true},
+    {"subtensao 220 de 0", A::SUBTENSAO_220, 0, "FF 09 53 00 08 00 00 64 FE", 3, true},
     {"sobretensao 220", A::SOBRETENSAO_220, 255, "FF 09 53 00 10 FF 00 6B FE", 3, true},
     {"calibra 1", A::CALIBRA_ENTRADA_1, wxString("127.3"), "FF 0B 41 03 54 7F 03 00 00 25 FE", 3,
      true},
@@ -166,6 +167,89 @@ TEST(TabelaAjustes, GrupoDoAjusteLevaOQuadroEAPausaDaLinha) {
     EXPECT_EQ(pausa->PegaProximo(), nullptr) << c.nome;
   }
   EXPECT_EQ(GruposMonitor::Ajuste(A::NUMERO_SERIE, wxString("ABC")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The one range rule of the window and zqx: each setting that carries a
+// number at its limits (sent) and one past them (refused before anything is
+// built, in the window's words). zqx reads the same text and must agree.
+struct CasoFaixa {
+  A::Acao acao;
+  A::Valor valor;
+  const char* texto;   // as typed on zqx's command line
+  const char* recusa;  // empty: accepted
+};
+
+const CasoFaixa kFaixas[] = {
+    {A::SUBTENSAO_120, 0, "0", ""},
+    {A::SUBTENSAO_120, 255, "255", ""},
+    {A::SUBTENSAO_120, 256, "256",
+     "SUBTENSÃO EM 120V = 256 está fora da faixa aceita (0 a 255): nada foi enviado."},
+    {A::SUBTENSAO_120, -1, "-1",
+     "SUBTENSÃO EM 120V = -1 está fora da faixa aceita (0 a 255): nada foi enviado."},
+    {A::SOBRETENSAO_120, 255, "255", ""},
+    {A::SOBRETENSAO_120, 256, "256",
+     "SOBRETENSÃO EM 120V = 256 está fora da faixa aceita (0 a 255): nada foi enviado."},
+    {A::SUBTENSAO_220, 0, "0", ""},
+    {A::SUBTENSAO_220, 1000, "1000",
+     "SUBTENSÃO EM 220V = 1000 está fora da faixa aceita (0 a 255): nada foi enviado."},
+    {A::SOBRETENSAO_220, 255, "255", ""},
+    {A::SOBRETENSAO_220, 496, "496",
+     "SOBRETENSÃO EM 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado."},
+    {A::CALIBRA_ENTRADA_1, wxString("0"), "0", ""},
+    {A::CALIBRA_ENTRADA_1, wxString("255.9"), "255.9", ""},
+    {A::CALIBRA_ENTRADA_1, wxString("256"), "256",
+     "TENSÃO DE ENTRADA 1 = 256 está fora da faixa aceita (0 a 255.9 V): nada foi enviado."},
+    {A::GRAVA_ENTRADA_1, wxString("255.9"), "255.9", ""},
+    {A::GRAVA_ENTRADA_1, wxString("-0.1"), "-0.1",
+     "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1 = -0.1 está fora da faixa aceita (0 a 255.9 V): nada "
+     "foi enviado."},
+    {A::CALIBRA_ENTRADA_2, wxString("255.9"), "255.9", ""},
+    {A::CALIBRA_ENTRADA_2, wxString("300.5"), "300.5",
+     "TENSÃO DE ENTRADA 2 = 300.5 está fora da faixa aceita (0 a 255.9 V): nada foi enviado."},
+    {A::GRAVA_ENTRADA_2, wxString("0"), "0", ""},
+    {A::GRAVA_ENTRADA_2, wxString("256.0"), "256.0",
+     "GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2 = 256.0 está fora da faixa aceita (0 a 255.9 V): "
+     "nada foi enviado."},
+};
+
+TEST(TabelaAjustes, ValorForaDaFaixaRecusadoPelaJanelaEPeloZqx) {
+  for (const CasoFaixa& c : kFaixas) {
+    const A::Linha& linha = A::Da(c.acao);
+    const std::string recusa = A::Recusa(linha, c.valor).utf8_string();
+    const bool aceito = std::string(c.recusa).empty();
+    EXPECT_EQ(recusa, c.recusa) << linha.nome << " " << c.texto;
+    std::unique_ptr<GrupoComandoUPS> grupo(GruposMonitor::Ajuste(c.acao, c.valor));
+    EXPECT_EQ(grupo != nullptr, aceito) << linha.nome << " " << c.texto;
+    PedidoAjuste pedido;
+    std::string erro;
+    EXPECT_EQ(pedido.Le(linha.nome, c.texto, &erro) == PedidoAjuste::AJUSTE_OK, aceito)
+        << linha.nome << " " << c.texto << ": " << erro;
+  }
+}
+
+// Every setting with a range has its limits and one past them above.
+TEST(TabelaAjustes, TodaFaixaTemSeusCasos) {
+  for (const A::Linha& l : A::Todas()) {
+    if (l.tipo != A::LIMIAR && l.tipo != A::TENSAO) continue;
+    int aceitos = 0, recusados = 0;
+    for (const CasoFaixa& c : kFaixas) {
+      if (c.acao != l.acao) continue;
+      ++(std::string(c.recusa).empty() ? aceitos : recusados);
+    }
+    EXPECT_GE(aceitos, 1) << l.nome;
+    EXPECT_GE(recusados, 1) << l.nome;
+  }
+}
+
+// Settings with no range are never refused for it.
+TEST(TabelaAjustes, SemFaixaNadaRecusado) {
+  EXPECT_EQ(A::Recusa(A::Da(A::MODO_OEM), wxString("ATIVAR")), "");
+  EXPECT_EQ(A::Recusa(A::Da(A::NUMERO_SERIE), wxString("ABC")), "");
+  EXPECT_EQ(A::Recusa(A::Da(A::RESET), A::Valor()), "");
 }
 
 }  // namespace

@@ -280,6 +280,42 @@ TEST_F(Controlador, AjusteSubstituiOGrupoPendente) {
   EXPECT_TRUE(e.registro);
 }
 
+// A value its frame cannot carry is refused before anything is queued, with
+// the sentence for the box, logged; a value the device does not keep becomes
+// the warning, logged; a value it keeps leaves the warning empty.
+TEST_F(Controlador, AjusteForaDaFaixaOuNaoAceitoEDito) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  const std::string fora =
+      "SOBRETENSÃO EM 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado.";
+  const C::Envio recusado = c.EnviaAjuste(AcoesAjuste::SOBRETENSAO_220, 496);
+  EXPECT_EQ(recusado.resultado, C::ENVIO_FORA_DA_FAIXA);
+  EXPECT_EQ(Utf8(recusado.recusa), fora);
+  EXPECT_FALSE(c.Ocupado());
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[ControladorEnlace::EnviaAjuste]" + fora), 1);
+  EXPECT_TRUE(peer.Recebe(1, 50).empty()) << "nothing sent";
+
+  // The simulated device's record holds 100 for the first threshold.
+  const struct {
+    int pedido;
+    Bytes quadro;
+    std::string aviso;
+  } casos[] = {
+      {50, {0xFF, 0x09, 0x53, 0x00, 0x02, 0x32, 0x00, 0x90, 0xFE},
+       "O dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100."},
+      {100, {0xFF, 0x09, 0x53, 0x00, 0x02, 0x64, 0x00, 0xC2, 0xFE}, ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.pedido);
+    ASSERT_EQ(c.EnviaAjuste(AcoesAjuste::SUBTENSAO_120, caso.pedido).resultado, C::ENVIO_FEITO);
+    ASSERT_NO_FATAL_FAILURE(Responde(caso.quadro, Registro()));
+    const C::Efeito e = AteTerminar();
+    EXPECT_TRUE(e.passou);
+    EXPECT_TRUE(e.mudaAviso);
+    EXPECT_EQ(Utf8(e.aviso), caso.aviso);
+  }
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "O dispositivo não aceitou"), 1);
+}
+
 // "Gravar" is refused while a group runs and while an update is under way;
 // a setting is refused during the update, whose group it would replace. The
 // poll stays back while "Desligue o Nobreak" waits for the technician, and

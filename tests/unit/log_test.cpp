@@ -9,6 +9,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <locale>
 #include <regex>
@@ -79,17 +80,46 @@ time_t Utc(int ano, int mes, int dia, int hora, int minuto, int segundo) {
   return timegm(&t);
 }
 
+// The PC's time zone for one test, put back afterwards.
+class FusoHorario {
+ public:
+  explicit FusoHorario(const char* tz) {
+    const char* antes = std::getenv("TZ");
+    if (antes != nullptr) anterior_ = antes;
+    tinha_ = antes != nullptr;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~FusoHorario() {
+    if (tinha_) {
+      setenv("TZ", anterior_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::string anterior_;
+  bool tinha_ = false;
+};
+
+// Date and hour in the PC's local time, both: here Brasília's, three hours
+// behind UTC with no summer time.
 TEST(Log, CarimboDeCalendario) {
+  const FusoHorario brasilia("BRT3");
   const struct {
     time_t quando;
     const char* carimbo;
   } casos[] = {
       {Utc(2024, 3, 7, 12, 5, 3), " 7/3/24 9:5:3"},
-      // The hour wraps back to 22; the date stays the UTC date.
-      {Utc(2024, 3, 8, 1, 30, 0), " 8/3/24 22:30:0"},
+      // The evening before in Brasília: the date goes back with the hour (it
+      // once stayed the UTC date, " 8/3/24 22:30:0").
+      {Utc(2024, 3, 8, 1, 30, 0), " 7/3/24 22:30:0"},
       {Utc(2005, 1, 15, 10, 9, 0), "15/1/5 7:9:0"},
       {Utc(2024, 12, 31, 3, 0, 59), "31/12/24 0:0:59"},
-      {Utc(2000, 10, 1, 2, 59, 59), " 1/10/0 23:59:59"},
+      {Utc(2000, 10, 1, 2, 59, 59), "30/9/0 23:59:59"},
+      {Utc(2025, 1, 1, 2, 0, 0), "31/12/24 23:0:0"},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(Log::CarimboCalendario(c.quando).ToStdString(), c.carimbo) << c.carimbo;

@@ -24,8 +24,11 @@ using Bytes = std::vector<unsigned char>;
 
 // The groups Load returned; deletes them and the list (which does not own them).
 struct Carregado {
+  // Where and why the reading stopped; empty when it read to the end. Before
+  // `lista`: Load writes it.
+  wxString recusa;
   GrupoComandoUPSList* lista;
-  explicit Carregado(const wxString& arquivo) : lista(GrupoComandoUPS::Load(arquivo)) {}
+  explicit Carregado(const wxString& arquivo) : lista(GrupoComandoUPS::Load(arquivo, &recusa)) {}
   ~Carregado() {
     for (GrupoComandoUPS* g : *lista) delete g;
     delete lista;
@@ -263,7 +266,8 @@ TEST(Script, PacoteGivesExactlyTamanhoBytes) {
       {"1 2", "4", {1, 2, 0, 0}},                              // missing numbers are 0
       {"", "2", {0, 0}},
       {"   7    8  ", "2", {7, 8}},                            // runs of spaces
-      {"256 300 -1 511", "4", {0, 44, 255, 255}},              // low 8 bits
+      {"0 255 1 254", "4", {0, 255, 1, 254}},                  // a byte's whole range
+      {"1 2 999", "2", {1, 2}},                                // only Tamanho numbers count
       {"12abc +5 x9 -0", "4", {12, 5, 0, 0}},                  // strtol-like
       {"1 2 3", "0", {}},
       {"1 2 3", " +2 bytes", {1, 2}},
@@ -299,7 +303,7 @@ TEST(Script, ConditionsByTheirType) {
       "<Grupo><Comando Tamanho=\"0\">"
       "<Condicao TipoPacote=\"133\" ValorSEC=\"^D002OK\" ValorZQX=\"9\" Posicao=\"4\"/>"
       "<Condicao TipoPacote=\"131\" ValorZQX=\"1\"/>"
-      "<Condicao TipoPacote=\"129\" Posicao=\"3\" ValorZQX=\"387\" Comentario=\"c\"/>"
+      "<Condicao TipoPacote=\"129\" Posicao=\"3\" ValorZQX=\"131\" Comentario=\"c\"/>"
       "<Condicao TipoPacote=\"130\" Posicao=\"2\" ValorZQX=\"68\"/>"
       "<Condicao/>"
       "</Comando></Grupo>");
@@ -313,7 +317,7 @@ TEST(Script, ConditionsByTheirType) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->PegaTipoPacote(), EST_ZQXRESP_OK);
   EXPECT_EQ(c->PegaPosicao(), 3);
-  EXPECT_EQ(c->PegaValorZQX(), 387 & 0xFF);
+  EXPECT_EQ(c->PegaValorZQX(), 131);
   EXPECT_EQ(c->PegaValorSEC(), "");
   EXPECT_EQ(c->PegaComentario(), "c");
   c = c->PegaProxima();
@@ -344,6 +348,33 @@ TEST(Script, CommandThatCannotBeBuiltEndsTheReading) {
     ASSERT_EQ(s->Tamanho(), c.grupos) << "Tamanho " << c.tamanho;
     EXPECT_EQ(s->Grupo(0)->PegaComentario(), "um") << "Tamanho " << c.tamanho;
   }
+}
+
+// A number that does not fit a byte was once cut to its low 8 bits, and the
+// device got a frame other than written: now the reading stops at its group,
+// saying at which line and why. Here the second group, on line 4.
+TEST(Script, NumberBeyondAByteEndsTheReadingNamingTheLine) {
+  const struct {
+    const char* comando;
+    const char* recusa;
+  } casos[] = {
+      {"<Comando Tamanho=\"2\" Pacote=\"255 295\"/>",
+       "linha 4: o número 295 de Pacote não cabe em um byte (0 a 255)"},
+      {"<Comando Tamanho=\"1\" Pacote=\"-1\"/>",
+       "linha 4: o número -1 de Pacote não cabe em um byte (0 a 255)"},
+      {"<Comando Tamanho=\"0\"><Condicao TipoPacote=\"129\" ValorZQX=\"256\"/></Comando>",
+       "linha 4: o número 256 de ValorZQX não cabe em um byte (0 a 255)"},
+      {"<Comando Tamanho=\"130\"/>", "linha 4: Tamanho 130 fora de -1 a 128"},
+      {"", "linha 4: grupo sem comandos"},
+  };
+  for (const auto& c : casos) {
+    const auto s = Script(std::string("<Grupo Comentario=\"um\"><Comando Tamanho=\"0\"/></Grupo>\n"
+                                      "<Grupo>") +
+                          c.comando + "</Grupo>\n<Grupo><Comando Tamanho=\"0\"/></Grupo>");
+    EXPECT_EQ(s->Tamanho(), 1u) << c.recusa;
+    EXPECT_EQ(s->recusa.utf8_string(), c.recusa);
+  }
+  EXPECT_EQ(Script("<Grupo><Comando Tamanho=\"1\" Pacote=\"255\"/></Grupo>")->recusa, "");
 }
 
 TEST(Script, OtherElementsAreSkippedWithTheirContent) {

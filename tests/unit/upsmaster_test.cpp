@@ -10,6 +10,7 @@
 
 #include "ProtocoloUPS.h"
 #include "comandoups.h"
+#include "condicaoups.h"
 #include "grupocomandoups.h"
 #include "log_conta.h"
 #include "pty_peer.h"
@@ -306,6 +307,62 @@ TEST(UpsMasterSemLog, RunsWithoutALog) {
     EXPECT_EQ(master.Exec(), UPSMASTER_IDLE);
   }
   EXPECT_EQ(g->Estado(), CMDUPS_PASSOU);
+}
+
+}  // namespace
+
+namespace {
+
+// A failed group is logged with the command that failed and why, before the
+// queue's own "Todos comandos Executados" line; a group that passes is not.
+TEST_F(UpsMasterTest, FailedGroupLoggedWithItsReason) {
+  const struct {
+    const char* nome;
+    Bytes resposta;       // what the device sends back; empty: nothing
+    int posicaoCondicao;  // a condition on this byte being 9; -1: none
+    std::string motivo;
+  } casos[] = {
+      {"sem resposta", {}, -1, "sem resposta: esperava a resposta 129"},
+      // A length byte outside 10 to 60: a malformed ZQX frame.
+      {"resposta errada", {0xFF, 0x05}, -1, "esperava a resposta 129, recebeu 65"},
+      {"condicao", kRespostaS, 3,
+       "a resposta 129 chegou, mas a condição \"limiar\" não se cumpriu: o byte 3 é 1, não 9"},
+      {"passa", kRespostaS, -1, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto g = std::make_unique<GrupoComandoUPS>(SLOT_JIGA_CARGA, c.nome);
+    auto* cmd = new ComandoUPS(kFrame.data(), 9, EST_ZQXRESP_OK, 3, 0, c.nome);
+    if (c.posicaoCondicao >= 0) {
+      cmd->AddCondicao(new CondicaoUPS(c.posicaoCondicao, static_cast<unsigned char>(9),
+                                       "limiar", EST_ZQXRESP_OK));
+    }
+    g->AddComando(cmd);
+    const int antes = zqxtest::ContaLinhas(log, "[UpsMaster::Exec]Todos comandos Executados " +
+                                                    peer.Porta());
+    master->Add(g.get());
+    master->Exec();
+    master->Exec();  // sends
+    if (!c.resposta.empty()) {
+      ASSERT_TRUE(peer.Envia(c.resposta));
+    }
+    for (int i = 0; i < 10 && master->Contem(g.get()); ++i) master->Exec();
+    ASSERT_FALSE(master->Contem(g.get()));
+    EXPECT_EQ(g->Estado(), c.motivo.empty() ? CMDUPS_PASSOU : CMDUPS_FALHOU);
+    EXPECT_EQ(g->MotivoFalha().utf8_string(), c.motivo);
+    const std::string falha = "[UpsMaster::Exec]Grupo falhou no comando 1 de 1: ";
+    EXPECT_EQ(zqxtest::ContaLinhas(log, falha + c.motivo + " " + peer.Porta()),
+              c.motivo.empty() ? 0 : 1);
+    const std::vector<std::string> linhas = log.Linhas();
+    ASSERT_GE(linhas.size(), 2u);
+    EXPECT_NE(linhas.back().find("Todos comandos Executados"), std::string::npos);
+    EXPECT_EQ(linhas[linhas.size() - 2].find("Grupo falhou") != std::string::npos,
+              !c.motivo.empty());
+    EXPECT_EQ(zqxtest::ContaLinhas(log, "[UpsMaster::Exec]Todos comandos Executados " +
+                                            peer.Porta()),
+              antes + 1);
+  }
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Grupo falhou"), 3);
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(LinhaComandoZqx, AjudaEVersaoNaoContamArgumentos) {
       {{"-V", "status"}, false, true, Pedido::NENHUM},
       {{"status", "--help"}, true, false, Pedido::STATUS},
       {{"pacote", "criar", "-h"}, true, false, Pedido::PACOTE_CRIAR},
+      {{"pacote", "--help"}, true, false, Pedido::PACOTE},
   };
   for (const auto& c : casos) {
     Pedido p;

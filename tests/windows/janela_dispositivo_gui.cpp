@@ -59,7 +59,7 @@ TEST(JanelaNoDispositivo, ConectaMedeAjustaEAtualizaOFirmware) {
   ASSERT_TRUE(pacote.Criar(wxString::FromUTF8(Ambiente("ZQX_IMAGEM")), 5, 2, 15));
   const wxString arquivo = wxGetCwd() + wxT("\\firmware.zqx");
   ASSERT_TRUE(pacote.Save(arquivo));
-  std::vector<zqxtest::Mensagem> caixas;
+  std::vector<zqxtest::Mensagem> caixas, gravado;
   bool atualizou = false;
   wxTEST_DIALOG(
       {
@@ -68,10 +68,13 @@ TEST(JanelaNoDispositivo, ConectaMedeAjustaEAtualizaOFirmware) {
             [&] { return j.Status() == "Pronto" && j.Texto(M::ID_WXEDIT1) == "VERSÃO: 2.15"; },
             kEsperaAtualizacao);
       },
-      zqxtest::ExpectArquivo(arquivo.utf8_string()), zqxtest::ExpectMensagem(&caixas));
+      zqxtest::ExpectArquivo(arquivo.utf8_string()), zqxtest::ExpectMensagem(&caixas),
+      zqxtest::ExpectMensagem(&gravado));
   ASSERT_TRUE(atualizou) << j.Log();
   ASSERT_EQ(caixas.size(), 1u);
   EXPECT_EQ(caixas[0].texto, "Desligue o Nobreak");
+  ASSERT_EQ(gravado.size(), 1u);
+  EXPECT_EQ(gravado[0].texto, "Firmware gravado: versão 2.15");
   EXPECT_EQ(zqxtest::Conta(j.Log(), "Falha ao receber resposta do Bootloader"), 0);
 
   // Back at 2400 baud, the poll works again.
