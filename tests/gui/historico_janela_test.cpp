@@ -1,6 +1,6 @@
 // The window's actions in the station's history, against the simulated
 // device: the connection with its status read (answered, and not answered),
-// a setting, and the menu's list of the connected device's actions, newest
+// a setting taken and one refused, and the menu's list of the connected device's actions, newest
 // first. The history is the test's own per-user file.
 #include <cstdio>
 #include <string>
@@ -55,28 +55,43 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
     zqxtest::Gira(sobretensao.controle, 135)(j);
     j.Clica(sobretensao.botao);
     ASSERT_TRUE(j.EsperaPronto());
+    // One the device does not take.
+    const A::Linha& subtensao = A::Da(A::SUBTENSAO_120);
+    zqxtest::Gira(subtensao.controle, 50)(j);
+    j.Clica(subtensao.botao);
+    ASSERT_TRUE(j.EsperaPronto());
+    // As one line: the warning wraps at blanks.
+    std::string recusa = j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+    for (char& c : recusa) {
+      if (c == '\n') c = ' ';
+    }
+    ASSERT_EQ(recusa.rfind("O dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém ", 0), 0u)
+        << recusa;
     // Written after the step that ended each.
-    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 2; }, kEspera));
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 3; }, kEspera));
 
     std::vector<std::vector<std::string>> linhas;
     wxTEST_DIALOG(j.Menu(M::ID_MNU_HISTORICO), ExpectHistorico(&linhas));
-    ASSERT_EQ(linhas.size(), 2u);
+    ASSERT_EQ(linhas.size(), 3u);
     const struct {
       const char* comando;
       const char* pedido;
-    } esperadas[] = {{"set", "ajuste=sobretensao-120 valor=135"}, {"status", "medicoes=false"}};
+      std::string resultado;
+    } esperadas[] = {{"set", "ajuste=subtensao-120 valor=50", "falha 1: " + recusa},
+                     {"set", "ajuste=sobretensao-120 valor=135", "ok"},
+                     {"status", "medicoes=false", "ok"}};
     for (size_t i = 0; i < linhas.size(); ++i) {
-      SCOPED_TRACE(esperadas[i].comando);
+      SCOPED_TRACE(esperadas[i].pedido);
       ASSERT_EQ(linhas[i].size(), 8u);
       EXPECT_EQ(linhas[i][2], "zqx-monitor");
       EXPECT_EQ(linhas[i][3], esperadas[i].comando);
       EXPECT_EQ(linhas[i][4], kSerie);
       EXPECT_EQ(linhas[i][5], esperadas[i].pedido);
-      EXPECT_EQ(linhas[i][6], "ok");
+      EXPECT_EQ(linhas[i][6], esperadas[i].resultado);
     }
   }
   const std::vector<AcaoHistorico> antes = zqxtest::HistoricoLido();
-  ASSERT_EQ(antes.size(), 2u);
+  ASSERT_EQ(antes.size(), 3u);
   EXPECT_EQ(antes[0].porta, d.Porta());
   EXPECT_EQ(antes[0].confirmado["numeroSerie"], kSerie) << "the status report, as zqx keeps it";
 
@@ -86,9 +101,9 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
   {
     Janela j(zqxtest::Portas(d.Porta()));
     j.Clica(M::ID_WXBUTTON1);
-    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 3; }, kEsperaFalha));
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 4; }, kEsperaFalha));
   }
-  const AcaoHistorico falha = zqxtest::HistoricoLido()[2];
+  const AcaoHistorico falha = zqxtest::HistoricoLido()[3];
   EXPECT_EQ(falha.comando, "status");
   EXPECT_EQ(falha.codigo, 1);
   EXPECT_EQ(falha.mensagem.rfind("O dispositivo não respondeu", 0), 0u) << falha.mensagem;
