@@ -585,7 +585,7 @@ void MonitorFrm::Aplica(ControladorEnlace::Efeito efeito) {
 void MonitorFrm::Conecta() {
   LimpaDispositivo();
   const wxString porta = PortaEscolhida();
-  Aplica(Controlador->Conecta(porta, Portas.Descricao(porta)));
+  Aplica(Controlador->Conecta(porta, Portas.Registro(porta)));
   if (!Controlador->Conectado()) return;
   Acoes->Conexao(porta);
   WxButton1->SetLabel(TEXTO_DESCONECTA);

@@ -7,7 +7,6 @@
 #include "AvisosJanela.h"
 #include "Bootloader.h"
 #include "GruposMonitor.h"
-#include "PortasDaMaquina.h"
 #include "UpsMaster.h"
 #include "comandoups.h"
 #include "grupocomandoups.h"
@@ -51,10 +50,11 @@ std::unique_ptr<UpsMaster> ControladorEnlace::AbreExecutor(const wxString& porta
 }
 
 ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
-                                                    const wxString& descricao) {
+                                                    const PortaSerial& listada) {
   Efeito efeito;
   master.reset();
-  descricaoPorta = descricao;
+  descricaoPorta = wxString::FromUTF8(listada.descricao.c_str());
+  nomesEstaveis = listada.nomesEstaveis;
   perdida = false;
   respondeu = false;
   modelo = 0;
@@ -63,15 +63,11 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
   master = AbreExecutor(porta, &motivo);
   if (!master) {
     efeito.mudaAviso = true;
-    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricao);
+    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricaoPorta);
     efeito.status = TEXTO_PRONTO;
     // A group left unfinished by the last disconnect can never run now.
     DescartaGrupo();
     return efeito;
-  }
-  nomesEstaveis.clear();
-  for (const PortaSerial& listada : PortasDaMaquina().Lista()) {
-    if (listada.Chamada(porta.utf8_string())) nomesEstaveis = listada.nomesEstaveis;
   }
   efeito.botoes = BOTOES_HABILITADOS;
   return efeito;

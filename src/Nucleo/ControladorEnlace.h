@@ -24,6 +24,7 @@
 
 #include "AcoesAjuste.h"
 #include "Medicoes.h"
+#include "PortaSerial.h"
 #include "RegistroStatus.h"
 #include "SequenciaAtualizacao.h"
 #include "serial.h"
@@ -124,14 +125,15 @@ class ControladorEnlace {
 
   // Closes the port left open, forgets the device (identity, answered) and
   // opens `porta` (a device path, or "COM3") with a new executor at
-  // AtualizacaoFirmware::VELOCIDADE_APLICACAO. `descricao` is what the
-  // machine says the port is (PortasDisponiveis::Descricao; may be empty),
-  // named in the warnings about it. When it does not open: Conectado()
+  // AtualizacaoFirmware::VELOCIDADE_APLICACAO. `listada` is what the
+  // machine's list of ports says of it (PortasDisponiveis::Registro): its
+  // description, named in the warnings about it, and its stable names, by
+  // which Vigia finds it back. When it does not open: Conectado()
   // false, the warning says why (AvisosJanela::FalhaAbertura), status
   // "Pronto", a group left over from the last connection dropped. When it
   // opens: the buttons enabled, nothing queued yet (Consulta asks the
   // device).
-  Efeito Conecta(const wxString& porta, const wxString& descricao = wxString());
+  Efeito Conecta(const wxString& porta, const PortaSerial& listada = PortaSerial());
   // Closes the port; an update under way is abandoned (logged where it
   // stopped, the status back to "Pronto") and the group dropped. The enable
   // list disabled, no warning; otherwise the status as it is.

@@ -32,8 +32,12 @@ const PortaSerial* PortasDisponiveis::Procura(const wxString& nome) const {
 }
 
 wxString PortasDisponiveis::Descricao(const wxString& nome) const {
+  return wxString::FromUTF8(Registro(nome).descricao.c_str());
+}
+
+PortaSerial PortasDisponiveis::Registro(const wxString& nome) const {
   const PortaSerial* porta = Procura(nome);
-  return porta == nullptr ? wxString() : wxString::FromUTF8(porta->descricao.c_str());
+  return porta == nullptr ? PortaSerial{nome.utf8_string(), std::string(), {}} : *porta;
 }
 
 wxString PortasDisponiveis::Dica(const wxString& nome) const {

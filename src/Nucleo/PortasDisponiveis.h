@@ -43,6 +43,10 @@ class PortasDisponiveis {
   // stable names: a by-id link given on the command line); empty when it did
   // not list it or said nothing of it.
   wxString Descricao(const wxString& nome) const;
+  // What the last Lista said of the port `nome` (as Descricao finds it):
+  // its description and stable names; a record with only the name when it
+  // did not list it.
+  PortaSerial Registro(const wxString& nome) const;
   // The tool tip of the port `nome`: the name, then on lines of their own
   // its description and stable names as the last Lista gave them. The name
   // alone when there is nothing to add.

@@ -14,7 +14,7 @@ bool Sessao::Abre(std::ostream& erro) {
   const wxString nome = wxString::FromUTF8(porta.c_str());
   PortasDisponiveis portas;
   portas.Lista();
-  const Efeito efeito = enlace.Conecta(nome, portas.Descricao(nome));
+  const Efeito efeito = enlace.Conecta(nome, portas.Registro(nome));
   if (enlace.Conectado()) return true;
   erro << "zqx: " << efeito.aviso.utf8_string() << "\n";
   return false;
