@@ -29,17 +29,6 @@ constexpr size_t kTamanhoAjuste = 9;
 constexpr size_t kTamanhoCalibracao = 11;
 constexpr size_t kTamanhoSerie = 22;
 
-// Threshold selector (offset 4) to threshold index, -1 when not a selector.
-int IndiceLimiar(uint8_t seletor) {
-  switch (seletor) {
-    case 0x02: return EstadoDispositivo::SUBTENSAO_120;
-    case 0x04: return EstadoDispositivo::SOBRETENSAO_120;
-    case 0x08: return EstadoDispositivo::SUBTENSAO_220;
-    case 0x10: return EstadoDispositivo::SOBRETENSAO_220;
-    default: return -1;
-  }
-}
-
 std::string Campos(std::initializer_list<int> valores) {
   std::string texto;
   for (int v : valores) {
@@ -83,8 +72,8 @@ Aplicacao::Resultado Aplicacao::AtendeAjuste(const std::vector<uint8_t>& q) {
     conhecido = seletor == 0 && valor == 0 && funcao == 0;
   } else if (operacao != 0) {
     conhecido = false;
-  } else if (IndiceLimiar(seletor) >= 0 && funcao == 0) {
-    r.alterouMemoria = estado.DefineLimiar(IndiceLimiar(seletor), valor);
+  } else if (EstadoDispositivo::IndiceDoSeletor(seletor) >= 0 && funcao == 0) {
+    r.alterouMemoria = estado.DefineLimiar(EstadoDispositivo::IndiceDoSeletor(seletor), valor);
     conhecido = true;
   } else if (seletor == 0) {
     switch (funcao) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "Texto.h"
@@ -91,32 +92,41 @@ const Chave kChaves[] = {
     {"fw", 255, [](Dispositivo& d, int v) { d.Estado().firmware = static_cast<uint8_t>(v); }},
     {"flags", EstadoDispositivo::kFlagsGuardados | EstadoDispositivo::kFlagBootloader,
      [](Dispositivo& d, int v) { d.Estado().flags = static_cast<uint8_t>(v); }},
-    {"under120", 255, [](Dispositivo& d, int v) { d.Estado().limiares[0] = static_cast<uint8_t>(v); }},
-    {"over120", 255, [](Dispositivo& d, int v) { d.Estado().limiares[1] = static_cast<uint8_t>(v); }},
-    {"under220", 255, [](Dispositivo& d, int v) { d.Estado().limiares[2] = static_cast<uint8_t>(v); }},
-    {"over220", 255, [](Dispositivo& d, int v) { d.Estado().limiares[3] = static_cast<uint8_t>(v); }},
 };
+
+// The largest value of `chave` and how it is applied: a key of kChaves or a
+// threshold's name (EstadoDispositivo::Limiares, a byte). False for none.
+bool AchaChave(const std::string& chave, int& maximo, std::function<void(Dispositivo&, int)>& aplica) {
+  for (const Chave& c : kChaves) {
+    if (chave == c.nome) {
+      maximo = c.maximo;
+      aplica = c.aplica;
+      return true;
+    }
+  }
+  const int i = EstadoDispositivo::IndiceDoNome(chave);
+  if (i < 0) return false;
+  maximo = 255;
+  aplica = [i](Dispositivo& d, int v) { d.Estado().limiares[i] = static_cast<uint8_t>(v); };
+  return true;
+}
 
 // Values of "set" bypass the device's acceptance ranges: they are what its
 // memory holds, for example a threshold the window must show as it is.
 int Ajuste(const Args& a, Dispositivo& d, std::string& mensagem) {
-  static const char kUso[] =
-      "set v1|v2|f1|f2|model|hw|fw|flags|under120|over120|under220|over220|serial VALUE";
+  static const char kUso[] = "set v1|v2|f1|f2|model|hw|fw|flags|THRESHOLD|serial VALUE";
   if (a.size() != 2) return Invalido(kUso, mensagem);
   const std::string& chave = a[0];
   if (chave == "serial") {
     if (a[1].size() > EstadoDispositivo::kTamanhoSerie) return Invalido(kUso, mensagem);
     d.Estado().DefineSerie(a[1]);
   } else {
-    const Chave* achada = nullptr;
-    for (const Chave& c : kChaves) {
-      if (chave == c.nome) achada = &c;
-    }
-    int v = 0;
-    if (!achada || !LeInteiro(a[1], 0, achada->maximo, v) ||
+    int maximo = 0, v = 0;
+    std::function<void(Dispositivo&, int)> aplica;
+    if (!AchaChave(chave, maximo, aplica) || !LeInteiro(a[1], 0, maximo, v) ||
         (chave == "flags" && (v & EstadoDispositivo::kFlagReset)))
       return Invalido(kUso, mensagem);
-    achada->aplica(d, v);
+    aplica(d, v);
   }
   d.SalvaEstado();
   mensagem = chave + " = " + a[1];
@@ -223,13 +233,14 @@ int Situacao(const Args& a, Dispositivo& d, std::string& mensagem) {
   if (!a.empty()) return Invalido("status", mensagem);
   const EstadoDispositivo& e = d.Estado();
   char texto[256];
-  std::snprintf(texto, sizeof texto,
-                "%s; model %d, hw %d, fw %d, flags 0x%02X, thresholds %d %d %d %d, serial %s",
+  std::snprintf(texto, sizeof texto, "%s; model %d, hw %d, fw %d, flags 0x%02X, thresholds",
                 d.ModoAtual() == Dispositivo::Modo::APLICACAO ? "application" : "bootloader",
-                e.modelo, e.hardware, e.firmware, e.flags, e.limiares[0], e.limiares[1],
-                e.limiares[2], e.limiares[3],
-                Imprimivel(std::vector<uint8_t>(e.serie.begin(), e.serie.end())).c_str());
-  mensagem = std::string(texto) + "; faults: " + d.Falhas().Descricao();
+                e.modelo, e.hardware, e.firmware, e.flags);
+  mensagem = texto;
+  for (size_t i = 0; i < EstadoDispositivo::Limiares().size(); ++i)
+    mensagem += " " + std::to_string(e.limiares[i]);
+  mensagem += ", serial " + Imprimivel(std::vector<uint8_t>(e.serie.begin(), e.serie.end())) +
+              "; faults: " + d.Falhas().Descricao();
   return Cenario::kOk;
 }
 
@@ -266,7 +277,7 @@ const Comando kComandos[] = {
     {"input2", "on|off|low|high", "the same for REDE 2", Entrada2},
     {"load", "WATTS [VA]", "load on the output (VA defaults to a power factor of 0.92)", Carga},
     {"short", "on|off", "short circuit on the output (shuts it down) / removed", Curto},
-    {"set", "KEY VALUE", "v1 v2 f1 f2 (tenths), model hw fw flags under120 over120 under220 over220 serial", Ajuste},
+    {"set", "KEY VALUE", "v1 v2 f1 f2 (tenths), model hw fw flags, a threshold by its option's name, serial", Ajuste},
     {"jitter", "TENTHS", "largest noise on the voltage readings (default 3)", Ruido},
     {"freeze-noise", "", "exact measurements (jitter 0)", CongelaRuido},
     {"silent", "on|off", "the device answers nothing", Silencio},

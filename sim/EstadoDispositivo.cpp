@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "FormatoZQX.h"
@@ -15,30 +16,46 @@ namespace zqxsim {
 namespace {
 constexpr uint8_t kTipoResposta = 0x53;
 
-// Names of the thresholds in the state file, in record order (the same words
-// as the command-line options).
-const char* const kNomesLimiares[4] = {"under120", "over120", "under220", "over220"};
+const EstadoDispositivo::Limiar kLimiares[] = {
+    {0x02, "under120", "under-voltage threshold, 120 V networks", 80, 115, 100},
+    {0x04, "over120", "over-voltage threshold, 120 V networks", 125, 150, 135},
+    {0x08, "under220", "under-voltage threshold, 220 V networks", 160, 210, 190},
+    {0x10, "over220", "over-voltage threshold, 220 V networks", 230, 260, 245},
+};
+static_assert(std::size(kLimiares) <= EstadoDispositivo::kVagasLimiares, "the record's room");
 const char* const kNomesCalibracao[2] = {"cal1", "cal2"};
 // Largest calibration, in tenths of a volt either way, the device keeps.
 constexpr int kMaiorCalibracao = 2550;
 }  // namespace
 
-void EstadoDispositivo::FaixaLimiar(int indice, int& minimo, int& maximo) {
-  static const int kFaixas[4][2] = {{80, 115}, {125, 150}, {160, 210}, {230, 260}};
-  minimo = kFaixas[indice & 3][0];
-  maximo = kFaixas[indice & 3][1];
+const std::vector<EstadoDispositivo::Limiar>& EstadoDispositivo::Limiares() {
+  static const std::vector<Limiar> todos(std::begin(kLimiares), std::end(kLimiares));
+  return todos;
+}
+
+int EstadoDispositivo::IndiceDoSeletor(uint8_t seletor) {
+  for (size_t i = 0; i < std::size(kLimiares); ++i) {
+    if (kLimiares[i].seletor == seletor) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int EstadoDispositivo::IndiceDoNome(const std::string& nome) {
+  for (size_t i = 0; i < std::size(kLimiares); ++i) {
+    if (nome == kLimiares[i].nome) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 EstadoDispositivo::EstadoDispositivo()
-    : modelo(5), hardware(2), firmware(14), flags(0), limiares{100, 135, 190, 245},
-      serie{}, calibracao{0, 0} {
+    : modelo(5), hardware(2), firmware(14), flags(0), limiares{}, serie{}, calibracao{0, 0} {
+  for (size_t i = 0; i < std::size(kLimiares); ++i) limiares[i] = kLimiares[i].padrao;
   DefineSerie("ZQX0000000000001");
 }
 
 bool EstadoDispositivo::DefineLimiar(int indice, int valor) {
-  int minimo = 0, maximo = 0;
-  FaixaLimiar(indice, minimo, maximo);
-  if (valor < minimo || valor > maximo) return false;
+  const Limiar& limiar = kLimiares[indice];
+  if (valor < limiar.minimo || valor > limiar.maximo) return false;
   limiares[indice] = static_cast<uint8_t>(valor);
   return true;
 }
@@ -52,7 +69,6 @@ void EstadoDispositivo::DefineSerie(const std::string& texto) {
 std::vector<uint8_t> EstadoDispositivo::RegistroStatus(uint8_t extras) const {
   std::vector<uint8_t> carga = {modelo, hardware, firmware, static_cast<uint8_t>(flags | extras), 0};
   carga.insert(carga.end(), limiares.begin(), limiares.end());
-  carga.insert(carga.end(), 4, 0);
   carga.insert(carga.end(), serie.begin(), serie.end());
   return MontaQuadroZQX(kTipoResposta, carga);
 }
@@ -64,7 +80,8 @@ int EstadoDispositivo::Salva(const std::string& caminho) const {
     out << "# zqx-sim device memory\n"
         << "model=" << int{modelo} << "\nhw=" << int{hardware} << "\nfw=" << int{firmware}
         << "\nflags=" << int{static_cast<uint8_t>(flags & kFlagsGuardados)} << "\n";
-    for (int i = 0; i < 4; ++i) out << kNomesLimiares[i] << "=" << int{limiares[i]} << "\n";
+    for (size_t i = 0; i < std::size(kLimiares); ++i)
+      out << kLimiares[i].nome << "=" << int{limiares[i]} << "\n";
     out << "serial=" << ParaHex(std::vector<uint8_t>(serie.begin(), serie.end())) << "\n";
     for (int i = 0; i < 2; ++i) out << kNomesCalibracao[i] << "=" << calibracao[i] << "\n";
     out.close();
@@ -87,7 +104,7 @@ int EstadoDispositivo::Carrega(const std::string& caminho, std::string& erro) {
   EstadoDispositivo lido = *this;
   std::map<std::string, uint8_t*> bytes = {
       {"model", &lido.modelo}, {"hw", &lido.hardware}, {"fw", &lido.firmware}};
-  for (int i = 0; i < 4; ++i) bytes[kNomesLimiares[i]] = &lido.limiares[i];
+  for (size_t i = 0; i < std::size(kLimiares); ++i) bytes[kLimiares[i].nome] = &lido.limiares[i];
   std::string linha;
   for (int numero = 1; std::getline(in, linha); ++numero) {
     if (linha.empty() || linha[0] == '#') continue;

@@ -29,25 +29,43 @@ class EstadoDispositivo {
 
   static constexpr size_t kTamanhoSerie = 16;
 
-  // Threshold index: the order of the four thresholds in the status record.
-  enum Limiar { SUBTENSAO_120 = 0, SOBRETENSAO_120, SUBTENSAO_220, SOBRETENSAO_220 };
+  // A threshold the device keeps: the selector of its setting frame (offset
+  // 4), its name in the state file, in the scenario's "set" and as a
+  // command-line option, the option's help, the volts the device accepts and
+  // its factory value.
+  struct Limiar {
+    uint8_t seletor;
+    const char* nome;
+    const char* descricao;
+    int minimo, maximo, padrao;
+  };
+  // The record's room for thresholds (positions 8 to 15).
+  static constexpr size_t kVagasLimiares = 8;
+  using ValoresLimiares = std::array<uint8_t, kVagasLimiares>;
 
-  // Volts the device accepts for threshold `indice` (0 to 3): under-voltage at
-  // 120 V 80..115, over-voltage at 120 V 125..150, under-voltage at 220 V
-  // 160..210, over-voltage at 220 V 230..260.
-  static void FaixaLimiar(int indice, int& minimo, int& maximo);
+  // The thresholds, in record order: under-voltage at 120 V 80..115,
+  // over-voltage at 120 V 125..150, under-voltage at 220 V 160..210,
+  // over-voltage at 220 V 230..260 (the line model reads these four by
+  // their order).
+  static const std::vector<Limiar>& Limiares();
+  // The index of the threshold whose frame carries `seletor`, or named
+  // `nome`; -1 for none.
+  static int IndiceDoSeletor(uint8_t seletor);
+  static int IndiceDoNome(const std::string& nome);
 
-  // The default device: model 5, hardware 2, firmware 14, no flags, thresholds
-  // 100, 135, 190, 245 V, serial number "ZQX0000000000001", no calibration.
+  // The default device: model 5, hardware 2, firmware 14, no flags, the
+  // thresholds' factory values (100, 135, 190, 245 V), serial number
+  // "ZQX0000000000001", no calibration.
   EstadoDispositivo();
 
-  // Sets threshold `indice` to `valor` if the device accepts it (FaixaLimiar);
+  // Sets threshold `indice` to `valor` if the device accepts it (Limiares);
   // otherwise keeps the value it holds. Returns true when accepted.
   bool DefineLimiar(int indice, int valor);
   // Stores the first 16 characters of `texto`, NUL-padded.
   void DefineSerie(const std::string& texto);
   // The status record: FF 22 53, model, hardware, firmware, flags | `extras`,
-  // 00, the four thresholds, four zeros, the 16 serial bytes, checksum, FE.
+  // 00, the thresholds' room (zeros after the last), the 16 serial bytes,
+  // checksum, FE.
   std::vector<uint8_t> RegistroStatus(uint8_t extras) const;
 
   // Writes the state file (key=value lines; written to a temporary file and
@@ -65,8 +83,8 @@ class EstadoDispositivo {
   uint8_t firmware;
   // Only kFlagsGuardados and kFlagBootloader are ever set here.
   uint8_t flags;
-  // Volts, in record order (see Limiar).
-  std::array<uint8_t, 4> limiares;
+  // Volts, in record order (Limiares); 0 past the last.
+  ValoresLimiares limiares;
   // The 16 bytes as the serial-number command carried them.
   std::array<uint8_t, kTamanhoSerie> serie;
   // Stored calibration of each input: tenths of a volt added to its reading.

@@ -1,8 +1,10 @@
 #include "Opcoes.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Cenario.h"
+#include "EstadoDispositivo.h"
 #include "Texto.h"
 #include "Versao.h"
 
@@ -53,14 +55,6 @@ const Opcao kOpcoes[] = {
        o.cfg.dispositivo.flags = static_cast<uint8_t>(n);
        return true;
      }},
-    {"--under120", "V", "under-voltage threshold, 120 V networks (default 100)",
-     [](OpcoesPrograma& o, const std::string& v) { return Byte(v, o.cfg.dispositivo.limiares[0]); }},
-    {"--over120", "V", "over-voltage threshold, 120 V networks (default 135)",
-     [](OpcoesPrograma& o, const std::string& v) { return Byte(v, o.cfg.dispositivo.limiares[1]); }},
-    {"--under220", "V", "under-voltage threshold, 220 V networks (default 190)",
-     [](OpcoesPrograma& o, const std::string& v) { return Byte(v, o.cfg.dispositivo.limiares[2]); }},
-    {"--over220", "V", "over-voltage threshold, 220 V networks (default 245)",
-     [](OpcoesPrograma& o, const std::string& v) { return Byte(v, o.cfg.dispositivo.limiares[3]); }},
     {"--link", "PATH", "also make a symbolic link PATH to the port (moved after a hang-up)",
      [](OpcoesPrograma& o, const std::string& v) { o.cfg.link = v; return !v.empty(); }},
     {"--state", "FILE", "keep the device's settings in FILE (read at start if it exists)",
@@ -105,6 +99,37 @@ const Opcao kOpcoes[] = {
      [](OpcoesPrograma& o, const std::string&) { return o.versao = true; }},
 };
 
+// An option found on the command line: whether it takes a value, and how
+// that value is applied.
+struct Achada {
+  bool temValor;
+  std::function<bool(OpcoesPrograma&, const std::string&)> aplica;
+};
+
+// The option `nome`: one of kOpcoes, or a threshold's ("--under120"). False
+// for none.
+bool Acha(const std::string& nome, Achada& achada) {
+  for (const Opcao& o : kOpcoes) {
+    if (nome == o.nome) {
+      achada = {*o.valor != '\0', o.aplica};
+      return true;
+    }
+  }
+  const int i = nome.compare(0, 2, "--") == 0 ? EstadoDispositivo::IndiceDoNome(nome.substr(2)) : -1;
+  if (i < 0) return false;
+  achada = {true, [i](OpcoesPrograma& o, const std::string& v) {
+              return Byte(v, o.cfg.dispositivo.limiares[i]);
+            }};
+  return true;
+}
+
+// A help line: the option and its value's placeholder, then what it does.
+std::string LinhaAjuda(const std::string& nome, const std::string& valor, const std::string& descricao) {
+  std::string uso = nome + (valor.empty() ? "" : " ") + valor;
+  uso.resize(std::max<size_t>(uso.size() + 1, 22), ' ');
+  return "  " + uso + descricao + "\n";
+}
+
 }  // namespace
 
 int LeOpcoes(int argc, const char* const* argv, OpcoesPrograma& opcoes, std::string& erro) {
@@ -117,15 +142,12 @@ int LeOpcoes(int argc, const char* const* argv, OpcoesPrograma& opcoes, std::str
       valor = nome.substr(igual + 1);
       nome.resize(igual);
     }
-    const Opcao* opcao = nullptr;
-    for (const Opcao& o : kOpcoes) {
-      if (nome == o.nome) opcao = &o;
-    }
-    if (!opcao) {
+    Achada opcao;
+    if (!Acha(nome, opcao)) {
       erro = "unknown option " + nome;
       return -1;
     }
-    const bool precisaValor = *opcao->valor != '\0';
+    const bool precisaValor = opcao.temValor;
     if (precisaValor && !valorJunto) {
       if (i + 1 >= argc) {
         erro = "option " + nome + " needs a value";
@@ -136,7 +158,7 @@ int LeOpcoes(int argc, const char* const* argv, OpcoesPrograma& opcoes, std::str
       erro = "option " + nome + " takes no value";
       return -1;
     }
-    if (!opcao->aplica(opcoes, valor)) {
+    if (!opcao.aplica(opcoes, valor)) {
       erro = "bad value \"" + valor + "\" for " + nome;
       return -1;
     }
@@ -172,15 +194,17 @@ std::string TextoAjuda() {
       "Scenario commands are read from standard input, one a line; messages go\n"
       "to standard error. SIGINT, SIGTERM or \"quit\" stop it.\n\nOptions:\n";
   for (const Opcao& o : kOpcoes) {
-    if (!o.descricao) continue;
-    std::string uso = std::string(o.nome) + (*o.valor ? " " : "") + o.valor;
-    uso.resize(std::max<size_t>(uso.size() + 1, 22), ' ');
-    texto += "  " + uso + o.descricao + "\n";
+    if (o.descricao) texto += LinhaAjuda(o.nome, o.valor, o.descricao);
+  }
+  std::string faixas;
+  for (const EstadoDispositivo::Limiar& l : EstadoDispositivo::Limiares()) {
+    texto += LinhaAjuda(std::string("--") + l.nome, "V",
+                        std::string(l.descricao) + " (default " + std::to_string(l.padrao) + ")");
+    faixas += "  " + std::string(l.nome) + " " + std::to_string(l.minimo) + ".." +
+              std::to_string(l.maximo) + "\n";
   }
   texto += "\nThresholds the device accepts from the monitor (others keep the value it\n"
-           "holds): under-voltage 120 V 80..115, over-voltage 120 V 125..150,\n"
-           "under-voltage 220 V 160..210, over-voltage 220 V 230..260.\n\n"
-           "Scenario commands:\n";
+           "holds):\n" + faixas + "\nScenario commands:\n";
   return texto + Cenario::Ajuda();
 }
 

@@ -25,7 +25,7 @@ int RedeEletrica::Ruido(int amplitude) {
   return std::uniform_int_distribution<int>(-amplitude, amplitude)(gerador);
 }
 
-int RedeEletrica::LeTensao(int entrada, const std::array<uint8_t, 4>& limiares) {
+int RedeEletrica::LeTensao(int entrada, const EstadoDispositivo::ValoresLimiares& limiares) {
   const Entrada& e = entradas[entrada];
   const int sub = IndiceSubtensao(e.tensao);
   int bruta = 0;
@@ -45,7 +45,7 @@ int RedeEletrica::LeFrequencia(int entrada) {
   return e.frequencia + Ruido(1);
 }
 
-RedeEletrica::Medidas RedeEletrica::Amostra(const std::array<uint8_t, 4>& limiares,
+RedeEletrica::Medidas RedeEletrica::Amostra(const EstadoDispositivo::ValoresLimiares& limiares,
                                             int preferida) {
   Medidas m;
   for (int i = 0; i < 2; ++i) {

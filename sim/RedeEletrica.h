@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <random>
 
+#include "EstadoDispositivo.h"
+
 namespace zqxsim {
 
 class RedeEletrica {
@@ -52,10 +54,11 @@ class RedeEletrica {
   // `semente` seeds the measurement noise, so a run can be repeated.
   explicit RedeEletrica(unsigned semente);
 
-  // Takes a new sample. `limiares` are the device's four thresholds in volts
-  // (record order); `preferida` is the preferred input, 1 or 2, which feeds
+  // Takes a new sample. `limiares` are the device's thresholds in volts
+  // (record order: the first four are the under- and over-voltage at 120 V,
+  // then at 220 V); `preferida` is the preferred input, 1 or 2, which feeds
   // the output while it is healthy.
-  Medidas Amostra(const std::array<uint8_t, 4>& limiares, int preferida);
+  Medidas Amostra(const EstadoDispositivo::ValoresLimiares& limiares, int preferida);
 
   // Scenario controls; `entrada` is 0 for "REDE 1" and 1 for "REDE 2".
   void DefineEstado(int entrada, EstadoEntrada estado);
@@ -88,7 +91,7 @@ class RedeEletrica {
   };
 
   // The input's reading in this sample, and its frequency.
-  int LeTensao(int entrada, const std::array<uint8_t, 4>& limiares);
+  int LeTensao(int entrada, const EstadoDispositivo::ValoresLimiares& limiares);
   int LeFrequencia(int entrada);
   // A random deviation from -amplitude to +amplitude (0 without noise).
   int Ruido(int amplitude);

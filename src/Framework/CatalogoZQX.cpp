@@ -25,11 +25,6 @@ const unsigned char FUNCAO_BOOTLOADER = 0x04;
 const unsigned char FUNCAO_REDE_PREFERENCIAL = 0x0A;
 const unsigned char FUNCAO_MODO_SOFTWARE = 0x0B;
 const unsigned char FUNCAO_RESET = 0x0C;
-// Offset 4 of the threshold frames: one bit per threshold.
-const unsigned char LIMIAR_SUBTENSAO_120 = 0x02;
-const unsigned char LIMIAR_SOBRETENSAO_120 = 0x04;
-const unsigned char LIMIAR_SUBTENSAO_220 = 0x08;
-const unsigned char LIMIAR_SOBRETENSAO_220 = 0x10;
 
 // Calibration frames.
 const unsigned char ENTRADA_1 = 0x41;  // "A"
@@ -102,24 +97,25 @@ int CatalogoZQX::PacoteReset(unsigned char* pkt) {
   return PacoteAjuste(pkt, OPERACAO_AJUSTE, 0x00, 0x00, FUNCAO_RESET);
 }
 
+int CatalogoZQX::PacoteLimiar(unsigned char* pkt, unsigned char seletor, int valor) {
+  return PacoteAjuste(pkt, OPERACAO_AJUSTE, seletor, static_cast<unsigned char>(valor & 0xFF),
+                      FUNCAO_NENHUMA);
+}
+
 int CatalogoZQX::PacoteSubtensao120(unsigned char* pkt, int valor) {
-  return PacoteAjuste(pkt, OPERACAO_AJUSTE, LIMIAR_SUBTENSAO_120,
-                      static_cast<unsigned char>(valor & 0xFF), FUNCAO_NENHUMA);
+  return PacoteLimiar(pkt, SELETOR_SUBTENSAO_120, valor);
 }
 
 int CatalogoZQX::PacoteSobretensao120(unsigned char* pkt, int valor) {
-  return PacoteAjuste(pkt, OPERACAO_AJUSTE, LIMIAR_SOBRETENSAO_120,
-                      static_cast<unsigned char>(valor & 0xFF), FUNCAO_NENHUMA);
+  return PacoteLimiar(pkt, SELETOR_SOBRETENSAO_120, valor);
 }
 
 int CatalogoZQX::PacoteSubtensao220(unsigned char* pkt, int valor) {
-  return PacoteAjuste(pkt, OPERACAO_AJUSTE, LIMIAR_SUBTENSAO_220,
-                      static_cast<unsigned char>(valor & 0xFF), FUNCAO_NENHUMA);
+  return PacoteLimiar(pkt, SELETOR_SUBTENSAO_220, valor);
 }
 
 int CatalogoZQX::PacoteSobretensao220(unsigned char* pkt, int valor) {
-  return PacoteAjuste(pkt, OPERACAO_AJUSTE, LIMIAR_SOBRETENSAO_220,
-                      static_cast<unsigned char>(valor & 0xFF), FUNCAO_NENHUMA);
+  return PacoteLimiar(pkt, SELETOR_SOBRETENSAO_220, valor);
 }
 
 int CatalogoZQX::PacoteSetaBootloader(unsigned char* pkt) {

@@ -46,10 +46,16 @@ class CatalogoZQX {
   static int PacoteRedePreferencial(unsigned char* pkt, const wxString& escolha);
   // FF 09 53 00 00 00 0C 68 FE. Returns 9.
   static int PacoteReset(unsigned char* pkt);
-  // Threshold frames: the device keeps one byte per threshold, so only the low
-  // 8 bits of `valor` are sent (256 as 0, 300 as 44); the window and zqx
-  // refuse such values before building a frame (AcoesAjuste::Recusa).
-  // Return 9.
+  // Threshold frames: FF 09 53 00 seletor valor 00 C FE, where the selector
+  // (offset 4) is the threshold's bit. The device keeps one byte per
+  // threshold, so only the low 8 bits of `valor` are sent (256 as 0, 300 as
+  // 44); the window and zqx refuse such values before building a frame
+  // (AcoesAjuste::Recusa). Return 9.
+  static constexpr unsigned char SELETOR_SUBTENSAO_120 = 0x02;
+  static constexpr unsigned char SELETOR_SOBRETENSAO_120 = 0x04;
+  static constexpr unsigned char SELETOR_SUBTENSAO_220 = 0x08;
+  static constexpr unsigned char SELETOR_SOBRETENSAO_220 = 0x10;
+  static int PacoteLimiar(unsigned char* pkt, unsigned char seletor, int valor);
   static int PacoteSubtensao120(unsigned char* pkt, int valor);
   static int PacoteSobretensao120(unsigned char* pkt, int valor);
   static int PacoteSubtensao220(unsigned char* pkt, int valor);

@@ -51,6 +51,12 @@ const int PERIODO_PORTAS_MS = 1000;
 // The panel that holds every control, and the window's client area.
 const wxSize TAMANHO_PAINEL(764, 664);
 const int LIMIAR_MAXIMO = 1000;
+// The PARÂMETROS box: where it stands, and its rows, one a threshold (its
+// button, then its spinner), from the first row's top down.
+const int X_PARAMETROS = 376;
+const int Y_PARAMETROS = 192;
+const int TOPO_LINHAS_PARAMETROS = 20;
+const int ALTURA_LINHA_PARAMETROS = 34;
 const int ESCALA_GAUGE = 100;
 
 const wchar_t* const TEXTO_PRONTO = L"Pronto";
@@ -79,6 +85,12 @@ using A = AcoesAjuste;
 
 // The label of a setting's control: its row's.
 const wchar_t* Rotulo(A::Acao acao) { return A::Da(acao).rotulo; }
+
+// The PARÂMETROS box holds its rows and a margin below them.
+int AlturaParametros() {
+  return TOPO_LINHAS_PARAMETROS + 8 +
+         ALTURA_LINHA_PARAMETROS * static_cast<int>(AcoesAjuste::Limiares().size());
+}
 
 wxPoint Posicao(const Linha& l) { return wxPoint(l.x, l.y); }
 wxSize Tamanho(const Linha& l) { return wxSize(l.largura, l.altura); }
@@ -178,6 +190,12 @@ void MonitorFrm::Instala(MonitorFrm& janela, const Controle& linha) {
   AplicaEstado(controle, linha);
 }
 
+template <MonitorFrm::Tipo K>
+void MonitorFrm::InstalaSemMembro(MonitorFrm& janela, const Controle& linha) {
+  using T = typename ClasseDe<K>::tipo;
+  AplicaEstado(Novo(static_cast<T*>(nullptr), janela.WxPanel1, linha), linha);
+}
+
 #define CONTROLE(tipo, membro) &MonitorFrm::Instala<MonitorFrm::tipo, &MonitorFrm::membro>, #membro
 
 const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
@@ -186,10 +204,11 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
   // fonts (buttons and choices 30 px high, spinners 34, whole texts on every
   // label and button); the layout test checks that no text is clipped, every
   // control lies in its box and nothing overlaps.
-  static const std::vector<Controle> tabela = {
+  static const std::vector<Controle> tabela = [] {
+    std::vector<Controle> linhas = {
       // Group boxes: siblings of the controls they frame, not their parents.
       {CONTROLE(CAIXA, WxStaticBoxParametros), ID_WXSTATICBOXPARAMETROS, L"PARÂMETROS",
-       376, 192, 380, 164, 0, 0, DESABILITADO, "groupBox"},
+       X_PARAMETROS, Y_PARAMETROS, 380, AlturaParametros(), 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxMedicoes), ID_WXSTATICBOXMEDICOES, L"MEDIÇÕES ONLINE",
        376, 368, 380, 287, 0, 0, DESABILITADO, "groupBox"},
       {CONTROLE(CAIXA, WxStaticBoxPorta), ID_WXSTATICBOXPORTA, L"PORTA",
@@ -215,22 +234,11 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        456, 56, 170, 30, 0, 0, DESABILITADO, nullptr},
       {CONTROLE(BOTAO, WxButton5), ID_WXBUTTON5, Rotulo(A::RESET),
        456, 88, 292, 30, 0, 0, DESABILITADO, nullptr},
-      {CONTROLE(GIRO, WxSpinCtrl1), ID_WXSPINCTRL1, L"0",
-       616, 212, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
-      {CONTROLE(BOTAO, WxButton6), ID_WXBUTTON6, Rotulo(A::SUBTENSAO_120),
-       392, 213, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
-      {CONTROLE(BOTAO, WxButton8), ID_WXBUTTON8, Rotulo(A::SUBTENSAO_220),
-       393, 281, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
-      {CONTROLE(BOTAO, WxButton9), ID_WXBUTTON9, Rotulo(A::SOBRETENSAO_220),
-       392, 315, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
-      {CONTROLE(GIRO, WxSpinCtrlSobretensao120), ID_WXSPINCTRLSOBRETENSAO120, L"0",
-       616, 246, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
-      {CONTROLE(GIRO, WxSpinCtrlSubtensao220), ID_WXSPINCTRLSUBTENSAO220, L"0",
-       616, 280, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
-      {CONTROLE(GIRO, WxSpinCtrlSobretensao220), ID_WXSPINCTRLSOBRETENSAO220, L"0",
-       616, 314, 124, 34, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"},
-      {CONTROLE(BOTAO, WxButton7), ID_WXBUTTON7, Rotulo(A::SOBRETENSAO_120),
-       392, 247, 200, 32, ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, nullptr},
+    };
+    // The thresholds' rows here, for the tab order.
+    const std::vector<Controle> limiares = LinhasLimiares();
+    linhas.insert(linhas.end(), limiares.begin(), limiares.end());
+    linhas.insert(linhas.end(), {
       {CONTROLE(ESCOLHA, WxChoice2), ID_WXCHOICE2, L"",
        634, 21, 114, 30, 0, 0, 0, nullptr},
       {CONTROLE(ESCOLHA, WxChoice3), ID_WXCHOICE3, L"",
@@ -327,9 +335,28 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
       // "CONECTA"; four lines, room for a long port name.
       {CONTROLE(ROTULO, WxStaticTextAviso), ID_WXSTATICTEXTAVISO, L"",
        8, 6, 345, 72, 0, wxST_NO_AUTORESIZE, VERMELHO, nullptr},
-  };
+    });
+    return linhas;
+  }();
   return tabela;
 }
+
+std::vector<MonitorFrm::Controle> MonitorFrm::LinhasLimiares() {
+  std::vector<Controle> linhas;
+  int y = Y_PARAMETROS + TOPO_LINHAS_PARAMETROS;
+  for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
+    if (l.tipo != AcoesAjuste::LIMIAR) continue;
+    linhas.push_back({&MonitorFrm::InstalaSemMembro<BOTAO>, l.nome, l.botao, l.rotulo,
+                      X_PARAMETROS + 16, y + 1, 200, 32, ID_WXSTATICBOXPARAMETROS, 0,
+                      DESABILITADO, nullptr});
+    linhas.push_back({&MonitorFrm::InstalaSemMembro<GIRO>, l.nome, l.controle, L"0",
+                      X_PARAMETROS + 240, y, 124, ALTURA_LINHA_PARAMETROS,
+                      ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"});
+    y += ALTURA_LINHA_PARAMETROS;
+  }
+  return linhas;
+}
+
 
 #undef CONTROLE
 
@@ -426,6 +453,7 @@ void MonitorFrm::CreateGUIControls() {
   WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), TAMANHO_PAINEL,
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
+  LigaAjustes();
   // The fast timer wakes the toolkit 200 times a second, and after every wake
   // the toolkit would send an idle event and an update-UI event to each of the
   // window's some 70 controls. No control needs idle events, and the panel's
@@ -762,23 +790,38 @@ void MonitorFrm::WxButton1Click(wxCommandEvent&) {
   }
 }
 
-// The setting actions: each reads its control at the moment of the click and
-// sends its row of AcoesAjuste (EnviaAjuste).
-void MonitorFrm::WxButton2Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::MODO_SOFTWARE); }
-void MonitorFrm::WxButton3Click1(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::MODO_OEM); }
-void MonitorFrm::WxButton4Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::REDE_PREFERENCIAL); }
-void MonitorFrm::WxButton5Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::RESET); }
-void MonitorFrm::WxButton6Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SUBTENSAO_120); }
-void MonitorFrm::WxButton7Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SOBRETENSAO_120); }
-void MonitorFrm::WxButton8Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SUBTENSAO_220); }
-void MonitorFrm::WxButton9Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::SOBRETENSAO_220); }
-// A toggle sends on every click, pressing or releasing; its state means nothing.
-void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_1); }
-void MonitorFrm::WxButton15Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_1); }
-void MonitorFrm::WxButton16Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_1); }
-void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::CALIBRA_ENTRADA_2); }
-void MonitorFrm::WxButton19Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::ZERA_ENTRADA_2); }
-void MonitorFrm::WxButton20Click(wxCommandEvent&) { EnviaAjuste(AcoesAjuste::GRAVA_ENTRADA_2); }
+void MonitorFrm::LigaAjustes() {
+  for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
+    if (l.disparo == AcoesAjuste::CLIQUE) {
+      Bind(wxEVT_BUTTON, &MonitorFrm::AjusteDisparado, this, l.botao);
+    } else if (l.disparo == AcoesAjuste::ALTERNANCIA) {
+      // A toggle sends on every click, pressing or releasing; its state means nothing.
+      Bind(wxEVT_TOGGLEBUTTON, &MonitorFrm::AjusteDisparado, this, l.botao);
+    }
+  }
+}
+
+void MonitorFrm::AjusteDisparado(wxCommandEvent& event) {
+  EnviaAjuste(AcoesAjuste::DoBotao(event.GetId())->acao);
+  // On to the button's own handler in the event table, which only consumes it.
+  event.Skip();
+}
+
+// The setting buttons' handlers: AjusteDisparado has sent the setting.
+void MonitorFrm::WxButton2Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton3Click1(wxCommandEvent&) {}
+void MonitorFrm::WxButton4Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton5Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton6Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton7Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton8Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton9Click(wxCommandEvent&) {}
+void MonitorFrm::WxToggleButton1Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton15Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton16Click(wxCommandEvent&) {}
+void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton19Click(wxCommandEvent&) {}
+void MonitorFrm::WxButton20Click(wxCommandEvent&) {}
 
 AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) const {
   switch (linha.tipo) {

@@ -76,7 +76,10 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // Bits of Controle::estado.
   static const unsigned OCULTO = 1, DESABILITADO = 2, NEGRITO = 4, PRETO = 8, FONTE12 = 16,
                         VERMELHO = 32;
-  // The layout, boxes first, then the controls in creation order.
+  // The layout, boxes first, then the controls in creation order. The
+  // thresholds' buttons and spinners come from the settings table
+  // (AcoesAjuste's LIMIAR rows, one row of PARÂMETROS each, in its order),
+  // the box as tall as they need.
   static const std::vector<Controle>& Controles();
 
   // Builds the window (controls, menus, file dialog, the log on "ZQXLog.txt"),
@@ -111,6 +114,19 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // match (checked when the table compiles).
   template <Tipo K, auto Membro>
   static void Instala(MonitorFrm& janela, const Controle& linha);
+  // Controle::instala for a control the window reaches by its id only.
+  template <Tipo K>
+  static void InstalaSemMembro(MonitorFrm& janela, const Controle& linha);
+  // The rows of the thresholds' buttons and spinners (Controles).
+  static std::vector<Controle> LinhasLimiares();
+  // Binds the event of every setting sent by a click or a toggle
+  // (AcoesAjuste's CLIQUE and ALTERNANCIA rows) to AjusteDisparado: a row
+  // added to the table needs no handler of its own. The serial box's Enter
+  // has its own (WxEdit4Enter1).
+  void LigaAjustes();
+  // Sends the setting of the button clicked (EnviaAjuste), then lets the
+  // event reach the button's own handler in the event table.
+  void AjusteDisparado(wxCommandEvent& event);
 
   // The enable list (AcoesAjuste::BotoesHabilitacao): the buttons a running
   // group disables, always in the same order.
@@ -274,14 +290,6 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   wxButton* WxButton3;
   wxButton* WxButton4;
   wxButton* WxButton5;
-  wxSpinCtrl* WxSpinCtrl1;
-  wxButton* WxButton6;
-  wxButton* WxButton8;
-  wxButton* WxButton9;
-  wxSpinCtrl* WxSpinCtrlSobretensao120;
-  wxSpinCtrl* WxSpinCtrlSubtensao220;
-  wxSpinCtrl* WxSpinCtrlSobretensao220;
-  wxButton* WxButton7;
   wxChoice* WxChoice2;
   wxChoice* WxChoice3;
   wxChoice* WxChoice4;

@@ -4,6 +4,7 @@
 // Record layout, counted from the frame's start byte:
 //   3 model code, 4 hardware version, 5 firmware version, 6 flags,
 //   8..11 the four voltage thresholds (under/over 120 V, under/over 220 V),
+//   12..15 zeros, room for four more thresholds,
 //   16..31 the serial number, ASCII, ended by a NUL or by position 32.
 // The record is not checked for length or type: positions a short record does
 // not reach read as 0.
@@ -35,8 +36,10 @@ class RegistroStatus {
   int VersaoFirmware() const { return versaoFirmware; }
   int Flags() const { return flags; }
   bool BootloaderHabilitado() const { return (flags & FLAG_BOOTLOADER) != 0; }
-  // Thresholds in record order: 0 under-voltage 120 V, 1 over-voltage 120 V,
-  // 2 under-voltage 220 V, 3 over-voltage 220 V. 0 for any other index.
+  // Thresholds in record order, from position 8: 0 under-voltage 120 V,
+  // 1 over-voltage 120 V, 2 under-voltage 220 V, 3 over-voltage 220 V; 4 to 7
+  // the room after them (AcoesAjuste's rows say which the device uses). 0 for
+  // any other index.
   int Limiar(int indice) const;
   // The serial number's bytes (at most 16, NUL-terminated).
   const char* NumeroSerie() const { return numeroSerie; }
@@ -67,7 +70,8 @@ class RegistroStatus {
   static constexpr const char* ARQUIVO_MODELOS = "Upsconstraints.xml";
 
  private:
-  static const int NUMERO_LIMIARES = 4;
+  // Positions 8 to 15.
+  static const int NUMERO_LIMIARES = 8;
 
   wxString TextoFlag(int bit, const wchar_t* ligado, const wchar_t* desligado) const;
 

@@ -148,9 +148,9 @@ TEST_F(Limiares, EnviamOValorEMostramOQueODispositivoGuardou) {
   };
   for (const AcaoTabela& a : acoes) {
     ASSERT_NO_FATAL_FAILURE(Executa(a));
-    // All four spinners show the device's four thresholds.
+    // Every spinner shows the device's threshold.
     const auto guardados = dispositivo.Sim().Ajustes().limiares;
-    for (size_t i = 0; i < guardados.size(); ++i) {
+    for (size_t i = 0; i < Janela::Limiares().size(); ++i) {
       EXPECT_EQ(janela->Valor(Janela::Limiares()[i]), guardados[i]) << a.nome << ", threshold " << i;
     }
   }

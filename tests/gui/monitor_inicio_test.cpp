@@ -172,8 +172,10 @@ bool Contem(const wxRect& fora, const wxRect& dentro) {
 
 // Every visible control: its text fits (width, and height for labels; buttons,
 // choices, spinners and text boxes are at least as tall as GTK draws their
-// text unclipped), it lies inside its group box and the panel, and no two
-// controls overlap. Checked with the longest texts the labels ever show.
+// text unclipped), it lies inside its group box and the panel, no two
+// controls overlap, and no group box runs into another beside it (the
+// diagram's box lies within the measurements'). Checked with the longest
+// texts the labels ever show.
 TEST(Layout, NadaCortadoNemSobreposto) {
   Janela j;
   const struct {
@@ -221,11 +223,13 @@ TEST(Layout, NadaCortadoNemSobreposto) {
 
   for (size_t a = 0; a < visiveis.size(); ++a) {
     for (size_t b = a + 1; b < visiveis.size(); ++b) {
-      const bool caixaA = dynamic_cast<wxStaticBox*>(j.Controle(visiveis[a].first->id));
-      const bool caixaB = dynamic_cast<wxStaticBox*>(j.Controle(visiveis[b].first->id));
-      if (caixaA || caixaB) continue;
+      const M::Controle& la = *visiveis[a].first;
+      const M::Controle& lb = *visiveis[b].first;
+      const bool caixaA = dynamic_cast<wxStaticBox*>(j.Controle(la.id));
+      const bool caixaB = dynamic_cast<wxStaticBox*>(j.Controle(lb.id));
+      if (caixaA != caixaB || la.caixa == lb.id || lb.caixa == la.id) continue;
       EXPECT_FALSE(visiveis[a].second.Intersects(visiveis[b].second))
-          << visiveis[a].first->membro << " overlaps " << visiveis[b].first->membro;
+          << la.membro << " overlaps " << lb.membro;
     }
   }
 }

@@ -56,6 +56,17 @@ TEST(RegistroStatus, ValoresDoRegistro) {
   EXPECT_TRUE(Decodifica(Registro(5, 2, 15, 0x10)).BootloaderHabilitado());
 }
 
+// Positions 12 to 15 are the room for more thresholds: indices 4 to 7 read
+// them, and no index reaches the serial number after them.
+TEST(RegistroStatus, LimiaresAlemDosQuatro) {
+  std::vector<unsigned char> bytes = Registro(5, 2, 15, 0, "ABC", {90, 140, 200, 250});
+  for (int i = 0; i < 4; ++i) bytes[12 + i] = static_cast<unsigned char>(61 + i);
+  const RegistroStatus r = Decodifica(bytes);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r.Limiar(4 + i), 61 + i) << "index " << 4 + i;
+  EXPECT_EQ(r.Limiar(3), 250);
+  EXPECT_EQ(r.Limiar(8), 0) << "position 16 is the serial number's";
+}
+
 // Bit 0x10 of the flags alone says the bootloader is enabled, whatever the
 // other bits; a missing reply reads as no flags.
 TEST(RegistroStatus, BitDoBootloader) {
