@@ -81,6 +81,8 @@ const std::vector<CasoQuadro>& Quadros() {
        "FF 09 53 00 08 00 00 64 FE"},
       {"sobretensao 220 = 255", [](unsigned char* p) { return C::PacoteSobretensao220(p, 255); },
        "FF 09 53 00 10 FF 00 6B FE"},
+      {"any threshold's selector, its value's low byte",
+       [](unsigned char* p) { return C::PacoteLimiar(p, 0x20, 356); }, "FF 09 53 00 20 64 00 E0 FE"},
       {"bootloader", [](unsigned char* p) { return C::PacoteSetaBootloader(p); }, "FF 09 53 00 00 55 04 B5 FE"},
       {"calibra 1 127.3", [](unsigned char* p) { return C::PacoteCalibraEntrada1(p, "127.3"); },
        "FF 0B 41 03 54 7F 03 00 00 25 FE"},
