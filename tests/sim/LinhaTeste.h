@@ -17,9 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "EstadoDispositivo.h"
+
 namespace zqxtest {
 
 using Bytes = std::vector<uint8_t>;
+
+// Where the serial number starts in the status record.
+constexpr size_t kInicioSerie = 16;
 
 // Every wait for something the simulator must send.
 constexpr std::chrono::milliseconds kLimite{5000};
@@ -37,12 +42,17 @@ inline Bytes ComChecksum(Bytes inicio) {
   return inicio;
 }
 
-// The status record the device should answer with.
+// The status record the device should answer with: `limiares` are its first
+// thresholds; any further threshold the device keeps holds its factory value
+// (a threshold added to the simulator's table leaves these tests as they
+// are), and zeros fill the record's room up to the serial number.
 inline Bytes RegistroEsperado(uint8_t modelo, uint8_t hw, uint8_t fw, uint8_t flags,
                               const Bytes& limiares, const std::string& serie16) {
   Bytes r = {0xFF, 34, 0x53, modelo, hw, fw, flags, 0};
   r.insert(r.end(), limiares.begin(), limiares.end());
-  r.insert(r.end(), 4, 0);
+  const std::vector<zqxsim::EstadoDispositivo::Limiar>& todos = zqxsim::EstadoDispositivo::Limiares();
+  for (size_t i = limiares.size(); i < todos.size(); ++i) r.push_back(static_cast<uint8_t>(todos[i].padrao));
+  r.resize(kInicioSerie, 0);
   r.insert(r.end(), serie16.begin(), serie16.end());
   r.resize(32, 0);
   return ComChecksum(r);

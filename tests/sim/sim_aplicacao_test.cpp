@@ -20,7 +20,7 @@ class Aplicacao : public zqxtest::SimuladorNaLinha {
  protected:
   void SetUp() override {
     zqxsim::Configuracao cfg;
-    cfg.dispositivo.limiares = {90, 135, 190, 245};
+    cfg.dispositivo.limiares[0] = 90;
     Inicia(cfg);
   }
 };
