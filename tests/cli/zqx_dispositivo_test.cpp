@@ -159,7 +159,8 @@ TEST_F(Zqx_, CadaAjusteConfirmadoPeloDispositivo) {
   }
   const zqxsim::EstadoDispositivo d = sim->Ajustes();
   EXPECT_EQ(d.flags, 0x03) << "OEM and REDE 2 on, software mode off again";
-  EXPECT_EQ(d.limiares, (zqxsim::EstadoDispositivo::ValoresLimiares{90, 140, 200, 250}));
+  EXPECT_EQ(std::vector<int>(d.limiares.begin(), d.limiares.begin() + 4),
+            (std::vector<int>{90, 140, 200, 250}));
   EXPECT_EQ(std::string(d.serie.begin(), d.serie.end()), "1234567890123456");
   // The stored adjustments, in tenths: 219.0 V on the 220.0 V input 1 and
   // 221.3 V on the 219.0 V input 2 (the resets drop only the running
