@@ -980,7 +980,8 @@ const RegistroStatus* MonitorFrm::RegistroParaPerfil() {
     RegistraLinha("[MonitorFrm::RegistroParaPerfil]Perfil em aplicação: nada feito");
     return nullptr;
   }
-  const RegistroStatus* registro = Controlador->Conectado() ? Controlador->UltimoRegistro() : nullptr;
+  const RegistroStatus* registro =
+      Controlador->Conectado() ? Controlador->UltimoRegistro() : nullptr;
   if (registro == nullptr) {
     wxMessageBox(wxString::FromUTF8("Conecte o Nobreak: o perfil é o dos ajustes do aparelho "
                                     "conectado."),

@@ -88,8 +88,9 @@ bool PerfilAjustes::Le(const wxString& caminho, PerfilAjustes* perfil, wxString*
     return false;
   }
   if (raiz->GetName() != RAIZ) {
-    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não é um perfil de ajustes (a raiz é <") +
-              raiz->GetName() + wxString::FromUTF8(">, não <zqxperfil>)");
+    *recusa = Onde(caminho, nullptr) +
+              wxString::FromUTF8(" não é um perfil de ajustes (a raiz é <") + raiz->GetName() +
+              wxString::FromUTF8(">, não <zqxperfil>)");
     return false;
   }
   const wxString versao = raiz->GetAttribute("versao");

@@ -486,7 +486,8 @@ std::string LinhaComandoZqx::Uso(Pedido::Comando comando) {
 std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
   if (const Grupo* g = GrupoDe(comando)) {
     return Uso(comando) + "\n\n" + Paragrafo("", g->descricao, 0) + "\nComandos:\n" +
-           Subcomandos(*g, "", [](const Definicao& d) { return "  zqx " + std::string(d.uso) + "\n"; }) +
+           Subcomandos(*g, "",
+                       [](const Definicao& d) { return "  zqx " + std::string(d.uso) + "\n"; }) +
            "\nUse " +
            Subcomandos(*g, " ou ",
                        [](const Definicao& d) { return "\"zqx " + NomeComando(d) + " --help\""; }) +

@@ -130,9 +130,10 @@ TEST_F(ZqxPerfil, PerfilRuimNaoEnviaNada) {
                                       " <ajuste nome=\"modo-oem\" valor=\"ativar\"/>\n"
                                       " <ajuste nome=\"sobretensao-220\" valor=\"256\"/>\n"
                                       "</zqxperfil>\n";
-  std::ofstream("serie.zqxperfil") << "<zqxperfil versao=\"1\">\n"
-                                      " <ajuste nome=\"numero-serie\" valor=\"ZQX0000000000002\"/>\n"
-                                      "</zqxperfil>\n";
+  std::ofstream("serie.zqxperfil")
+      << "<zqxperfil versao=\"1\">\n"
+         " <ajuste nome=\"numero-serie\" valor=\"ZQX0000000000002\"/>\n"
+         "</zqxperfil>\n";
   const struct {
     const char* arquivo;
     const char* erro;

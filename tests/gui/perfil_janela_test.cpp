@@ -131,7 +131,8 @@ TEST(PerfilJanela, PerfilRecusadoOuSemMudancas) {
        "<zqxperfil versao=\"1\">\n"
        "<ajuste nome=\"modo-oem\" valor=\"ativar\"/>\n"
        "<ajuste nome=\"subtensao-120\" valor=\"256\"/>\n</zqxperfil>\n",
-       "O perfil ", ", linha 3: valor inválido para subtensao-120: \"256\" (volts, um número inteiro de 0 a "
+       "O perfil ",
+       ", linha 3: valor inválido para subtensao-120: \"256\" (volts, um número inteiro de 0 a "
        "255); nada foi enviado."},
       {"igual.zqxperfil",
        "<zqxperfil versao=\"1\">\n"
