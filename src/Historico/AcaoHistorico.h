@@ -35,6 +35,9 @@ struct AcaoHistorico {
   static constexpr const char* FLASH = "flash";
   static constexpr const char* RUN = "run";
   static constexpr const char* PACOTE = "pacote";
+  // A settings profile saved from a device or applied to one (zqx perfil);
+  // the window records each setting a profile applies as a SET.
+  static constexpr const char* PERFIL = "perfil";
   // The "versao" of the JSON object: raised only when a field changes meaning
   // or goes away; new fields may appear without it.
   static constexpr int VERSAO_FORMATO = 1;

@@ -1,6 +1,8 @@
 #include "ConteudoAcao.h"
 
+#include "AplicacaoPerfil.h"
 #include "Bootloader.h"
+#include "PerfilAjustes.h"
 #include "RegistroStatus.h"
 
 using Json = nlohmann::ordered_json;
@@ -42,3 +44,26 @@ Json ConteudoAcao::PedidoPacote(const std::string& imagem, int modelo, int hardw
 }
 
 Json ConteudoAcao::PacoteConfirmado(int linhas) { return {{"linhas", linhas}}; }
+
+Json ConteudoAcao::PedidoPerfil(const std::string& operacao, const std::string& perfil) {
+  return {{"operacao", operacao}, {"perfil", perfil}};
+}
+
+Json ConteudoAcao::PerfilSalvo(const PerfilAjustes& perfil) {
+  Json ajustes = Json::object();
+  // ::PedidoAjuste: inside the class the name is its SET method.
+  for (const ::PedidoAjuste& a : perfil.Ajustes()) ajustes[a.Nome()] = a.Argumento();
+  return {{"ajustes", ajustes}};
+}
+
+Json ConteudoAcao::PerfilAplicado(const AplicacaoPerfil& aplicacao) {
+  Json ajustes = Json::array();
+  for (const AplicacaoPerfil::Mudanca& m : aplicacao.Mudancas()) {
+    ajustes.push_back({{"ajuste", m.ajuste.Nome()},
+                       {"pedido", m.ajuste.Argumento()},
+                       {"antes", m.antes.utf8_string()},
+                       {"depois", m.depois.utf8_string()},
+                       {"resultado", AplicacaoPerfil::TextoEstado(m.estado).utf8_string()}});
+  }
+  return {{"ajustes", ajustes}};
+}

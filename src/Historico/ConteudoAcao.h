@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+class AplicacaoPerfil;
 class Bootloader;
+class PerfilAjustes;
 class RegistroStatus;
 
 class ConteudoAcao {
@@ -43,6 +45,18 @@ class ConteudoAcao {
                                              int firmware, const std::string& pacote);
   // PACOTE: {"linhas"}: the lines the package holds.
   static nlohmann::ordered_json PacoteConfirmado(int linhas);
+  // PERFIL: {"operacao", "perfil"}: "salvar" or "aplicar", and the profile's
+  // path.
+  static nlohmann::ordered_json PedidoPerfil(const std::string& operacao,
+                                             const std::string& perfil);
+  // PERFIL salvar: {"ajustes": {name: value}}: each setting written, by its
+  // zqx name, with its value as `zqx set` takes it.
+  static nlohmann::ordered_json PerfilSalvo(const PerfilAjustes& perfil);
+  // PERFIL aplicar: {"ajustes": [{"ajuste", "pedido", "antes", "depois",
+  // "resultado"}]}: each setting of the profile by its zqx name, the value
+  // asked as `zqx set` takes it, the record's text before and after, and
+  // what became of it (AplicacaoPerfil::TextoEstado).
+  static nlohmann::ordered_json PerfilAplicado(const AplicacaoPerfil& aplicacao);
 };
 
 #endif

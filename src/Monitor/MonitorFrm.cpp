@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -29,6 +30,7 @@
 #include "Exibicao.h"
 #include "HistoricoDlg.h"
 #include "Medicoes.h"
+#include "PerfilAjustes.h"
 #include "RegistroStatus.h"
 #include "RitmoPreciso.h"
 #include "Versao.h"
@@ -377,6 +379,8 @@ wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
   EVT_MENU(ID_MNU_CRIAR, MonitorFrm::MenuCriarClick)
   EVT_MENU(ID_MNU_GRAVAR, MonitorFrm::MenuGravarClick)
   EVT_MENU(ID_MNU_HISTORICO, MonitorFrm::MenuHistoricoClick)
+  EVT_MENU(ID_MNU_SALVAR, MonitorFrm::MenuSalvarClick)
+  EVT_MENU(ID_MNU_CARREGAR, MonitorFrm::MenuCarregarClick)
   EVT_TIMER(ID_WXTIMER2, MonitorFrm::WxTimer2Timer)
   EVT_TIMER(ID_WXTIMER1, MonitorFrm::WxTimer1Timer)
   EVT_TIMER(ID_WXTIMER3, MonitorFrm::WxTimer3Timer)
@@ -608,6 +612,7 @@ void MonitorFrm::Aplica(ControladorEnlace::Efeito efeito) {
     EscolhePorta(efeito.porta);
   }
   if (efeito.fechaEnlace) FechaEnlace();
+  if (PerfilEmCurso && efeito.terminou) AvancaPerfil(efeito);
 }
 
 void MonitorFrm::Conecta() {
@@ -622,6 +627,7 @@ void MonitorFrm::Conecta() {
 }
 
 void MonitorFrm::Desconecta() {
+  PerfilEmCurso.reset();
   Aplica(Controlador->Desconecta());
   // Nothing on screen may pass for a live device.
   LimpaDispositivo();
@@ -996,4 +1002,99 @@ ControladorEnlace::ResultadoEnvio MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao
     case ControladorEnlace::ENVIO_SEM_QUADRO: break;
   }
   return envio.resultado;
+}
+
+// ---------------------------------------------------------------- settings profiles
+
+namespace {
+
+const wchar_t* const TITULO_PERFIL = L"Perfil de ajustes";
+
+// A sentence of the core ("o perfil ...") as a box starts it.
+wxString Frase(wxString texto) {
+  if (!texto.empty()) texto[0] = wxToupper(texto[0]);
+  return texto;
+}
+
+}  // namespace
+
+const RegistroStatus* MonitorFrm::RegistroParaPerfil() {
+  if (PerfilEmCurso) {
+    RegistraLinha("[MonitorFrm::RegistroParaPerfil]Perfil em aplicação: nada feito");
+    return nullptr;
+  }
+  const RegistroStatus* registro =
+      Controlador->Conectado() ? Controlador->UltimoRegistro() : nullptr;
+  if (registro == nullptr) {
+    wxMessageBox(wxString::FromUTF8("Conecte o Nobreak: o perfil é o dos ajustes do aparelho "
+                                    "conectado."),
+                 TITULO_PERFIL, wxOK, this);
+  }
+  return registro;
+}
+
+void MonitorFrm::MenuSalvarClick(wxCommandEvent&) {
+  const RegistroStatus* registro = RegistroParaPerfil();
+  if (registro == nullptr) return;
+  // Taken now: the timers tick inside the dialog, and the record may change.
+  const PerfilAjustes perfil = PerfilAjustes::DoRegistro(*registro);
+  wxFileDialog dialogo(this, wxT("Salvar perfil de ajustes"), wxEmptyString, wxEmptyString,
+                       PerfilAjustes::FILTRO, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dialogo.ShowModal() != wxID_OK) return;
+  wxFileName arquivo(dialogo.GetPath());
+  if (!arquivo.HasExt()) arquivo.SetExt(wxFileName(PerfilAjustes::FILTRO).GetExt());
+  wxString falha;
+  if (!perfil.Salva(arquivo.GetFullPath(), &falha)) {
+    RegistraLinha("[MonitorFrm::MenuSalvarClick]", falha);
+    wxMessageBox(falha, TITULO_PERFIL, wxOK | wxICON_ERROR, this);
+    return;
+  }
+  RegistraLinha("[MonitorFrm::MenuSalvarClick]Perfil salvo em ", arquivo.GetFullPath());
+}
+
+void MonitorFrm::MenuCarregarClick(wxCommandEvent&) {
+  if (RegistroParaPerfil() == nullptr) return;
+  wxFileDialog dialogo(this, wxT("Escolher perfil de ajustes"), wxEmptyString, wxEmptyString,
+                       PerfilAjustes::FILTRO, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialogo.ShowModal() != wxID_OK) return;
+  PerfilAjustes perfil;
+  wxString recusa;
+  if (!PerfilAjustes::Le(dialogo.GetPath(), &perfil, &recusa)) {
+    RegistraLinha("[MonitorFrm::MenuCarregarClick]", recusa);
+    wxMessageBox(Frase(recusa) + wxString::FromUTF8("; nada foi enviado."), TITULO_PERFIL,
+                 wxOK | wxICON_WARNING, this);
+    return;
+  }
+  // The record as it is after the dialog; the link may have closed meanwhile.
+  const RegistroStatus* registro = RegistroParaPerfil();
+  if (registro == nullptr) return;
+  auto aplicacao = std::make_unique<AplicacaoPerfil>(perfil, *registro);
+  if (aplicacao->NadaAMudar()) {
+    wxMessageBox(wxString::FromUTF8("O aparelho conectado já tem os ajustes do perfil ") +
+                     dialogo.GetPath() + ".",
+                 TITULO_PERFIL, wxOK, this);
+    return;
+  }
+  if (wxMessageBox(aplicacao->Confirmacao(dialogo.GetPath()), TITULO_PERFIL,
+                   wxYES_NO | wxICON_QUESTION, this) != wxYES) {
+    return;
+  }
+  PerfilEmCurso = std::move(aplicacao);
+  EnviaPerfil();
+}
+
+void MonitorFrm::EnviaPerfil() {
+  while (const AplicacaoPerfil::Mudanca* m = PerfilEmCurso->Proxima()) {
+    if (EnviaAjuste(m->ajuste.Acao(), m->ajuste.Valor()) == ControladorEnlace::ENVIO_FEITO) return;
+    PerfilEmCurso->Resposta(nullptr);
+  }
+  // Done before the box: the timers tick inside it.
+  const std::unique_ptr<AplicacaoPerfil> feito = std::move(PerfilEmCurso);
+  wxMessageBox(feito->Resumo(), TITULO_PERFIL,
+               wxOK | (feito->AlgumaRecusa() ? wxICON_WARNING : wxICON_INFORMATION), this);
+}
+
+void MonitorFrm::AvancaPerfil(const ControladorEnlace::Efeito& efeito) {
+  PerfilEmCurso->Resposta(efeito.passou && efeito.registro ? &*efeito.registro : nullptr);
+  EnviaPerfil();
 }

@@ -21,6 +21,7 @@
 #include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
 #include "AcoesJanela.h"
+#include "AplicacaoPerfil.h"
 #include "ControladorEnlace.h"
 #include "Historico.h"
 #include "SequenciaAtualizacao.h"
@@ -212,6 +213,13 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // "Histórico" > "Do aparelho conectado": the history of the device last
   // read on the link, newest first (HistoricoDlg).
   void MenuHistoricoClick(wxCommandEvent& event);
+  // "Arquivo" > "Salvar": the connected device's settings, from its last
+  // status record, written to a profile the technician names.
+  void MenuSalvarClick(wxCommandEvent& event);
+  // "Arquivo" > "Carregar": a profile read whole (refused in a box before
+  // anything is sent), the changes shown for confirmation, then sent one at a
+  // time (EnviaPerfil) with a summary at the end.
+  void MenuCarregarClick(wxCommandEvent& event);
   void WxTimer2Timer(wxTimerEvent& event);
   // Every second while disconnected: the ports the machine has now.
   void WxTimer3Timer(wxTimerEvent& event);
@@ -369,6 +377,20 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   AcoesAjuste::Valor ValorDe(const AcoesAjuste::Linha& linha) const;
   // A setting's button: reads its control and sends it (EnviaAjuste above).
   void EnviaAjuste(AcoesAjuste::Acao acao);
+
+  // The profile being applied ("Carregar"); null when none. Owned.
+  std::unique_ptr<AplicacaoPerfil> PerfilEmCurso;
+  // The connected device's last status record for "Salvar" and "Carregar";
+  // null, after a box asking to connect it, when no device has answered
+  // (or a profile is still being applied).
+  const RegistroStatus* RegistroParaPerfil();
+  // Sends the profile's next setting as its button would (EnviaAjuste, with
+  // its history row); a setting that cannot be sent counts as unanswered.
+  // With none left, the summary box, and the profile is done.
+  void EnviaPerfil();
+  // A finished group while a profile is applied: its answer judged, then
+  // the next setting (EnviaPerfil).
+  void AvancaPerfil(const ControladorEnlace::Efeito& efeito);
 
   wxDECLARE_EVENT_TABLE();
 };

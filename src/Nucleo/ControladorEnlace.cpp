@@ -57,6 +57,7 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
   nomesEstaveis = listada.nomesEstaveis;
   perdida = false;
   respondeu = false;
+  ultimoRegistro.reset();
   modelo = 0;
   hardware = 0;
   Serial::MotivoFalha motivo = Serial::MOTIVO_NENHUM;
@@ -123,6 +124,7 @@ ControladorEnlace::Efeito ControladorEnlace::Reabre() {
   master = std::move(novo);
   perdida = false;
   respondeu = false;
+  ultimoRegistro.reset();
   RegistraLinha("[ControladorEnlace::Vigia]",
                 wxString::Format(Utf8("A porta %s voltou: conectada de novo."), porta));
   Efeito efeito = Consulta();
@@ -281,6 +283,7 @@ void ControladorEnlace::LeRegistro(const GrupoComandoUPS& terminado, Efeito& efe
   respondeu = true;
   efeito.mudaAviso = true;
   efeito.registro = GruposMonitor::RegistroLido(terminado);
+  ultimoRegistro = efeito.registro;
   modelo = efeito.registro->Modelo();
   hardware = efeito.registro->VersaoHardware();
 }

@@ -206,6 +206,12 @@ class ControladorEnlace {
   bool Ocupado() const;
   // The device answered a status record since the port opened.
   bool DispositivoRespondeu() const { return respondeu; }
+  // The last status record the device answered since the port opened (a
+  // query's or a setting's); null before the first. Owned by the controller,
+  // valid until the next call that steps or reconnects it.
+  const RegistroStatus* UltimoRegistro() const {
+    return ultimoRegistro ? &*ultimoRegistro : nullptr;
+  }
   // The device's model code and hardware version, from its last status record
   // or from the bootloader's header; 0 before.
   int Modelo() const { return modelo; }
@@ -333,6 +339,8 @@ class ControladorEnlace {
   // The device answered a status record since the port opened: until it
   // does, Sonda asks for the record instead of the measurements.
   bool respondeu;
+  // What UltimoRegistro gives; empty while `respondeu` is false.
+  std::optional<RegistroStatus> ultimoRegistro;
   // The device's model code and hardware version, for the package check.
   int modelo;
   int hardware;

@@ -13,6 +13,8 @@ const char* Tipo(Pedido::Comando comando) {
     case Pedido::SET: return AcaoHistorico::SET;
     case Pedido::FLASH: return AcaoHistorico::FLASH;
     case Pedido::RUN: return AcaoHistorico::RUN;
+    case Pedido::PERFIL_SALVAR:
+    case Pedido::PERFIL_APLICAR: return AcaoHistorico::PERFIL;
     default: break;
   }
   return AcaoHistorico::PACOTE;

@@ -22,8 +22,8 @@ class ExecucaoRegistrada {
   // The program's name in the history.
   static constexpr const char* PROGRAMA = "zqx";
 
-  // Starts the action `pedido` asks for (status, set, flash, run or pacote
-  // criar; `pedido` must outlive this object) and opens the history
+  // Starts the action `pedido` asks for (status, set, flash, run, pacote
+  // criar or perfil; `pedido` must outlive this object) and opens the history
   // (Historico::Resolve of --historico), whose sending thread, with a
   // server, starts at once. `saida` and `erro` are the program's streams and
   // must outlive this object.

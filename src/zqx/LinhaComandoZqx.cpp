@@ -198,6 +198,33 @@ const char* const FORMATO_SCRIPT =
     "   </Grupo>\n"
     "  </Teste>\n";
 
+const char* const FORMATO_PERFIL =
+    "\nFormato do perfil (*.zqxperfil):\n"
+    "  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "  <zqxperfil versao=\"1\">\n"
+    "   <ajuste nome=\"modo-software\" valor=\"desativar\"/>\n"
+    "   <ajuste nome=\"modo-oem\" valor=\"ativar\"/>\n"
+    "   <ajuste nome=\"rede-preferencial\" valor=\"2\"/>\n"
+    "   <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
+    "   <ajuste nome=\"sobretensao-120\" valor=\"135\"/>\n"
+    "   <ajuste nome=\"subtensao-220\" valor=\"190\"/>\n"
+    "   <ajuste nome=\"sobretensao-220\" valor=\"245\"/>\n"
+    "  </zqxperfil>\n"
+    "Os valores são os de \"zqx set\". Um ajuste que falta não é aplicado.\n";
+
+// The commands that are a word and a sub-command ("pacote criar"): the
+// word's help when it comes alone.
+struct Grupo {
+  Pedido::Comando comando;
+  const char* nome;
+  const char* descricao;
+};
+
+const Grupo GRUPOS[] = {
+    {Pedido::PACOTE, "pacote", "Cria e mostra pacotes de firmware."},
+    {Pedido::PERFIL, "perfil", "Salva e aplica perfis de ajustes."},
+};
+
 const Definicao COMANDOS[] = {
     {Pedido::PORTAS, "ports", "", 0, 0, OPCAO_JSON, "ports [--json]",
      "Lista as portas seriais da máquina como o sistema as registra, sem abrir nenhuma (uma porta "
@@ -243,6 +270,19 @@ const Definicao COMANDOS[] = {
      "Mostra o resumo de um pacote: modelo, versões, linhas, tipos de S-record, faixa de "
      "endereços e se termina com S7.",
      nullptr},
+    {Pedido::PERFIL_SALVAR, "perfil", "salvar", 2, 2, 0, "perfil salvar PORTA ARQUIVO",
+     "Lê o registro de status do dispositivo e grava seus ajustes (os modos software e OEM, a "
+     "rede preferencial e os quatro limiares) num perfil, como \"Salvar\" da janela. O número "
+     "de série e as calibrações nunca vão num perfil.",
+     [] { return std::string(FORMATO_PERFIL); }},
+    {Pedido::PERFIL_APLICAR, "perfil", "aplicar", 2, 2, OPCAO_JSON,
+     "perfil aplicar PORTA ARQUIVO [--json]",
+     "Aplica um perfil como \"Carregar\" da janela: lê o registro do dispositivo e envia só os "
+     "ajustes que diferem, um de cada vez, cada um conferido pelo registro que volta; mostra uma "
+     "linha por ajuste (antes, depois e aplicado, não aceito ou já estava). Um perfil ilegível "
+     "ou com um valor fora da faixa é recusado inteiro antes de abrir a porta (saída 4). Sai "
+     "com 1 quando o dispositivo não aceitou algum ajuste.",
+     [] { return std::string(FORMATO_PERFIL); }},
     {Pedido::HISTORICO, "historico", "", 0, 0,
      OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_JSON | OPCAO_CSV,
      "historico [--serie S] [--desde DATA] [--ate DATA] [--json | --csv]",
@@ -286,6 +326,34 @@ const Opcao* ProcuraOpcao(const std::string& nome) {
   }
   return nullptr;
 }
+
+const Grupo* ProcuraGrupo(const std::string& nome) {
+  for (const Grupo& g : GRUPOS) {
+    if (nome == g.nome) return &g;
+  }
+  return nullptr;
+}
+
+const Grupo* GrupoDe(Pedido::Comando comando) {
+  for (const Grupo& g : GRUPOS) {
+    if (comando == g.comando) return &g;
+  }
+  return nullptr;
+}
+
+// The sub-commands of `grupo`, each made into a text by `forma` and joined by
+// `junta`: "criar ou info", "(criar | info)".
+template <class Forma>
+std::string Subcomandos(const Grupo& grupo, const char* junta, Forma forma) {
+  std::string texto;
+  for (const Definicao& d : COMANDOS) {
+    if (std::string(d.nome) != grupo.nome) continue;
+    texto += (texto.empty() ? "" : junta) + forma(d);
+  }
+  return texto;
+}
+
+std::string Sub(const Definicao& d) { return d.sub; }
 
 // The arguments' count and the options a command cannot go without.
 bool Confere(const Pedido& p, std::string* erro) {
@@ -378,13 +446,14 @@ bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std:
     *erro = "falta o comando";
     return false;
   }
-  const bool temSub = palavras[0] == "pacote";
+  const Grupo* grupo = ProcuraGrupo(palavras[0]);
+  const bool temSub = grupo != nullptr;
   if (temSub && palavras.size() < 2 && pedido->ajuda) {
-    pedido->comando = Pedido::PACOTE;
+    pedido->comando = grupo->comando;
     return true;
   }
   if (temSub && palavras.size() < 2) {
-    *erro = "o comando pacote precisa de criar ou info";
+    *erro = "o comando " + palavras[0] + " precisa de " + Subcomandos(*grupo, " ou ", Sub);
     return false;
   }
   const Definicao* def = ProcuraComando(palavras[0], temSub ? palavras[1] : "");
@@ -408,19 +477,21 @@ std::string LinhaComandoZqx::Uso(Pedido::Comando comando) {
   for (const Definicao& d : COMANDOS) {
     if (d.comando == comando) return std::string("Uso: zqx ") + d.uso;
   }
-  if (comando == Pedido::PACOTE) return "Uso: zqx pacote (criar | info) ...";
+  if (const Grupo* g = GrupoDe(comando)) {
+    return std::string("Uso: zqx ") + g->nome + " (" + Subcomandos(*g, " | ", Sub) + ") ...";
+  }
   return "Uso: zqx [OPÇÕES] COMANDO [ARGUMENTOS]";
 }
 
 std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
-  if (comando == Pedido::PACOTE) {
-    std::string texto = Uso(comando) + "\n\n" +
-                        Paragrafo("", "Cria e mostra pacotes de firmware.", 0) + "\nComandos:\n";
-    for (const Definicao& d : COMANDOS) {
-      if (std::string(d.nome) == "pacote") texto += "  zqx " + std::string(d.uso) + "\n";
-    }
-    return texto + "\nUse \"zqx pacote criar --help\" ou \"zqx pacote info --help\" para a "
-                   "ajuda de cada um.\n";
+  if (const Grupo* g = GrupoDe(comando)) {
+    return Uso(comando) + "\n\n" + Paragrafo("", g->descricao, 0) + "\nComandos:\n" +
+           Subcomandos(*g, "",
+                       [](const Definicao& d) { return "  zqx " + std::string(d.uso) + "\n"; }) +
+           "\nUse " +
+           Subcomandos(*g, " ou ",
+                       [](const Definicao& d) { return "\"zqx " + NomeComando(d) + " --help\""; }) +
+           " para a ajuda de cada um.\n";
   }
   for (const Definicao& d : COMANDOS) {
     if (d.comando != comando) continue;

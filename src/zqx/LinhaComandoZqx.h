@@ -13,7 +13,8 @@
 #include <vector>
 
 struct Pedido {
-  // PACOTE: "pacote" without its sub-command, read only with --help.
+  // PACOTE, PERFIL: "pacote", "perfil" without a sub-command, read only with
+  // --help.
   enum Comando {
     NENHUM,
     PORTAS,
@@ -24,11 +25,15 @@ struct Pedido {
     PACOTE,
     PACOTE_CRIAR,
     PACOTE_INFO,
-    HISTORICO
+    HISTORICO,
+    PERFIL,
+    PERFIL_SALVAR,
+    PERFIL_APLICAR
   };
 
   Comando comando = NENHUM;
-  // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE.
+  // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE,
+  // PROFILE.
   std::vector<std::string> argumentos;
   // --help: the program's help, or the command's when one is named.
   bool ajuda = false;
@@ -39,7 +44,7 @@ struct Pedido {
   // (Historico::Resolve).
   std::string historico;
   bool medicoes = false;      // status --medicoes
-  bool json = false;          // status, set, flash, run, historico, ports --json
+  bool json = false;          // status, set, flash, run, historico, ports, perfil aplicar --json
   bool csv = false;           // historico --csv
   bool semHabilitar = false;  // flash --sem-habilitar
   bool continua = false;      // run --continua

@@ -7,6 +7,7 @@
 #include "ComandoFlash.h"
 #include "ComandoHistorico.h"
 #include "ComandoPacote.h"
+#include "ComandoPerfil.h"
 #include "ComandoPortas.h"
 #include "ComandoScript.h"
 #include "ComandoStatus.h"
@@ -47,6 +48,8 @@ int ComandoDoDispositivo(const Pedido& pedido, ExecucaoRegistrada& execucao, boo
     case Pedido::STATUS: return ComandoStatus::Executa(pedido, saida, erro, acao);
     case Pedido::SET: return ComandoAjuste::Executa(pedido, saida, erro, acao);
     case Pedido::RUN: return ComandoScript::Executa(pedido, saida, erro, acao);
+    case Pedido::PERFIL_SALVAR: return ComandoPerfil::Salva(pedido, saida, erro, acao);
+    case Pedido::PERFIL_APLICAR: return ComandoPerfil::Aplica(pedido, saida, erro, acao);
     default: break;
   }
   return SAIDA_USO;

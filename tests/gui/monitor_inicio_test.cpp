@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include "firmware_dialogos.h"
 #include "monitor_janela.h"
 
 namespace {
@@ -102,13 +104,19 @@ TEST(Inicio, VariasPortasSelecionaAPrimeira) {
   EXPECT_EQ(Janela::Utf8(escolha->GetString(escolha->GetCount() - 1)), "/dev/ttyUSB7");
 }
 
-// "Carregar" and "Salvar" do nothing ("Sair" and "Gravar" are tested with the
-// closing and the firmware update).
+// Without a device "Carregar" and "Salvar" only ask to connect one ("Sair"
+// and "Gravar" are tested with the closing and the firmware update, the
+// profiles with a device in perfil_janela_test).
 TEST(Inicio, EventosSemEfeitoNaoMudamNada) {
   Janela j;
   for (int id : {M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR}) {
+    std::vector<zqxtest::Mensagem> caixas;
     wxCommandEvent menu(wxEVT_MENU, id);
-    j.Frame()->GetEventHandler()->ProcessEvent(menu);
+    wxTEST_DIALOG(j.Frame()->GetEventHandler()->ProcessEvent(menu),
+                  zqxtest::ExpectMensagem(&caixas));
+    ASSERT_EQ(caixas.size(), 1u) << id;
+    EXPECT_EQ(caixas[0].texto, "Conecte o Nobreak: o perfil é o dos ajustes do aparelho conectado.");
+    EXPECT_EQ(caixas[0].titulo, "Perfil de ajustes");
   }
   wxCommandEvent escolha(wxEVT_CHOICE, M::ID_WXCHOICE1);
   j.Frame()->GetEventHandler()->ProcessEvent(escolha);

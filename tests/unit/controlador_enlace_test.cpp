@@ -197,9 +197,11 @@ TEST_F(Controlador, PortaQueSomeEVoltaReconecta) {
 }
 
 // Connecting enables the buttons and asks for the record, the buttons left
-// enabled; the record shows, clears the warning and gives the identity.
+// enabled; the record shows, clears the warning and gives the identity, and
+// is kept until the next connection.
 TEST_F(Controlador, ConsultaDaConexaoMostraORegistro) {
   EXPECT_EQ(c.Conecta(Porta()).botoes, C::BOTOES_HABILITADOS);
+  EXPECT_EQ(c.UltimoRegistro(), nullptr);
   const C::Efeito consulta = c.Consulta();
   EXPECT_EQ(Utf8(consulta.status), "Comunicando...");
   EXPECT_EQ(consulta.botoes, C::BOTOES_MANTIDOS);
@@ -217,6 +219,10 @@ TEST_F(Controlador, ConsultaDaConexaoMostraORegistro) {
   EXPECT_TRUE(c.DispositivoRespondeu());
   EXPECT_EQ(c.Modelo(), 5);
   EXPECT_EQ(c.VersaoHardware(), 2);
+  ASSERT_NE(c.UltimoRegistro(), nullptr);
+  EXPECT_EQ(c.UltimoRegistro()->Flags(), 0x04);
+  c.Conecta(Porta());
+  EXPECT_EQ(c.UltimoRegistro(), nullptr) << "the device is forgotten with the connection";
 }
 
 // Poll or query: a device that has not answered is asked for its record again;

@@ -32,6 +32,10 @@ TEST(LinhaComandoZqx, CadaComandoComSeusArgumentosEOpcoes) {
       {{"run", "p", "teste.xml"}, Pedido::RUN, {"p", "teste.xml"}},
       {{"pacote", "info", "fw.zqx"}, Pedido::PACOTE_INFO, {"fw.zqx"}},
       {{"historico"}, Pedido::HISTORICO, {}},
+      {{"perfil", "salvar", "p", "b.zqxperfil"}, Pedido::PERFIL_SALVAR, {"p", "b.zqxperfil"}},
+      {{"perfil", "aplicar", "--json", "p", "b.zqxperfil"},
+       Pedido::PERFIL_APLICAR,
+       {"p", "b.zqxperfil"}},
       {{"pacote", "criar", "fw.s19", "--modelo", "5", "--hardware", "2", "--firmware", "15", "-o",
         "fw.zqx"},
        Pedido::PACOTE_CRIAR,
@@ -127,6 +131,7 @@ TEST(LinhaComandoZqx, AjudaEVersaoNaoContamArgumentos) {
       {{"status", "--help"}, true, false, Pedido::STATUS},
       {{"pacote", "criar", "-h"}, true, false, Pedido::PACOTE_CRIAR},
       {{"pacote", "--help"}, true, false, Pedido::PACOTE},
+      {{"perfil", "--help"}, true, false, Pedido::PERFIL},
   };
   for (const auto& c : casos) {
     Pedido p;
@@ -147,6 +152,10 @@ TEST(LinhaComandoZqx, LinhasErradasDizemOQueEsta) {
       {{"stats", "p"}, "comando desconhecido \"stats\""},
       {{"pacote"}, "criar ou info"},
       {{"pacote", "apaga", "x"}, "pacote apaga"},
+      {{"perfil"}, "salvar ou aplicar"},
+      {{"perfil", "aplica", "p", "f"}, "perfil aplica"},
+      {{"perfil", "aplicar", "p"}, "faltam argumentos"},
+      {{"perfil", "salvar", "p", "f", "--json"}, "perfil salvar não aceita a opção --json"},
       {{"status"}, "faltam argumentos"},
       {{"status", "p", "q"}, "sobram argumentos"},
       {{"set", "p"}, "faltam argumentos"},

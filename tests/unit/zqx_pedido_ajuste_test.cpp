@@ -10,6 +10,7 @@
 #include "Medicoes.h"
 #include "PedidoAjuste.h"
 #include "RegistroStatus.h"
+#include "registro_status.h"
 
 namespace {
 
@@ -18,22 +19,7 @@ using P = PedidoAjuste;
 
 std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
-// A status record: model 5, hardware 2, firmware 14, `flags`, the four
-// thresholds and the serial number.
-RegistroStatus Registro(int flags, std::vector<int> limiares, const std::string& serie) {
-  std::vector<unsigned char> r(34, 0);
-  r[0] = 0xFF;
-  r[1] = 34;
-  r[2] = 'S';
-  r[3] = 5;
-  r[4] = 2;
-  r[5] = 14;
-  r[6] = static_cast<unsigned char>(flags);
-  for (int i = 0; i < 4; ++i) r[8 + i] = static_cast<unsigned char>(limiares[i]);
-  for (size_t i = 0; i < serie.size() && i < 16; ++i) r[16 + i] = serie[i];
-  r[33] = 0xFE;
-  return RegistroStatus(BufferResposta(r.data(), static_cast<int>(r.size())));
-}
+using zqxtest::Registro;
 
 struct Caso {
   const char* nome;

@@ -53,6 +53,10 @@ bool LeDecimos(const std::string& texto, int* decimos) {
 
 wxString Latin1(const std::string& bytes) { return wxString(bytes.c_str(), wxConvISO8859_1); }
 
+// A switch and the preferred network as Le takes them.
+std::string ArgumentoChave(bool ligada) { return ligada ? "ativar" : "desativar"; }
+std::string ArgumentoRede(bool rede2) { return rede2 ? "2" : "1"; }
+
 }  // namespace
 
 const A::Linha* PedidoAjuste::Procura(const std::string& nome) {
@@ -83,6 +87,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
     return false;
   }
   bool valido = false;
+  argumento = texto;
   const std::string minusculo = Minusculas(texto);
   switch (linha->tipo) {
     case A::CHAVE:
@@ -90,6 +95,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       esperado = minusculo == "ativar";
       valor = A::Valor(wxString::FromUTF8(CatalogoZQX::ITENS_MODO[esperado]));
       pedido = valor.texto;
+      argumento = ArgumentoChave(esperado);
       break;
     case A::REDE:
       valido =
@@ -97,11 +103,13 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       esperado = minusculo.back() == '2';
       valor = A::Valor(wxString::FromUTF8(CatalogoZQX::ITENS_REDE[esperado]));
       pedido = valor.texto;
+      argumento = ArgumentoRede(esperado);
       break;
     case A::LIMIAR:
       valido = LeByte(texto, &esperado) && A::NaFaixa(*linha, esperado);
       valor = A::Valor(esperado);
       pedido = wxString::Format(L"%d", esperado);
+      argumento = std::to_string(esperado);
       break;
     case A::TENSAO:
       valido = LeDecimos(texto, &esperado) && A::NaFaixa(*linha, esperado);
@@ -128,6 +136,19 @@ A::Acao PedidoAjuste::Acao() const { return linha->acao; }
 wxString PedidoAjuste::Rotulo() const { return A::Titulo(*linha); }
 
 A::Conferencia PedidoAjuste::Como() const { return linha->conferencia; }
+
+const char* PedidoAjuste::Nome() const { return linha->nome; }
+
+std::string PedidoAjuste::ArgumentoDoRegistro(const A::Linha& linha,
+                                              const RegistroStatus& registro) {
+  switch (linha.tipo) {
+    case A::CHAVE: return ArgumentoChave((registro.Flags() & linha.indicador) != 0);
+    case A::REDE: return ArgumentoRede((registro.Flags() & linha.indicador) != 0);
+    case A::LIMIAR: return std::to_string(registro.Limiar(linha.indicador));
+    default: break;
+  }
+  return std::string();
+}
 
 bool PedidoAjuste::Confere(const RegistroStatus& registro, wxString* mantido) const {
   return A::Confere(*linha, valor, registro, mantido);

@@ -1,9 +1,11 @@
-// One setting asked for on the command line (`zqx set PORT SETTING VALUE`):
-// the setting's name read into its row of the settings table (AcoesAjuste)
-// with its value checked before anything is sent, and, once the device has
-// answered, whether it holds what was asked.
-#ifndef ZQX_CLI_PEDIDOAJUSTE_H
-#define ZQX_CLI_PEDIDOAJUSTE_H
+// One setting asked for by its zqx name and a value as `zqx set PORT SETTING
+// VALUE` takes it: the setting's name read into its row of the settings table
+// (AcoesAjuste) with its value checked before anything is sent, and, once the
+// device has answered, whether it holds what was asked. A settings profile
+// (PerfilAjustes) writes and reads its values in the same words, so the
+// command line and the profile files share this one parser and printer.
+#ifndef ZQX_PEDIDOAJUSTE_H
+#define ZQX_PEDIDOAJUSTE_H
 
 #include <wx/string.h>
 
@@ -44,6 +46,11 @@ class PedidoAjuste {
   wxString Rotulo() const;
   const wxString& TextoPedido() const { return pedido; }
   AcoesAjuste::Conferencia Como() const;
+  // The setting's zqx name ("subtensao-120"), and the value in the form Le
+  // takes it back: "ativar" or "desativar", "1" or "2", whole volts, the
+  // calibration's or serial's text as given; empty for the resets.
+  const char* Nome() const;
+  const std::string& Argumento() const { return argumento; }
 
   // AcoesAjuste::PELO_REGISTRO: true when `registro` holds what was asked;
   // `*mantido` (never null) receives the record's text for the setting.
@@ -53,6 +60,11 @@ class PedidoAjuste {
   // (never null) receives the reading ("127.3 V").
   bool Confere(const Medicoes& medicoes, wxString* lido) const;
 
+  // What the device whose status record is `registro` holds for `linha` (a
+  // CHAVE, REDE or LIMIAR row), in the words Le takes: "ativar" or
+  // "desativar", "1" or "2", whole volts. Empty for any other row.
+  static std::string ArgumentoDoRegistro(const AcoesAjuste::Linha& linha,
+                                         const RegistroStatus& registro);
   // Every setting with the value it takes, one a line, for the help text.
   static std::string Lista();
   // A whole number of one byte typed in digits only ("0" to "255"), as the
@@ -68,6 +80,7 @@ class PedidoAjuste {
   const AcoesAjuste::Linha* linha = nullptr;
   AcoesAjuste::Valor valor;
   wxString pedido;
+  std::string argumento;
   // What the reading must show, or the record for a switch or a threshold:
   // the flag set or not (1 or 0), the threshold, or the voltage in tenths.
   int esperado = 0;
