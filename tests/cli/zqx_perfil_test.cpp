@@ -119,7 +119,9 @@ TEST_F(ZqxPerfil, AjusteQueODispositivoRecusaSai1) {
               {"ajuste": "sobretensao-120", "pedido": "140", "antes": "140", "depois": "140",
                "resultado": "já estava"}])"));
   EXPECT_EQ(objeto["mensagem"], "o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100");
-  EXPECT_EQ(sim->Ajustes().limiares, (std::array<uint8_t, 4>{100, 140, 190, 245}));
+  const auto limiares = sim->Ajustes().limiares;
+  EXPECT_EQ(std::vector<int>(limiares.begin(), limiares.begin() + 4),
+            (std::vector<int>{100, 140, 190, 245}));
 }
 
 // A profile that is not whole and right is refused before the port opens.

@@ -101,7 +101,8 @@ TEST(PerfilJanela, SalvarEmUmAparelhoECarregarEmOutro) {
   }
   const zqxsim::EstadoDispositivo d = destino.Sim().Ajustes();
   EXPECT_EQ(d.flags & 0x07, 0x06);
-  EXPECT_EQ(d.limiares, (std::array<uint8_t, 4>{95, 130, 180, 240}));
+  EXPECT_EQ(std::vector<int>(d.limiares.begin(), d.limiares.begin() + 4),
+            (std::vector<int>{95, 130, 180, 240}));
 
   const std::vector<AcaoHistorico> acoes = zqxtest::HistoricoLido();
   const char* const ajustes[] = {"modo-software",   "rede-preferencial", "subtensao-120",
