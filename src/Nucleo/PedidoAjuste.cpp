@@ -135,6 +135,11 @@ A::Acao PedidoAjuste::Acao() const { return linha->acao; }
 
 wxString PedidoAjuste::Rotulo() const { return A::Titulo(*linha); }
 
+wxString PedidoAjuste::NaoAceito(const wxString& desfecho) const {
+  return wxString::FromUTF8("o dispositivo não aceitou ") + Rotulo() + " = " + pedido + ": " +
+         desfecho;
+}
+
 A::Conferencia PedidoAjuste::Como() const { return linha->conferencia; }
 
 const char* PedidoAjuste::Nome() const { return linha->nome; }

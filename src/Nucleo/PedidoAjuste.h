@@ -52,6 +52,11 @@ class PedidoAjuste {
   const char* Nome() const;
   const std::string& Argumento() const { return argumento; }
 
+  // zqx's sentence for a setting the device did not take: "o dispositivo
+  // não aceitou SUBTENSÃO EM 120V = 50: " and `desfecho` ("mantém 100", "a
+  // entrada lê 127.3 V").
+  wxString NaoAceito(const wxString& desfecho) const;
+
   // AcoesAjuste::PELO_REGISTRO: true when `registro` holds what was asked;
   // `*mantido` (never null) receives the record's text for the setting.
   bool Confere(const RegistroStatus& registro, wxString* mantido) const;

@@ -17,9 +17,9 @@
 namespace {
 
 // The device did not take the value: said on `erro` and in the log.
-void NaoAceito(std::ostream& erro, const std::string& frase) {
-  erro << "zqx: " << frase << "\n";
-  RegistraLinha(wxString::FromUTF8("[ComandoAjuste]" + frase));
+void NaoAceito(std::ostream& erro, const wxString& frase) {
+  erro << "zqx: " << frase.utf8_string() << "\n";
+  RegistraLinha("[ComandoAjuste]", frase);
 }
 
 // Reads the calibrated input once more and compares it with the voltage asked.
@@ -31,9 +31,7 @@ int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& sai
   if (codigo != SAIDA_OK) return codigo;
   wxString lido;
   if (!ajuste.Confere(*medicao->medicoes, &lido)) {
-    NaoAceito(erro, "o dispositivo não aceitou " + ajuste.Rotulo().utf8_string() + " = " +
-                        ajuste.TextoPedido().utf8_string() + ": a entrada lê " +
-                        lido.utf8_string());
+    NaoAceito(erro, ajuste.NaoAceito(wxString::FromUTF8("a entrada lê ") + lido));
     return SAIDA_DISPOSITIVO;
   }
   acao.confirmado = ConteudoAcao::AjusteConfirmado(lido.utf8_string());
@@ -46,8 +44,7 @@ int ConfereRegistro(const RegistroStatus& registro, const PedidoAjuste& ajuste, 
                     std::ostream& erro, AcaoHistorico& acao) {
   wxString mantido;
   if (!ajuste.Confere(registro, &mantido)) {
-    NaoAceito(erro, "o dispositivo não aceitou " + ajuste.Rotulo().utf8_string() + " = " +
-                        ajuste.TextoPedido().utf8_string() + ": mantém " + mantido.utf8_string());
+    NaoAceito(erro, ajuste.NaoAceito(wxString::FromUTF8("mantém ") + mantido));
     return SAIDA_DISPOSITIVO;
   }
   acao.confirmado = ConteudoAcao::AjusteConfirmado(mantido.utf8_string());
@@ -82,9 +79,8 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   std::optional<RegistroStatus> antes;
   int codigo = Identificacao::Le(*sessao, erro, acao, &antes);
   if (codigo != SAIDA_OK) return codigo;
-  sessao->Enlace().EnviaAjuste(ajuste.Acao(), ajuste.Valor());
-  const std::optional<Sessao::Efeito> resposta = sessao->Espera();
-  codigo = sessao->Conclusao(resposta, "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
+  std::optional<Sessao::Efeito> resposta;
+  codigo = sessao->Ajusta(ajuste, erro, &resposta);
   if (codigo != SAIDA_OK) return codigo;
   // Every setting is answered with the status record.
   const RegistroStatus& registro = *resposta->registro;

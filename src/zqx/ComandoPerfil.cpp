@@ -26,9 +26,8 @@ wxString Caminho(const Pedido& pedido) { return wxString::FromUTF8(pedido.argume
 int EnviaUmAUm(Sessao& sessao, AplicacaoPerfil& aplicacao, std::ostream& erro,
                AcaoHistorico& acao) {
   while (const AplicacaoPerfil::Mudanca* m = aplicacao.Proxima()) {
-    sessao.Enlace().EnviaAjuste(m->ajuste.Acao(), m->ajuste.Valor());
-    const std::optional<Sessao::Efeito> resposta = sessao.Espera();
-    const int codigo = sessao.Conclusao(resposta, "ao ajuste " + Utf8(m->ajuste.Rotulo()), erro);
+    std::optional<Sessao::Efeito> resposta;
+    const int codigo = sessao.Ajusta(m->ajuste, erro, &resposta);
     if (codigo != SAIDA_OK) {
       aplicacao.Resposta(nullptr);
       return codigo;
@@ -44,10 +43,9 @@ int EnviaUmAUm(Sessao& sessao, AplicacaoPerfil& aplicacao, std::ostream& erro,
 void AvisaRecusas(const AplicacaoPerfil& aplicacao, std::ostream& erro) {
   for (const AplicacaoPerfil::Mudanca& m : aplicacao.Mudancas()) {
     if (m.estado != AplicacaoPerfil::NAO_ACEITO) continue;
-    const std::string frase = "o dispositivo não aceitou " + Utf8(m.ajuste.Rotulo()) + " = " +
-                              Utf8(m.ajuste.TextoPedido()) + ": mantém " + Utf8(m.depois);
-    erro << "zqx: " << frase << "\n";
-    RegistraLinha(wxString::FromUTF8("[ComandoPerfil]" + frase));
+    const wxString frase = m.ajuste.NaoAceito(wxString::FromUTF8("mantém ") + m.depois);
+    erro << "zqx: " << Utf8(frase) << "\n";
+    RegistraLinha("[ComandoPerfil]", frase);
   }
 }
 

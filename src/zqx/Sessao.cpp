@@ -26,6 +26,13 @@ std::unique_ptr<Sessao> Sessao::Abre(const std::string& porta, std::ostream& err
   return sessao;
 }
 
+int Sessao::Ajusta(const PedidoAjuste& ajuste, std::ostream& erro,
+                   std::optional<Efeito>* resposta) {
+  enlace.EnviaAjuste(ajuste.Acao(), ajuste.Valor());
+  *resposta = Espera();
+  return Conclusao(*resposta, "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
+}
+
 int Sessao::Conclusao(const std::optional<Efeito>& resultado, const std::string& oQue,
                       std::ostream& erro) const {
   if (!resultado) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ControladorEnlace.h"
+#include "PedidoAjuste.h"
 
 class Sessao {
  public:
@@ -56,6 +57,10 @@ class Sessao {
   // window's sentence when the port stopped existing (the adapter unplugged).
   int Conclusao(const std::optional<Efeito>& resultado, const std::string& oQue,
                 std::ostream& erro) const;
+  // Sends `ajuste` (ControladorEnlace::EnviaAjuste), waits for its answer
+  // into `*resposta` (never null) and returns its Conclusao; SAIDA_OK means
+  // the device answered with its status record.
+  int Ajusta(const PedidoAjuste& ajuste, std::ostream& erro, std::optional<Efeito>* resposta);
 
  private:
   using Relogio = std::chrono::steady_clock;
