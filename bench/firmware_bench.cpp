@@ -29,8 +29,8 @@
 #include "Simulador.h"
 #include "UpsMaster.h"
 #include "apoio_imagem.h"
-#include "comandoups.h"
-#include "log.h"
+#include "ComandoUPS.h"
+#include "Log.h"
 
 namespace {
 

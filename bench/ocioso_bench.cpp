@@ -42,7 +42,7 @@
 #include "apoio_imagem.h"
 #include "apoio_janela.h"
 #include "apoio_processo.h"
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

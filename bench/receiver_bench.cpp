@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ProtocoloUPS.h"
-#include "log.h"
-#include "respostaups.h"
+#include "Log.h"
+#include "RespostaUPS.h"
 
 namespace {
 

@@ -59,10 +59,10 @@
 #include "UpsMaster.h"
 #include "apoio_opcoes.h"
 #include "apoio_processo.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
-#include "log.h"
-#include "respostaups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
+#include "Log.h"
+#include "RespostaUPS.h"
 #include "soak_balanco.h"
 
 // ---------------------------------------------------------------- the port's writes

@@ -43,7 +43,7 @@ endfunction()
 # zqx_fontes_framework(<var>): sets <var> in the caller to the framework's
 # sources (src/Framework/*.cpp) this system builds. The serial port has one
 # implementation per system: Windows leaves out the POSIX one (every source
-# that includes a POSIX header: serial.cpp and its helpers), Linux the
+# that includes a POSIX header: Serial.cpp and its helpers), Linux the
 # Windows one (the *_win.cpp sources). The main build and the fuzz targets
 # both take the list from here.
 # The repository's root, whichever project includes this file.

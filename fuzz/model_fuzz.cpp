@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "upsconstraints.h"
+#include "UpsConstraints.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "ProtocoloUPS.h"
 #include "fuzz_support.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

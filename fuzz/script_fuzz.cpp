@@ -15,10 +15,10 @@
 #include <wx/xml/xml.h>
 
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "condicaoups.h"
+#include "ComandoUPS.h"
+#include "CondicaoUPS.h"
 #include "fuzz_support.h"
-#include "grupocomandoups.h"
+#include "GrupoComandoUPS.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "LogDoToolkit.h"
 
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "log.h"
-#include "respostaups.h"
+#include "Log.h"
+#include "RespostaUPS.h"
 
 namespace {
 

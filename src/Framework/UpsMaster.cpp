@@ -1,8 +1,8 @@
 #include "UpsMaster.h"
 
-#include "comandoups.h"
-#include "log.h"
-#include "serial.h"
+#include "ComandoUPS.h"
+#include "Log.h"
+#include "Serial.h"
 
 namespace {
 

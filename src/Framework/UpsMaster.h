@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "grupocomandoups.h"
+#include "GrupoComandoUPS.h"
 
 class Serial;
 

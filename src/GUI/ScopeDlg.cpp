@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 
 #include "TextoNumerico.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <wx/pen.h>
 #include <wx/wxcrt.h>
 
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "TabelaAcoes.h"
 #include "TransacaoBanco.h"
 #include "ServidorHistorico.h"
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

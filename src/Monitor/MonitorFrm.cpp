@@ -34,7 +34,7 @@
 #include "RegistroStatus.h"
 #include "RitmoPreciso.h"
 #include "Versao.h"
-#include "log.h"
+#include "Log.h"
 
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>

@@ -10,7 +10,7 @@
 #include "LogDoToolkit.h"
 #include "MonitorFrm.h"
 #include "PastaUsuario.h"
-#include "log.h"
+#include "Log.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MonitorFrmApp);
 

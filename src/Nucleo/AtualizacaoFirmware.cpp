@@ -6,8 +6,8 @@
 #include "Bootloader.h"
 #include "BufferResposta.h"
 #include "ProtocoloUPS.h"
-#include "grupocomandoups.h"
-#include "log.h"
+#include "GrupoComandoUPS.h"
+#include "Log.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <wx/string.h>
 
-#include "serial.h"
+#include "Serial.h"
 
 class AvisosJanela {
  public:

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 BufferResposta::BufferResposta(const RespostaUPS* resposta) : dados{}, tamanho(0) {
   if (resposta == nullptr || resposta->PegaTamanho() <= 0) return;

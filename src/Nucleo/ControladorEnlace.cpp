@@ -8,10 +8,10 @@
 #include "Bootloader.h"
 #include "GruposMonitor.h"
 #include "UpsMaster.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
-#include "log.h"
-#include "serial.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
+#include "Log.h"
+#include "Serial.h"
 
 namespace {
 

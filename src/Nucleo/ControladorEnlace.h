@@ -27,7 +27,7 @@
 #include "PortaSerial.h"
 #include "RegistroStatus.h"
 #include "SequenciaAtualizacao.h"
-#include "serial.h"
+#include "Serial.h"
 
 class Bootloader;
 class GrupoComandoUPS;

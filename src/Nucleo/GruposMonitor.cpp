@@ -3,8 +3,8 @@
 #include "BufferResposta.h"
 #include "CatalogoZQX.h"
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
 
 namespace {
 // The poll's requests, in the order of their replies.

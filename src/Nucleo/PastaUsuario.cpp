@@ -6,7 +6,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

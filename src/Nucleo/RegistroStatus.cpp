@@ -4,7 +4,7 @@
 
 #include <wx/strconv.h>
 
-#include "upsconstraints.h"
+#include "UpsConstraints.h"
 
 namespace {
 // Positions in the record.

@@ -4,8 +4,8 @@
 #include "Bootloader.h"
 #include "CatalogoZQX.h"
 #include "GruposMonitor.h"
-#include "comandoups.h"
-#include "log.h"
+#include "ComandoUPS.h"
+#include "Log.h"
 
 namespace {
 

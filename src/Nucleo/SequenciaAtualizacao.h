@@ -27,7 +27,7 @@
 
 #include <memory>
 
-#include "grupocomandoups.h"
+#include "GrupoComandoUPS.h"
 
 class Bootloader;
 

@@ -11,8 +11,8 @@
 #include "PedidoAjuste.h"
 #include "RegistroStatus.h"
 #include "Sessao.h"
-#include "grupocomandoups.h"
-#include "log.h"
+#include "GrupoComandoUPS.h"
+#include "Log.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "LinhaComandoZqx.h"
 #include "Progresso.h"
 #include "Sessao.h"
-#include "grupocomandoups.h"
-#include "log.h"
+#include "GrupoComandoUPS.h"
+#include "Log.h"
 
 namespace {
 

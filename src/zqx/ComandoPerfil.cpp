@@ -13,7 +13,7 @@
 #include "PerfilAjustes.h"
 #include "RegistroStatus.h"
 #include "Sessao.h"
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
 #include "Sessao.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
-#include "log.h"
-#include "respostaups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
+#include "Log.h"
+#include "RespostaUPS.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "Interrupcao.h"
 #include "LinhaComandoZqx.h"
 #include "Versao.h"
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "CaixaLog.h"
 #include "file_util.h"
 #include "gui_pump.h"
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "AvisosJanela.h"
 #include "pasta_temporaria.h"
 #include "teste_com_dispositivo.h"
-#include "serial.h"
+#include "Serial.h"
 
 namespace {
 

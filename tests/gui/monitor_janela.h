@@ -21,7 +21,7 @@
 #include "AcoesAjuste.h"
 #include "MonitorFrm.h"
 #include "gui_pump.h"
-#include "log.h"
+#include "Log.h"
 #include "wxlog_capture.h"
 
 namespace zqxtest {

@@ -10,7 +10,7 @@
 
 #include "Versao.h"
 #include "file_util.h"
-#include "log.h"
+#include "Log.h"
 #include "dispositivo_simulado.h"
 #include "monitor_janela.h"
 

@@ -20,7 +20,7 @@
 #include "ScopeDlg.h"
 #include "gui_pump.h"
 #include "idioma_ambiente.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 #include "scope_apoio.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <wx/panel.h>
 
 #include "gui_pump.h"
-#include "log.h"
+#include "Log.h"
 #include "scope_apoio.h"
 #include "scopepanel.h"
 

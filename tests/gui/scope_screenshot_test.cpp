@@ -18,7 +18,7 @@
 #include "ProtocoloUPS.h"
 #include "ScopeDlg.h"
 #include "gui_pump.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 #include "scope_apoio.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "file_util.h"
-#include "log.h"
+#include "Log.h"
 
 namespace zqxtest {
 

@@ -13,8 +13,8 @@
 #include "IdentificadoresMonitor.h"
 #include "PedidoAjuste.h"
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
 #include "hex_bytes.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ProtocoloUPS.h"
-#include "condicaoups.h"
-#include "respostaups.h"
+#include "CondicaoUPS.h"
+#include "RespostaUPS.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "condicaoups.h"
+#include "ComandoUPS.h"
+#include "CondicaoUPS.h"
 #include "log_conta.h"
 #include "pty_peer.h"
-#include "respostaups.h"
-#include "serial.h"
+#include "RespostaUPS.h"
+#include "Serial.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
 #include "log_capture.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

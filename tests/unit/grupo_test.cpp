@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
 #include "log_capture.h"
 #include "pty_peer.h"
-#include "respostaups.h"
-#include "serial.h"
+#include "RespostaUPS.h"
+#include "Serial.h"
 
 namespace {
 

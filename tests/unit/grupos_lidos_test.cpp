@@ -14,8 +14,8 @@
 #include "GruposMonitor.h"
 #include "ProtocoloUPS.h"
 #include "UpsMaster.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
 #include "pty_peer.h"
 
 namespace {

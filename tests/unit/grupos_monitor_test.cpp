@@ -12,8 +12,8 @@
 #include "CatalogoZQX.h"
 #include "GruposMonitor.h"
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "GrupoComandoUPS.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "file_util.h"
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

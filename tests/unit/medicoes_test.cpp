@@ -8,7 +8,7 @@
 
 #include "Medicoes.h"
 #include "ProtocoloUPS.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "PastaUsuario.h"
 #include "file_util.h"
-#include "log.h"
+#include "Log.h"
 #include "wxlog_capture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ProtocoloUPS.h"
 #include "log_capture.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

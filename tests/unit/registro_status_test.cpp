@@ -9,7 +9,7 @@
 #include "BufferResposta.h"
 #include "ProtocoloUPS.h"
 #include "RegistroStatus.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

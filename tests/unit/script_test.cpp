@@ -11,12 +11,12 @@
 #include <wx/xml/xml.h>
 
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "condicaoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "CondicaoUPS.h"
+#include "GrupoComandoUPS.h"
 #include "log_conta.h"
 #include "pty_peer.h"
-#include "serial.h"
+#include "Serial.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "CarregadorBoot.h"
 #include "EstadoDispositivo.h"
 #include "UpsMaster.h"
-#include "comandoups.h"
+#include "ComandoUPS.h"
 #include "log_conta.h"
 #include "pacote_linhas.h"
 #include "pty_peer.h"

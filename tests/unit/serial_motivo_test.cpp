@@ -11,7 +11,7 @@
 #include <string>
 
 #include "pty_peer.h"
-#include "serial.h"
+#include "Serial.h"
 
 namespace {
 

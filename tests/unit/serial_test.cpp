@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "file_util.h"
-#include "log.h"
+#include "Log.h"
 #include "log_capture.h"
-#include "serial.h"
+#include "Serial.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <wx/log.h>
 
 #include "wxlog_capture.h"
-#include "upsconstraints.h"
+#include "UpsConstraints.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ProtocoloUPS.h"
-#include "comandoups.h"
-#include "condicaoups.h"
-#include "grupocomandoups.h"
+#include "ComandoUPS.h"
+#include "CondicaoUPS.h"
+#include "GrupoComandoUPS.h"
 #include "log_conta.h"
 #include "pty_peer.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

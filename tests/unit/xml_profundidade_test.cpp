@@ -13,8 +13,8 @@
 
 #include "ArquivoXML.h"
 #include "Bootloader.h"
-#include "grupocomandoups.h"
-#include "upsconstraints.h"
+#include "GrupoComandoUPS.h"
+#include "UpsConstraints.h"
 #include "wxlog_capture.h"
 
 namespace {

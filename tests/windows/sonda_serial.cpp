@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "hex_bytes.h"
-#include "log.h"
-#include "serial.h"
+#include "Log.h"
+#include "Serial.h"
 
 namespace {
 

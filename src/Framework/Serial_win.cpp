@@ -1,13 +1,13 @@
 // Serial over the Windows communications API: the port opened for overlapped
 // I/O, one OVERLAPPED record for reads and one for writes.
-#include "serial.h"
+#include "Serial.h"
 
 #include <wx/msw/wrapwin.h>
 
 #include <cstring>
 
 #include "PortasDaMaquina.h"
-#include "log.h"
+#include "Log.h"
 
 struct Serial::Sobreposto {
   OVERLAPPED registro = {};

@@ -1,4 +1,4 @@
-#include "serial.h"
+#include "Serial.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,7 +16,7 @@
 
 #include "OcupantesPorta.h"
 #include "TravaUucp.h"
-#include "log.h"
+#include "Log.h"
 
 namespace {
 

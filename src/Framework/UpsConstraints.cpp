@@ -1,4 +1,4 @@
-#include "upsconstraints.h"
+#include "UpsConstraints.h"
 
 #include <wx/xml/xml.h>
 

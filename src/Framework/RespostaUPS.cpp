@@ -1,4 +1,4 @@
-#include "respostaups.h"
+#include "RespostaUPS.h"
 #include "Encadeamento.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "comandoups.h"
+#include "ComandoUPS.h"
 
 #include <cstring>
 
@@ -7,9 +7,9 @@
 #include "ArquivoXML.h"
 #include "Encadeamento.h"
 #include "ProtocoloUPS.h"
-#include "condicaoups.h"
-#include "respostaups.h"
-#include "serial.h"
+#include "CondicaoUPS.h"
+#include "RespostaUPS.h"
+#include "Serial.h"
 
 namespace {
 

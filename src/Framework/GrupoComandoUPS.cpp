@@ -1,4 +1,4 @@
-#include "grupocomandoups.h"
+#include "GrupoComandoUPS.h"
 
 #include <climits>
 #include <memory>
@@ -12,8 +12,8 @@
 #include "ArquivoXML.h"
 #include "ProtocoloUPS.h"
 #include "TextoNumerico.h"
-#include "comandoups.h"
-#include "condicaoups.h"
+#include "ComandoUPS.h"
+#include "CondicaoUPS.h"
 
 WX_DEFINE_LIST(GrupoComandoUPSList);
 

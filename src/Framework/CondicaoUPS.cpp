@@ -1,4 +1,4 @@
-#include "condicaoups.h"
+#include "CondicaoUPS.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 
 #include "ArquivoXML.h"
 #include "Encadeamento.h"
-#include "respostaups.h"
+#include "RespostaUPS.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // One serial port of the PC, with the device's fixed line settings (8N1, no flow
 // control of any kind). One class, two implementations chosen by the build:
-// serial.cpp (POSIX termios) and serial_win.cpp (the Windows communications
-// API); serial_comum.cpp holds what both share. Where the systems differ, the
+// Serial.cpp (POSIX termios) and Serial_win.cpp (the Windows communications
+// API); SerialComum.cpp holds what both share. Where the systems differ, the
 // comments below say so.
 #ifndef ZQX_FRAMEWORK_SERIAL_H
 #define ZQX_FRAMEWORK_SERIAL_H
@@ -12,7 +12,7 @@
 #include <wx/list.h>
 #include <wx/string.h>
 
-#include "log.h"
+#include "Log.h"
 
 // Port names found by Serial::DetectaSeriais. The caller owns the list and the
 // strings it holds (delete each string, then the list).

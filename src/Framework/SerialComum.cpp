@@ -1,11 +1,11 @@
 // What both implementations of Serial share: nothing here calls the system
 // itself (the port list comes from PortasDaMaquina).
-#include "serial.h"
+#include "Serial.h"
 
 #include <wx/listimpl.cpp>
 
 #include "PortasDaMaquina.h"
-#include "log.h"
+#include "Log.h"
 
 WX_DEFINE_LIST(ListaSeriais);
 
