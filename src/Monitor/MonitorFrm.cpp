@@ -30,6 +30,7 @@
 #include "Exibicao.h"
 #include "HistoricoDlg.h"
 #include "Medicoes.h"
+#include "PedidoAjuste.h"
 #include "PerfilAjustes.h"
 #include "RegistroStatus.h"
 #include "RitmoPreciso.h"
@@ -577,6 +578,8 @@ void MonitorFrm::HabilitaBotoes(bool habilita) {
 
 void MonitorFrm::HabilitaControles() {
   HabilitaBotoes(true);
+  // A threshold box shows what a device answered, or nothing to edit.
+  if (Controlador->UltimoRegistro() == nullptr) return;
   for (int id : AcoesAjuste::Limiares()) FindWindow(id)->Enable();
 }
 
@@ -594,6 +597,12 @@ void MonitorFrm::Aplica(ControladorEnlace::Efeito efeito) {
     case ControladorEnlace::BOTOES_MANTIDOS: break;
   }
   if (efeito.gauge >= 0) WxGauge1->SetValue(efeito.gauge);
+  if (efeito.fimAtualizacao && *efeito.fimAtualizacao != SequenciaAtualizacao::ACAO_CONCLUIDA) {
+    // Nothing on screen may look like a transfer under way; the warning line
+    // tells why it stopped (its first paragraph: the box has the rest).
+    WxGauge1->SetValue(0);
+    MostraAviso(efeito.mensagem.BeforeFirst('\n'));
+  }
   if (!efeito.confirma.empty()) {
     wxMessageBox(efeito.confirma, TITULO_BOOTLOADER, wxOK);
     Aplica(Controlador->Confirma());
@@ -657,7 +666,11 @@ void MonitorFrm::LimpaDispositivo() {
   for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) Exibicao::Texto(caixa, wxEmptyString);
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
     if (l.textoRegistro != nullptr) Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), L"---");
-    if (l.tipo == AcoesAjuste::LIMIAR) PorId<wxSpinCtrl>(l.mostrador)->SetValue(0);
+    if (l.tipo == AcoesAjuste::LIMIAR) {
+      // Empty and closed until a device answers: a 0 would pass for its value.
+      MostraLimiar(l, wxEmptyString);
+      FindWindow(l.mostrador)->Disable();
+    }
   }
   LimpaMedicoes();
   MostraAviso(wxEmptyString);
@@ -678,7 +691,8 @@ void MonitorFrm::MostraRegistro(const RegistroStatus& registro) {
       Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), (registro.*(l.textoRegistro))());
     }
     if (l.tipo == AcoesAjuste::LIMIAR) {
-      PorId<wxSpinCtrl>(l.mostrador)->SetValue(registro.Limiar(l.indicador));
+      MostraLimiar(l, wxString::Format(L"%d", registro.Limiar(l.indicador)));
+      FindWindow(l.mostrador)->Enable();
     }
   }
   Exibicao::Texto(WxEdit1, registro.TextoVersao());
@@ -798,6 +812,7 @@ void MonitorFrm::WxButton1Click(wxCommandEvent&) {
 
 void MonitorFrm::LigaAjustes() {
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
+    if (l.tipo == AcoesAjuste::LIMIAR) SegueLimiar(PorId<wxSpinCtrl>(l.controle));
     if (l.disparo == AcoesAjuste::CLIQUE) {
       Bind(wxEVT_BUTTON, &MonitorFrm::AjusteDisparado, this, l.botao);
     } else if (l.disparo == AcoesAjuste::ALTERNANCIA) {
@@ -805,6 +820,67 @@ void MonitorFrm::LigaAjustes() {
       Bind(wxEVT_TOGGLEBUTTON, &MonitorFrm::AjusteDisparado, this, l.botao);
     }
   }
+}
+
+void MonitorFrm::SegueLimiar(wxSpinCtrl* giro) {
+  EntradaDigitada* entrada = &EntradasLimiar[giro->GetId()];
+  // Each key changes the text as the toolkit handles it, before the next pass
+  // of the event loop: the action ends there.
+  const auto termina = [this, entrada] { CallAfter([entrada] { entrada->Para(); }); };
+  giro->Bind(wxEVT_KEY_DOWN, [entrada](wxKeyEvent& event) {
+    // Enter and Tab have the box rewrite its text at once, and that is not
+    // the technician's.
+    switch (event.GetKeyCode()) {
+      case WXK_RETURN: case WXK_NUMPAD_ENTER: case WXK_TAB: case WXK_ESCAPE: entrada->Para(); break;
+      default: break;
+    }
+    event.Skip();
+  });
+  giro->Bind(wxEVT_CHAR, [entrada, termina](wxKeyEvent& event) {
+    event.Skip();
+    const wxChar c = event.GetUnicodeKey();
+    switch (event.GetKeyCode()) {
+      case WXK_BACK: case WXK_DELETE: case WXK_UP: case WXK_DOWN: case WXK_PAGEUP:
+      case WXK_PAGEDOWN:
+        entrada->Age();
+        termina();
+        return;
+      default: break;
+    }
+    // The keys that only move the cursor change no text.
+    if (c == WXK_NONE || c == WXK_RETURN || c == WXK_TAB || c == WXK_ESCAPE) return;
+    // The box keeps digits and a sign: anything else printable is lost there
+    // and kept here. Ctrl+V and its kin edit the text.
+    if (c >= 32 && !wxIsdigit(c) && c != '-' && c != '+') {
+      entrada->Descartado(wxString(c).utf8_string());
+    } else {
+      entrada->Age();
+    }
+    termina();
+  });
+  // The arrows and the wheel change the value while the mouse acts on the box.
+  giro->Bind(wxEVT_LEFT_DOWN, [entrada](wxMouseEvent& event) {
+    entrada->Age();
+    event.Skip();
+  });
+  giro->Bind(wxEVT_LEFT_UP, [termina](wxMouseEvent& event) {
+    termina();
+    event.Skip();
+  });
+  giro->Bind(wxEVT_MOUSEWHEEL, [entrada, termina](wxMouseEvent& event) {
+    entrada->Age();
+    termina();
+    event.Skip();
+  });
+  giro->Bind(wxEVT_TEXT, [giro, entrada](wxCommandEvent& event) {
+    entrada->Muda(giro->GetTextValue().utf8_string());
+    event.Skip();
+  });
+}
+
+void MonitorFrm::MostraLimiar(const AcoesAjuste::Linha& linha, const wxString& texto) {
+  PorId<wxSpinCtrl>(linha.mostrador)->SetValue(texto);
+  EntradasLimiar[linha.controle].Mostra(texto.utf8_string());
 }
 
 void MonitorFrm::AjusteDisparado(wxCommandEvent& event) {
@@ -833,7 +909,7 @@ AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) const {
   switch (linha.tipo) {
     case AcoesAjuste::CHAVE:
     case AcoesAjuste::REDE: return PorId<wxChoice>(linha.controle)->GetStringSelection();
-    case AcoesAjuste::LIMIAR: return PorId<wxSpinCtrl>(linha.controle)->GetValue();
+    case AcoesAjuste::LIMIAR:  // read as typed (EnviaAjuste)
     case AcoesAjuste::TENSAO:
     case AcoesAjuste::SERIE: return PorId<wxTextCtrl>(linha.controle)->GetValue();
     case AcoesAjuste::NENHUM: break;
@@ -842,16 +918,39 @@ AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) const {
 }
 
 void MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao) {
-  EnviaAjuste(acao, ValorDe(AcoesAjuste::Da(acao)));
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
+  if (linha.tipo != AcoesAjuste::LIMIAR) {
+    EnviaAjuste(acao, ValorDe(linha));
+    return;
+  }
+  // The box may show a number the technician never typed: the value is what
+  // was typed, read as zqx reads it, or nothing is sent.
+  const std::string digitado = EntradasLimiar[linha.controle].Texto();
+  int volts = 0;
+  const PedidoAjuste::FalhaLimiar falha = PedidoAjuste::LeLimiar(linha, digitado, &volts);
+  if (falha == PedidoAjuste::FalhaLimiar::NENHUMA) {
+    EnviaAjuste(acao, volts);
+    return;
+  }
+  const wxString recusa = PedidoAjuste::RecusaLimiar(linha, digitado, falha);
+  RegistraLinha("[MonitorFrm::EnviaAjuste]", recusa);
+  RecusaAjuste(linha, recusa);
 }
 
-// Enter takes the entry: the box is emptied whether it is sent or refused. A
-// refusal is told in a message box that repeats the entry and the rule; during
+void MonitorFrm::RecusaAjuste(const AcoesAjuste::Linha& linha, const wxString& recusa) {
+  wxMessageBox(recusa, AcoesAjuste::Titulo(linha), wxOK | wxICON_WARNING, this);
+  // The boxes go back to what the device holds.
+  if (const RegistroStatus* registro = Controlador->UltimoRegistro()) MostraRegistro(*registro);
+}
+
+// Enter takes the entry: the box is emptied once it is sent. A refusal is told in a message box that repeats the entry and the rule; during
 // a firmware update it is only logged, not to stop the transfer's window.
 void MonitorFrm::WxEdit4Enter1(wxCommandEvent&) {
   const wxString entrada = WxEdit4->GetValue();
-  WxEdit4->Clear();
-  switch (EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada)) {
+  const ControladorEnlace::ResultadoEnvio resultado = EnviaAjuste(AcoesAjuste::NUMERO_SERIE, entrada);
+  // A refused entry stays, to be corrected.
+  if (resultado == ControladorEnlace::ENVIO_FEITO) WxEdit4->Clear();
+  switch (resultado) {
     case ControladorEnlace::ENVIO_SEM_QUADRO:
       // Counted in bytes, as the frame counts them: a non-ASCII character is two.
       RegistraLinha("[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ",
@@ -929,6 +1028,12 @@ void MonitorFrm::IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
 
 void MonitorFrm::ComecaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
   ControladorEnlace::Efeito inicio = Controlador->IniciaAtualizacao(entrada);
+  if (Controlador->AtualizandoFirmware()) {
+    // The screen shows the update only: no reading from before it, no
+    // warning of the link's.
+    LimpaMedicoes();
+    MostraAviso(wxEmptyString);
+  }
   Acoes->Atualizacao(PortaEscolhida(), DialogoPacote()->GetPath(), Controlador->Pacote(),
                      entrada == SequenciaAtualizacao::ENTRADA_CABECALHO);
   Aplica(std::move(inicio));
@@ -941,7 +1046,8 @@ void MonitorFrm::GravaHistorico() {
 
 void MonitorFrm::MenuHistoricoClick(wxCommandEvent&) {
   const wxString titulo = wxString::FromUTF8("Histórico");
-  const std::string serie = Acoes->Serie();
+  // Disconnected, no device is connected, whatever was read last.
+  const std::string serie = Controlador->Conectado() ? Acoes->Serie() : std::string();
   if (serie.empty()) {
     wxMessageBox(wxString::FromUTF8("Conecte o Nobreak: o histórico é o do aparelho conectado, "
                                     "pelo seu número de série."),
@@ -995,9 +1101,8 @@ ControladorEnlace::ResultadoEnvio MonitorFrm::EnviaAjuste(AcoesAjuste::Acao acao
       Aplica(std::move(envio.efeito));
       break;
     case ControladorEnlace::ENVIO_FORA_DA_FAIXA:
-      // Logged by the controller; the spinners go up to 1000, a byte does not.
-      wxMessageBox(envio.recusa, AcoesAjuste::Titulo(AcoesAjuste::Da(acao)),
-                   wxOK | wxICON_WARNING, this);
+      // Logged by the controller.
+      RecusaAjuste(AcoesAjuste::Da(acao), envio.recusa);
       break;
     case ControladorEnlace::ENVIO_SEM_QUADRO: break;
   }

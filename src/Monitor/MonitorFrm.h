@@ -9,6 +9,7 @@
 #ifndef ZQX_MONITORFRM_H
 #define ZQX_MONITORFRM_H
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 #include "AcoesAjuste.h"
 #include "Cadencia.h"
+#include "EntradaDigitada.h"
 #include "IdentificadoresMonitor.h"
 #include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
@@ -128,6 +130,12 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // Sends the setting of the button clicked (EnviaAjuste), then lets the
   // event reach the button's own handler in the event table.
   void AjusteDisparado(wxCommandEvent& event);
+  // Follows what the technician types in the threshold box `giro`
+  // (EntradasLimiar).
+  void SegueLimiar(wxSpinCtrl* giro);
+  // Puts `texto` in the threshold box of `linha` as the device's value (or
+  // empty), and takes it as what is typed there.
+  void MostraLimiar(const AcoesAjuste::Linha& linha, const wxString& texto);
 
   // The enable list (AcoesAjuste::BotoesHabilitacao): the buttons a running
   // group disables, always in the same order.
@@ -373,10 +381,18 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // number typed was not sent.
   void AvisaNumeroSerie(const wxString& mensagem);
   // What the control `linha` reads gives at this moment (nothing for a row
-  // that reads none).
+  // that reads none, and for a threshold, read as typed).
   AcoesAjuste::Valor ValorDe(const AcoesAjuste::Linha& linha) const;
   // A setting's button: reads its control and sends it (EnviaAjuste above).
+  // A threshold is read as typed (EntradasLimiar) by zqx's rule
+  // (PedidoAjuste::LeLimiar): a value it refuses is logged and refused
+  // (RecusaAjuste) before anything is built.
   void EnviaAjuste(AcoesAjuste::Acao acao);
+  // Tells `recusa` for the setting of `linha` in a message box, then shows
+  // again what the device holds.
+  void RecusaAjuste(const AcoesAjuste::Linha& linha, const wxString& recusa);
+  // What the technician typed in each threshold box, by the box's id.
+  std::map<int, EntradaDigitada> EntradasLimiar;
 
   // The profile being applied ("Carregar"); null when none. Owned.
   std::unique_ptr<AplicacaoPerfil> PerfilEmCurso;
