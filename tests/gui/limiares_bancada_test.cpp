@@ -15,6 +15,7 @@
 
 #include "ajustes_janela.h"
 #include "firmware_dialogos.h"
+#include "limiares_recusados.h"
 
 namespace {
 
@@ -87,21 +88,8 @@ class Bancada : public zqxtest::TesteAjustes {
 // what was typed, and in the log; nothing sent; the box back at the device's
 // value.
 TEST_F(Bancada, DigitadoInvalidoERecusadoAntesDeMontar) {
-  const struct {
-    const char* digitado;
-    const char* recusa;
-  } casos[] = {
-      {"", "SUBTENSÃO EM 120V está vazio: digite um número inteiro de volts (0 a 255): nada foi "
-           "enviado."},
-      {"-5", "SUBTENSÃO EM 120V = -5 está fora da faixa aceita (0 a 255): nada foi enviado."},
-      {"195.6", "SUBTENSÃO EM 120V = \"195.6\" não é um número inteiro de volts (0 a 255): nada "
-                "foi enviado."},
-      {"abc", "SUBTENSÃO EM 120V = \"abc\" não é um número inteiro de volts (0 a 255): nada foi "
-              "enviado."},
-      {"300", "SUBTENSÃO EM 120V = 300 está fora da faixa aceita (0 a 255): nada foi enviado."},
-  };
   const A::Linha& linha = A::Da(A::SUBTENSAO_120);
-  for (const auto& c : casos) {
+  for (const zqxtest::LimiarRecusado& c : zqxtest::LimiaresRecusados()) {
     SCOPED_TRACE(std::string("typed \"") + c.digitado + "\"");
     ASSERT_TRUE(janela->EsperaPronto());
     ASSERT_NO_FATAL_FAILURE(DigitaNoGiro(linha.controle, c.digitado));
