@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/time.h>
@@ -25,9 +26,10 @@ std::ostringstream StreamNumerico() {
 
 }  // namespace
 
-Log::Log(const char* filename, DestinoLog* logmemo)
-    // Binary: on Windows too a line ends in "\n" alone, not in text mode's "\r\n".
-    : arq(filename, std::ios::out | std::ios::app | std::ios::binary),
+Log::Log(const char* filename, DestinoLog* logmemo, Relogio r)
+    : relogio(std::move(r)),
+      // Binary: on Windows too a line ends in "\n" alone, not in text mode's "\r\n".
+      arq(filename, std::ios::out | std::ios::app | std::ios::binary),
       inicio(Agora()),
       memo(logmemo),
       cadenciaCaixa(std::chrono::milliseconds(INTERVALO_CAIXA_MS)),
@@ -153,7 +155,6 @@ void Log::AgendaDescarga() {
   });
 }
 
-double Log::Agora() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+double Log::Agora() const {
+  return std::chrono::duration<double>(relogio().time_since_epoch()).count();
 }

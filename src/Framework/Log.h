@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <wx/event.h>
@@ -38,11 +39,15 @@ class wxTimer;
 // killed program loses at most the line being written.
 class Log {
  public:
+  // The monotonic clock the elapsed-time stamps count on.
+  using Relogio = std::function<Cadencia::Relogio::time_point()>;
+
   // Opens `filename` for appending (created if missing). `logmemo` is the box
   // that also receives every piece; it is not owned and must outlive the Log.
   // With a null `logmemo` the Log writes the file only. A file that cannot be
-  // opened is ignored silently: the box still receives everything.
-  Log(const char* filename, DestinoLog* logmemo);
+  // opened is ignored silently: the box still receives everything. The
+  // elapsed-time stamps read `relogio` (a test's, to let time pass at once).
+  Log(const char* filename, DestinoLog* logmemo, Relogio relogio = Cadencia::Relogio::now);
   // Hands what is pending to both outputs (Descarrega) and closes the file.
   ~Log();
 
@@ -95,9 +100,10 @@ class Log {
   void DescarregaArquivo();
   // The text pending for the box in one append, now.
   void AtualizaCaixa();
-  // Seconds on the monotonic (wall) clock.
-  static double Agora();
+  // Seconds on the monotonic clock `relogio`.
+  double Agora() const;
 
+  const Relogio relogio;
   std::ofstream arq;
   // Origin of the elapsed-time stamps, in seconds: construction time, and again
   // at every '\n'.
