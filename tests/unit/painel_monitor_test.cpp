@@ -229,4 +229,39 @@ TEST_F(Painel, DesconectaEsqueceOAparelho) {
   EXPECT_EQ(historico[0].rfind("informa Histórico: Conecte o Nobreak", 0), 0u) << historico[0];
 }
 
+// What needs a device says so in a box while none is connected, and sends
+// nothing: "Gravar", the profiles.
+TEST_F(Painel, SemAparelhoPedeConexao) {
+  const struct {
+    const char* nome;
+    void (PainelMonitor::*verbo)();
+    const char* caixa;
+  } casos[] = {
+      {"Gravar", &PainelMonitor::Grava,
+       "informa Bootloader: Conecte o Nobreak antes de gravar o firmware."},
+      {"Salvar", &PainelMonitor::SalvaPerfil,
+       "informa Perfil de ajustes: Conecte o Nobreak: o perfil é o dos ajustes do aparelho "
+       "conectado."},
+      {"Carregar", &PainelMonitor::CarregaPerfil,
+       "informa Perfil de ajustes: Conecte o Nobreak: o perfil é o dos ajustes do aparelho "
+       "conectado."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    (painel.get()->*c.verbo)();
+    EXPECT_EQ(vista.Toma(), std::vector<std::string>{c.caixa});
+  }
+  EXPECT_TRUE(painel->PedeFechamento(true)) << "no update runs: the window closes at once";
+}
+
+// An update whose package choice is cancelled starts nothing: no group, the
+// screen as it was.
+TEST_F(Painel, AtualizacaoCanceladaNaEscolhaNaoComeca) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"arquivo"});
+  EXPECT_FALSE(painel->Enlace().Ocupado());
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+}
+
 }  // namespace
