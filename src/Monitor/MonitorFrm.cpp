@@ -292,6 +292,8 @@ void MonitorFrm::EscolhePorta(const wxString& porta) {
   SelecionaPorta(porta);
 }
 
+void MonitorFrm::LePortas() { AtualizaPortas(); }
+
 void MonitorFrm::EsvaziaNumeroSerie() { WxEdit4->Clear(); }
 
 void MonitorFrm::Informa(const wxString& texto, const wxString& titulo, Tom tom) {
@@ -448,22 +450,13 @@ WXLRESULT MonitorFrm::MSWWindowProc(WXUINT mensagem, WXWPARAM wParam, WXLPARAM l
       AvisoDispositivos::MudaPortas(static_cast<std::uintptr_t>(wParam),
                                     static_cast<std::intptr_t>(lParam))) {
     Portas.DispositivosMudaram();
-    // Connected, the choice names the open port; the 1 s tick looks after it.
-    if (!Painel->Conectado()) AtualizaPortas();
+    Painel->DispositivosMudaram();
   }
   return wxFrame::MSWWindowProc(mensagem, wParam, lParam);
 }
 #endif
 
-void MonitorFrm::WxTimer3Timer(wxTimerEvent&) {
-  // Connected, the choice is disabled and names the open port, which may
-  // be unplugged and come back.
-  if (Painel->Conectado()) {
-    Painel->Vigia();
-  } else {
-    AtualizaPortas();
-  }
-}
+void MonitorFrm::WxTimer3Timer(wxTimerEvent&) { Painel->Segundo(); }
 
 void MonitorFrm::WxTimer1Timer(wxTimerEvent&) { Painel->Passo(); }
 

@@ -161,6 +161,7 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   void MostraGauge(int valor) override;
   void MostraConectado(bool conectado) override;
   void EscolhePorta(const wxString& porta) override;
+  void LePortas() override;
   void EsvaziaNumeroSerie() override;
   void Informa(const wxString& texto, const wxString& titulo, Tom tom) override;
   bool Pergunta(const wxString& texto, const wxString& titulo) override;

@@ -98,7 +98,17 @@ void PainelMonitor::Passo() { Aplica(enlace->Passo()); }
 
 void PainelMonitor::Sonda() { Aplica(enlace->Sonda()); }
 
-void PainelMonitor::Vigia() { Aplica(enlace->Vigia()); }
+void PainelMonitor::Segundo() {
+  if (enlace->Conectado()) {
+    Aplica(enlace->Vigia());
+  } else {
+    vista.LePortas();
+  }
+}
+
+void PainelMonitor::DispositivosMudaram() {
+  if (!enlace->Conectado()) vista.LePortas();
+}
 
 void PainelMonitor::Aplica(C::Efeito efeito) {
   acoes.Observa(*enlace, efeito);

@@ -64,8 +64,12 @@ class PainelMonitor {
   void Passo();
   // The 5 s tick: the poll, or the query until the device answers.
   void Sonda();
-  // The 1 s tick while connected: the port watched (unplugged, back).
-  void Vigia();
+  // The 1 s tick: connected, the port watched (unplugged, back; the choice
+  // names the open port); disconnected, the port choice read again.
+  void Segundo();
+  // The machine says its devices changed (Windows' device notices): the
+  // port choice read again unless it names the open port.
+  void DispositivosMudaram();
 
   // ---------------------------------------------------------------- settings
 

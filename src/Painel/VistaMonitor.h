@@ -57,6 +57,8 @@ class VistaMonitor {
   virtual void MostraConectado(bool conectado) = 0;
   // The port came back as `porta`: the choice lists it, chosen.
   virtual void EscolhePorta(const wxString& porta) = 0;
+  // The port choice filled again with the ports the machine has now.
+  virtual void LePortas() = 0;
   // The serial number box emptied: its entry was sent.
   virtual void EsvaziaNumeroSerie() = 0;
 

@@ -57,6 +57,7 @@ class VistaGravada : public VistaMonitor {
   void MostraGauge(int v) override { Anota("gauge " + std::to_string(v)); }
   void MostraConectado(bool c) override { Anota(c ? "conectado" : "desconectado"); }
   void EscolhePorta(const wxString& p) override { Anota("porta " + Utf8(p)); }
+  void LePortas() override { Anota("le portas"); }
   void EsvaziaNumeroSerie() override { Anota("serie esvaziada"); }
   void Informa(const wxString& t, const wxString& titulo, Tom) override {
     Anota("informa " + Utf8(titulo) + ": " + Utf8(t));
@@ -252,6 +253,9 @@ TEST_F(Painel, SemAparelhoPedeConexao) {
     EXPECT_EQ(vista.Toma(), std::vector<std::string>{c.caixa});
   }
   EXPECT_TRUE(painel->PedeFechamento(true)) << "no update runs: the window closes at once";
+  // Disconnected, each second reads the ports again.
+  painel->Segundo();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"le portas"});
 }
 
 // An update whose package choice is cancelled starts nothing: no group, the
