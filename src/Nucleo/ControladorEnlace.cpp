@@ -6,6 +6,7 @@
 #include "AtualizacaoFirmware.h"
 #include "AvisosJanela.h"
 #include "Bootloader.h"
+#include "ChavesConfiaveis.h"
 #include "GruposMonitor.h"
 #include "UpsMaster.h"
 #include "ComandoUPS.h"
@@ -422,6 +423,15 @@ void ControladorEnlace::EnfileiraPasso(S::Passo passo, Efeito& efeito) {
 }
 
 int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) {
+  // The signature before anything else: an unsigned or altered package on a
+  // PC that trusts a key is not even parsed.
+  VerificacaoAssinatura assinatura =
+      VerificacaoAssinatura::Verifica(caminho, ChavesConfiaveis::DaEstacao());
+  RegistraLinha(assinatura.Mensagem());
+  if (!assinatura.Permite()) {
+    *recusa = assinatura.Mensagem();
+    return PACOTE_ASSINATURA_RECUSADA;
+  }
   // Loaded aside: a refused package must not replace the one loaded before.
   std::unique_ptr<Bootloader> novo(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*novo, caminho);
@@ -431,6 +441,7 @@ int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) 
     return resultado;
   }
   pacote = std::move(novo);
+  assinaturaPacote = std::move(assinatura);
   return resultado;
 }
 

@@ -50,6 +50,7 @@ int CarregaPacote(Sessao& sessao, const std::string& arquivo, std::ostream& erro
   wxString recusa;
   if (sessao.Enlace().CarregaPacote(wxString::FromUTF8(arquivo.c_str()), &recusa) ==
       AtualizacaoFirmware::PACOTE_OK) {
+    erro << sessao.Enlace().AssinaturaPacote()->Mensagem().utf8_string() << "\n";
     return SAIDA_OK;
   }
   erro << "zqx: " << recusa.utf8_string() << " Nada foi enviado.\n";

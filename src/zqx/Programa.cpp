@@ -78,6 +78,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   switch (pedido.comando) {
     case Pedido::PORTAS: return ComandoPortas::Executa(pedido.json, saida);
     case Pedido::PACOTE_INFO: return ComandoPacote::Info(pedido, saida, erro);
+    case Pedido::PACOTE_ASSINAR: return ComandoPacote::Assina(pedido, saida, erro);
+    case Pedido::PACOTE_VERIFICAR: return ComandoPacote::Verifica(pedido, saida, erro);
     case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
     case Pedido::PACOTE_CRIAR: {
       ExecucaoRegistrada execucao(pedido, saida, erro);
