@@ -130,8 +130,10 @@ int ComandoFlash::Executa(const Pedido& pedido, std::ostream& saida, std::ostrea
                           bool terminal, AcaoHistorico& acao) {
   Sessao sessao(pedido.argumentos[0]);
   int codigo = CarregaPacote(sessao, pedido.argumentos[1], erro);
-  acao.pedido = ConteudoAcao::PedidoAtualizacao(pedido.argumentos[1], sessao.Enlace().Pacote(),
-                                                pedido.semHabilitar);
+  const VerificacaoAssinatura* assinatura = sessao.Enlace().AssinaturaPacote();
+  acao.pedido = ConteudoAcao::PedidoAtualizacao(
+      pedido.argumentos[1], sessao.Enlace().Pacote(), pedido.semHabilitar,
+      assinatura ? assinatura->ChaveConfirmada() : std::string());
   if (codigo != SAIDA_OK) return codigo;
   if (!sessao.Abre(erro)) return SAIDA_PORTA;
   // The device's model and hardware for the package check, as the window has
