@@ -24,7 +24,11 @@ bool TextoMinisign::Linhas(const std::string& texto, std::size_t quantas,
 bool TextoMinisign::Comentario(const std::string& linha, const char* prefixo, std::size_t maximo,
                                std::string* resto) {
   const std::size_t n = std::strlen(prefixo);
-  if (linha.compare(0, n, prefixo) != 0 || linha.size() - n > maximo) return false;
+  // A CR left inside the line could not be written back as it was read.
+  if (linha.compare(0, n, prefixo) != 0 || linha.size() - n > maximo ||
+      linha.find('\r') != std::string::npos) {
+    return false;
+  }
   *resto = linha.substr(n);
   return true;
 }

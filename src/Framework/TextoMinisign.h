@@ -49,8 +49,8 @@ class TextoMinisign {
   // counts; an empty text after the last LF does not).
   static bool Linhas(const std::string& texto, std::size_t quantas, std::vector<std::string>* linhas);
   // The text after `prefixo` in `linha`, at most `maximo` bytes long, into
-  // `*resto` (never null). False when the line does not start with it or
-  // the rest is longer.
+  // `*resto` (never null). False when the line does not start with it, the
+  // rest is longer, or it holds a CR.
   static bool Comentario(const std::string& linha, const char* prefixo, std::size_t maximo,
                          std::string* resto);
   // Decodes the base64 `linha` into `*bytes` (never null). Returns OK,
