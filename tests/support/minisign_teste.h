@@ -19,15 +19,9 @@
 #include <vector>
 
 #include "file_util.h"
+#include "srec_cat.h"
 
 namespace zqxtest {
-
-// `texto` between single quotes for the shell.
-inline std::string Aspas(const std::string& texto) {
-  std::string saida = "'";
-  for (char c : texto) saida += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return saida + "'";
-}
 
 // Runs `comando` in the shell with `entrada` on its standard input; returns
 // its exit code, with what it wrote (both streams) in `*saida` when not null.
