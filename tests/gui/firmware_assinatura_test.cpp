@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
 
+#include "BootLoaderDlg.h"
 #include "Bootloader.h"
 #include "dispositivo_simulado.h"
 #include "file_util.h"
@@ -155,6 +158,53 @@ TEST_F(AssinaturaJanela, AssinadoGravadoComAChaveNoHistorico) {
   EXPECT_EQ(gravacao.comando, "flash");
   EXPECT_EQ(gravacao.codigo, 0) << gravacao.mensagem;
   EXPECT_EQ(gravacao.pedido["chave"], id_);
+}
+
+// The package builder signs the package it writes when a secret key is
+// typed: minisign checks the signature; a key that cannot sign is told in a
+// box, and the dialog stays open.
+TEST_F(AssinaturaJanela, ConstrutorAssinaOPacoteQueGrava) {
+  wxFrame* pai = new wxFrame(nullptr, wxID_ANY, "Monitor");
+  pai->Show();
+  BootLoaderDlg* dialogo = new BootLoaderDlg(pai);
+  dialogo->Show();
+  auto caixa = [&](int id) {
+    return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(id, dialogo));
+  };
+  auto carrega = [&] {
+    wxCommandEvent clique(wxEVT_BUTTON, BootLoaderDlg::ID_WXBUTTON1);
+    clique.SetEventObject(wxWindow::FindWindowById(BootLoaderDlg::ID_WXBUTTON1, dialogo));
+    dialogo->GetEventHandler()->ProcessEvent(clique);
+  };
+  caixa(BootLoaderDlg::ID_WXEDIT1)->SetValue("5");
+  std::remove("novo.zqx");
+
+  caixa(BootLoaderDlg::ID_WXEDIT5)->SetValue(wxString::FromUTF8(Caminho("nao-existe.key")));
+  std::vector<Mensagem> falhas;
+  wxTEST_DIALOG(carrega(), ExpectArquivo(Caminho("firmware.srec")),
+                ExpectArquivo(Caminho("novo.zqx")), ExpectMensagem(&falhas));
+  ASSERT_EQ(falhas.size(), 1u);
+  EXPECT_NE(falhas[0].texto.find("não pôde ser lida"), std::string::npos) << falhas[0].texto;
+  EXPECT_NE(falhas[0].texto.find("O pacote foi gravado sem assinatura."), std::string::npos);
+  EXPECT_FALSE(wxFileExists("novo.zqx.minisig"));
+  EXPECT_TRUE(dialogo->IsShown()) << "stays open";
+
+  caixa(BootLoaderDlg::ID_WXEDIT5)->SetValue(wxString::FromUTF8(Caminho("linha.key")));
+  std::remove("novo.zqx");
+  std::vector<Mensagem> vistas;
+  wxTEST_DIALOG(carrega(), ExpectArquivo(Caminho("firmware.srec")),
+                ExpectArquivo(Caminho("novo.zqx")),
+                ExpectMensagem(&vistas));
+  ASSERT_EQ(vistas.size(), 1u);
+  EXPECT_NE(vistas[0].texto.find("Assinatura escrita em " + Caminho("novo.zqx.minisig") +
+                                 ", chave " + id_),
+            std::string::npos)
+      << vistas[0].texto;
+  std::string minisign;
+  EXPECT_EQ(zqxtest::ConfereComMinisign("novo.zqx", "linha", &minisign), 0) << minisign;
+  EXPECT_NE(minisign.find("file:novo.zqx"), std::string::npos) << minisign;
+  pai->Destroy();
+  PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, kEspera);
 }
 
 }  // namespace
