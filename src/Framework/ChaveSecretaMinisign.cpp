@@ -30,15 +30,8 @@ bool MetadesConferem(const unsigned char* secreta) {
 ChaveSecretaMinisign::~ChaveSecretaMinisign() { sodium_memzero(protegido.data(), protegido.size()); }
 
 LeituraMinisign ChaveSecretaMinisign::Le(const std::string& texto, ChaveSecretaMinisign* destino) {
-  std::vector<std::string> linhas;
-  std::string comentario;
-  if (!TextoMinisign::Linhas(texto, 2, &linhas) ||
-      !TextoMinisign::Comentario(linhas[0], TextoMinisign::PREFIXO_COMENTARIO,
-                                 TextoMinisign::MAXIMO_COMENTARIO, &comentario)) {
-    return LeituraMinisign::LINHAS;
-  }
   std::vector<unsigned char> dados;
-  const LeituraMinisign leitura = TextoMinisign::Base64(linhas[1], TAMANHO_DADOS, &dados);
+  const LeituraMinisign leitura = TextoMinisign::LeChave(texto, TAMANHO_DADOS, &dados);
   if (leitura != LeituraMinisign::OK) return leitura;
   const bool comScrypt = dados[2] == 'S' && dados[3] == 'c';
   const bool semSenha = dados[2] == 0 && dados[3] == 0;

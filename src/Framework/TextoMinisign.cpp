@@ -51,6 +51,17 @@ LeituraMinisign TextoMinisign::Base64(const std::string& linha, std::size_t tama
   return n == tamanho ? LeituraMinisign::OK : LeituraMinisign::TAMANHO;
 }
 
+LeituraMinisign TextoMinisign::LeChave(const std::string& texto, std::size_t tamanho,
+                                       std::vector<unsigned char>* dados) {
+  std::vector<std::string> linhas;
+  std::string comentario;
+  if (!Linhas(texto, 2, &linhas) ||
+      !Comentario(linhas[0], PREFIXO_COMENTARIO, MAXIMO_COMENTARIO, &comentario)) {
+    return LeituraMinisign::LINHAS;
+  }
+  return Base64(linhas[1], tamanho, dados);
+}
+
 std::string TextoMinisign::ParaBase64(const std::vector<unsigned char>& bytes) {
   IniciaSodium();
   std::string texto(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');

@@ -58,6 +58,12 @@ class TextoMinisign {
   // TAMANHO when it decodes to other than `tamanho` bytes.
   static LeituraMinisign Base64(const std::string& linha, std::size_t tamanho,
                                 std::vector<unsigned char>* bytes);
+  // Reads a key file's text `texto`: the line "untrusted comment: " (up to
+  // MAXIMO_COMENTARIO after it), then base64 of `tamanho` bytes, into
+  // `*dados` (never null). Returns OK, LINHAS, BASE64 or TAMANHO; the
+  // algorithm is the caller's to check.
+  static LeituraMinisign LeChave(const std::string& texto, std::size_t tamanho,
+                                 std::vector<unsigned char>* dados);
   // `bytes` in standard base64 with padding.
   static std::string ParaBase64(const std::vector<unsigned char>& bytes);
   // The key number as minisign prints it (and writes it in a public key's

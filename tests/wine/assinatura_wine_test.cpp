@@ -21,40 +21,32 @@ using zqxtest::ProgramaWine;
 const int kCom = 12;
 const int kArquivo = 4;  // zqx's exit code for a file refused
 
-std::string Zqx() { return zqxtest::Ambiente("ZQX_WINDOWS_BUILD") + "/src/zqx/zqx.exe"; }
-
 TEST(AssinaturaWine, VerificaOAssinadoERecusaOAlterado) {
   ASSERT_FALSE(zqxtest::Ambiente("WINEPREFIX").empty()) << "WINEPREFIX is not set";
   ASSERT_FALSE(zqxtest::SRecCat(std::vector<uint8_t>(256, 0x5A), 32, "firmware").empty());
   const std::string pasta = zqxtest::PastaAtual();
-  const std::string pacote = zqxtest::CaminhoWindows(pasta + "/firmware.zqx");
-  {
-    ProgramaWine criar(Zqx(), {"pacote", "criar", zqxtest::CaminhoWindows(pasta + "/firmware.srec"),
-                               "--modelo", "5", "--hardware", "2", "--firmware", "15", "-o",
-                               pacote});
-    ASSERT_TRUE(criar.Iniciado());
-    ASSERT_EQ(criar.Termina(zqxtest::kEsperaWine), 0) << "zqx pacote criar";
-  }
+  std::string pacote;
+  ASSERT_EQ(zqxtest::CriaPacoteWindows(&pacote), 0) << "zqx pacote criar";
   ASSERT_EQ(zqxtest::GeraChaves("linha", ""), 0);
   ASSERT_EQ(zqxtest::AssinaComMinisign("firmware.zqx", "linha", "", "firmware 15"), 0);
   ASSERT_EQ(std::system("rm -rf chaves && mkdir chaves && cp linha.pub chaves/"), 0);
   const std::vector<std::string> confia = {"ZQX_CHAVES=" +
                                            zqxtest::CaminhoWindows(pasta + "/chaves")};
   {
-    ProgramaWine verificar(Zqx(), {"pacote", "verificar", pacote}, confia);
+    ProgramaWine verificar(zqxtest::ZqxWindows(), {"pacote", "verificar", pacote}, confia);
     ASSERT_TRUE(verificar.Iniciado());
     EXPECT_EQ(verificar.Termina(zqxtest::kEsperaWine), 0) << "signed by a trusted key";
   }
 
   std::ofstream("firmware.zqx", std::ios::app) << " ";
   {
-    ProgramaWine verificar(Zqx(), {"pacote", "verificar", pacote}, confia);
+    ProgramaWine verificar(zqxtest::ZqxWindows(), {"pacote", "verificar", pacote}, confia);
     ASSERT_TRUE(verificar.Iniciado());
     EXPECT_EQ(verificar.Termina(zqxtest::kEsperaWine), kArquivo) << "changed since signed";
   }
   Dispositivo d(zqxtest::NaCom(kCom));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  ProgramaWine flash(Zqx(), {"flash", "\\\\.\\COM" + std::to_string(kCom), pacote}, confia);
+  ProgramaWine flash(zqxtest::ZqxWindows(), {"flash", "\\\\.\\COM" + std::to_string(kCom), pacote}, confia);
   ASSERT_TRUE(flash.Iniciado());
   EXPECT_EQ(flash.Termina(zqxtest::kEsperaWine), kArquivo) << "zqx flash of the changed package";
   EXPECT_TRUE(d.Quadros().empty()) << "nothing sent to the device";
