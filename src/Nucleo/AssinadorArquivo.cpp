@@ -1,5 +1,7 @@
 #include "AssinadorArquivo.h"
 
+#include <algorithm>
+
 #include <wx/filename.h>
 
 #include "AssinaturaMinisign.h"

@@ -5,6 +5,7 @@
 #ifndef ZQX_CLI_SENHATERMINAL_H
 #define ZQX_CLI_SENHATERMINAL_H
 
+#include <cstddef>
 #include <string>
 
 class SenhaTerminal {
