@@ -4,8 +4,11 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace {
@@ -59,6 +62,10 @@ SenhaTerminal::Resultado Le(const std::string& pergunta, std::string* senha) {
 
 #else
 
+// Ctrl-C while the password is typed, seen by the read it interrupts.
+volatile std::sig_atomic_t interrompida = 0;
+extern "C" void AoInterromperSenha(int) { interrompida = 1; }
+
 // The controlling terminal itself, not standard input: a redirected input is
 // not where a person types.
 SenhaTerminal::Resultado Le(const std::string& pergunta, std::string* senha) {
@@ -73,6 +80,14 @@ SenhaTerminal::Resultado Le(const std::string& pergunta, std::string* senha) {
     close(tty);
     return SenhaTerminal::Resultado::FALHOU;
   }
+  // Ctrl-C must not end the program with the terminal left without echo:
+  // without SA_RESTART it ends the read below, the terminal is put back, and
+  // then the signal goes on to do what it did before.
+  struct sigaction aoInterromper {}, anterior {};
+  aoInterromper.sa_handler = AoInterromperSenha;
+  sigemptyset(&aoInterromper.sa_mask);
+  interrompida = 0;
+  sigaction(SIGINT, &aoInterromper, &anterior);
   termios semEco = antes;
   semEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   semEco.c_lflag |= ICANON;
@@ -80,7 +95,7 @@ SenhaTerminal::Resultado Le(const std::string& pergunta, std::string* senha) {
   tcsetattr(tty, TCSAFLUSH, &semEco);
   bool fim = false;
   char c;
-  while (senha->size() <= SenhaTerminal::MAXIMO && read(tty, &c, 1) == 1) {
+  while (!interrompida && senha->size() <= SenhaTerminal::MAXIMO && read(tty, &c, 1) == 1) {
     if (c == '\n') {
       fim = true;
       break;
@@ -90,6 +105,8 @@ SenhaTerminal::Resultado Le(const std::string& pergunta, std::string* senha) {
   tcsetattr(tty, TCSAFLUSH, &antes);
   if (write(tty, "\n", 1) < 0) fim = false;
   close(tty);
+  sigaction(SIGINT, &anterior, nullptr);
+  if (interrompida) raise(SIGINT);
   return fim && senha->size() <= SenhaTerminal::MAXIMO ? SenhaTerminal::Resultado::OK
                                                        : SenhaTerminal::Resultado::FALHOU;
 }

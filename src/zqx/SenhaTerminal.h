@@ -22,7 +22,9 @@ class SenhaTerminal {
   };
   // Writes `pergunta` to the terminal, reads one line without echo into
   // `*senha` (never null; without its line end; emptied unless OK), then
-  // ends the terminal's line. Returns OK, SEM_TERMINAL or FALHOU.
+  // ends the terminal's line. Returns OK, SEM_TERMINAL or FALHOU. Ctrl-C
+  // while it waits puts the terminal's echo back first, then takes its
+  // usual course (on Linux: the program ends by SIGINT).
   static Resultado Pede(const std::string& pergunta, std::string* senha);
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "DispositivoSimulado.h"
@@ -78,10 +79,11 @@ class Assinatura : public zqxtest::DispositivoSimulado {
 
   // `zqx pacote assinar` with the key `nome`.key, typing `senha` when asked.
   static int AssinaComZqx(const std::string& nome, const std::string& senha,
-                          const std::string& comentario, std::string* tela) {
+                          const std::string& comentario, std::string* tela,
+                          bool* ecoNoFim = nullptr) {
     return zqxtest::ZqxNoTerminal(
         {"pacote", "assinar", kPacote, "--chave", nome + ".key", "--comentario", comentario},
-        "Senha da chave secreta " + nome + ".key: ", senha, tela);
+        "Senha da chave secreta " + nome + ".key: ", senha, tela, ecoNoFim);
   }
 
   std::string binario;
@@ -113,7 +115,9 @@ TEST_F(Assinatura, AssinadoPeloZqxAceitoPeloMinisign) {
     ASSERT_EQ(zqxtest::GeraChaves(c.nome, c.senha), 0);
     std::remove(kAssinatura.c_str());
     std::string tela;
-    ASSERT_EQ(AssinaComZqx(c.nome, c.senha, "lote 42", &tela), 0) << tela;
+    bool eco = false;
+    ASSERT_EQ(AssinaComZqx(c.nome, c.senha, "lote 42", &tela, &eco), 0) << tela;
+    EXPECT_TRUE(eco) << "the terminal echoes again";
     EXPECT_EQ(tela.find(kSenha), std::string::npos) << "the password is never echoed: " << tela;
     EXPECT_EQ(tela.find("Senha") != std::string::npos, !c.senha.empty())
         << "asked only for a key with a password: " << tela;
@@ -128,6 +132,18 @@ TEST_F(Assinatura, SenhaErradaNaoAssina) {
   std::string tela;
   EXPECT_EQ(AssinaComZqx("com-senha", "outra senha", "lote 42", &tela), 4);
   EXPECT_NE(tela.find("A senha não abre a chave secreta com-senha.key"), std::string::npos) << tela;
+  struct stat info;
+  EXPECT_NE(stat(kAssinatura.c_str(), &info), 0) << "no signature written";
+}
+
+// Ctrl-C at the password's question ends zqx as Ctrl-C does (SIGINT, after
+// putting the terminal's echo back), and nothing is signed.
+TEST_F(Assinatura, CtrlCNaSenhaNaoAssina) {
+  ASSERT_EQ(zqxtest::GeraChaves("com-senha", kSenha), 0);
+  std::string tela;
+  bool eco = false;
+  EXPECT_EQ(AssinaComZqx("com-senha", "\x03", "lote 42", &tela, &eco), 128 + SIGINT) << tela;
+  EXPECT_TRUE(eco) << "the terminal echoes again";
   struct stat info;
   EXPECT_NE(stat(kAssinatura.c_str(), &info), 0) << "no signature written";
 }

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,11 +61,13 @@ inline int ConfereComMinisign(const std::string& arquivo, const std::string& nom
 
 // The zqx program (ZQX_PROGRAMA) run with `args` on a pseudo-terminal that
 // is its controlling terminal; each time its output ends with `pergunta`,
-// `resposta` and a line end are typed. Returns the exit code (-1 when it had
-// to be killed after `espera_ms`), with everything the terminal showed in
-// `*tela`.
+// `resposta` and a line end are typed. Returns the exit code (128 + the
+// signal that ended it; -1 when it had to be killed after `espera_ms`), with
+// everything the terminal showed in `*tela` and, when `ecoNoFim` is not null,
+// whether the terminal echoed again once the program had ended.
 inline int ZqxNoTerminal(const std::vector<std::string>& args, const std::string& pergunta,
-                         const std::string& resposta, std::string* tela, int espera_ms = 120000) {
+                         const std::string& resposta, std::string* tela, bool* ecoNoFim = nullptr,
+                         int espera_ms = 120000) {
   const char* programa = std::getenv("ZQX_PROGRAMA");
   if (programa == nullptr) return -1;
   std::vector<std::string> todos = {programa};
@@ -107,7 +110,11 @@ inline int ZqxNoTerminal(const std::vector<std::string>& args, const std::string
     close(mestre);
     return -1;
   }
+  // The terminal's settings outlive the program while its other side is open.
+  termios fim_ {};
+  if (ecoNoFim) *ecoNoFim = tcgetattr(mestre, &fim_) == 0 && (fim_.c_lflag & ECHO) != 0;
   close(mestre);
+  if (WIFSIGNALED(estado)) return 128 + WTERMSIG(estado);
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
 
