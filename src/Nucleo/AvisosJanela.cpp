@@ -5,17 +5,20 @@
 
 #include <wx/arrstr.h>
 
+#include "PedidoAjuste.h"
+
 namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // What the serial-number box takes, as CatalogoZQX::PacoteNumeroSerie builds
-// its frame: 14 bytes sent as they are, or 20 of which the letters and the two
-// separators are dropped. Counted in bytes: an accented letter is two.
+// its frame: 14 or 16 characters sent as they are, or 20 of which the letters
+// and the two separators are dropped; one byte each, so printable ASCII only.
 wxString RegraNumeroSerie() {
-  return U("Aceita 14 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN),\n"
-           "ou 20 no formato NS12.34.567890123456 (as duas letras e os dois\n"
-           "pontos não são gravados). Use só letras sem acento, algarismos e sinais.");
+  return U("Aceita 14 ou 16 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN,\n"
+           "ZQX0000000000002), ou 20 no formato NS12.34.567890123456 (as duas letras\n"
+           "e os dois pontos não são gravados). Use só letras sem acento, algarismos,\n"
+           "espaços e sinais ASCII.");
 }
 
 size_t ContaLinhas(const wxString& quebrado) { return quebrado.Freq('\n') + 1; }
@@ -104,12 +107,8 @@ wxString AvisosJanela::DicaNumeroSerie() {
 
 wxString AvisosJanela::NumeroSerieRecusado(const wxString& entrada) {
   if (entrada.empty()) return U("Nenhum número de série foi digitado.\n\n") + RegraNumeroSerie();
-  // The frame counts bytes, so the count shown is the one that was refused.
-  const int n = static_cast<int>(entrada.ToUTF8().length());
-  wxString motivo = wxString::Format(U("O número de série \"%s\" foi recusado: tem %d caracteres"),
-                                     entrada, n);
-  if (!entrada.IsAscii()) motivo += U(", contando como dois cada letra acentuada");
-  return motivo + ".\n\n" + RegraNumeroSerie();
+  return wxString::Format(U("O número de série \"%s\" foi recusado: "), entrada) +
+         PedidoAjuste::RecusaNumeroSerie(entrada) + ".\n\n" + RegraNumeroSerie();
 }
 
 wxString AvisosJanela::NumeroSerieSemConexao() {

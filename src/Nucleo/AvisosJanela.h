@@ -38,8 +38,9 @@ class AvisosJanela {
   // The tool tip of the serial-number box: the lengths and the format it
   // accepts.
   static wxString DicaNumeroSerie();
-  // Enter took `entrada` but it makes no serial number (neither 14 nor 20
-  // bytes long).
+  // Enter took `entrada` but it makes no serial number: a character the
+  // record cannot carry, or a length other than 14, 16 or 20 (the reason as
+  // PedidoAjuste::RecusaNumeroSerie gives it), then the rule.
   static wxString NumeroSerieRecusado(const wxString& entrada);
   // Enter took an entry while disconnected: nothing could be sent.
   static wxString NumeroSerieSemConexao();

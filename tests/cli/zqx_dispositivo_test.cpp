@@ -190,6 +190,29 @@ TEST_F(Zqx_, ValorInvalidoNaoEnviaNada) {
   EXPECT_TRUE(sim->Quadros().empty());
 }
 
+// The serial number as the device shows it goes to the record's 16 positions
+// and comes back whole; one with a character the record cannot carry as one
+// byte is refused by that character, and nothing reaches the device.
+TEST_F(Zqx_, NumeroSerieDeDezesseisCaracteresEOsQueNaoCabemNumByte) {
+  Inicia();
+  const Execucao aceito = Zqx({"set", Porta(), "numero-serie", "ZQX0000000000002"});
+  EXPECT_EQ(aceito.codigo, 0) << aceito.erro;
+  EXPECT_EQ(aceito.saida, "SERIAL: ZQX0000000000002 (confirmado pelo dispositivo)\n");
+  const zqxsim::EstadoDispositivo d = sim->Ajustes();
+  EXPECT_EQ(std::string(d.serie.begin(), d.serie.end()), "ZQX0000000000002");
+
+  sim->LimpaQuadros();
+  const Execucao acentuado = Zqx({"set", Porta(), "numero-serie", "ÁBCDEFGHIJKLM"});
+  EXPECT_EQ(acentuado.codigo, 2);
+  EXPECT_NE(acentuado.erro.find("valor inválido para numero-serie: \"ÁBCDEFGHIJKLM\": o caractere "
+                                "\"Á\" (U+00C1, o 1º) não é gravado"),
+            std::string::npos)
+      << acentuado.erro;
+  EXPECT_TRUE(sim->Quadros().empty());
+  const zqxsim::EstadoDispositivo depois = sim->Ajustes();
+  EXPECT_EQ(std::string(depois.serie.begin(), depois.serie.end()), "ZQX0000000000002");
+}
+
 TEST_F(Zqx_, DispositivoMudoSai1) {
   Inicia();
   Cenario("silent on");
