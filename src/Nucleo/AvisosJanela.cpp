@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <wx/arrstr.h>
 
@@ -156,6 +157,64 @@ wxString AvisosJanela::EncurtaNoMeio(const wxString& palavra, size_t total) {
   const size_t mantidos = std::max<size_t>(total, 2) - 1;
   const size_t fim = mantidos / 2;
   return palavra.Left(mantidos - fim) + U("…") + palavra.Right(fim);
+}
+
+wxString AvisosJanela::EncurtaMostrando(const wxString& palavra, size_t total, size_t ponto) {
+  if (palavra.size() <= total) return palavra;
+  const size_t mantidos = std::max<size_t>(total, 2) - 1;
+  size_t fim = mantidos / 2;
+  size_t inicio = mantidos - fim;
+  const auto cortado = [&] { return ponto >= inicio && ponto < palavra.size() - fim; };
+  if (cortado()) {
+    // The end from `ponto` on, and at least the first character.
+    fim = std::min(palavra.size() - ponto, mantidos - 1);
+    inicio = mantidos - fim;
+  }
+  if (cortado()) {
+    inicio = std::min(ponto + 1, mantidos);
+    fim = mantidos - inicio;
+  }
+  return palavra.Left(inicio) + U("…") + palavra.Right(fim);
+}
+
+wxArrayString AvisosJanela::AjustaDistintos(const wxArrayString& textos, int largura,
+                                            const std::function<int(const wxString&)>& mede) {
+  wxArrayString ajustados;
+  for (const wxString& texto : textos) ajustados.push_back(Ajusta(texto, largura, 1, mede, nullptr));
+  // Where each text first differs from another that came out the same.
+  std::vector<size_t> pontos(textos.size(), wxString::npos);
+  for (size_t i = 0; i < textos.size(); ++i) {
+    for (size_t j = 0; j < textos.size(); ++j) {
+      if (i == j || ajustados[i] != ajustados[j] || textos[i] == textos[j]) continue;
+      size_t p = 0;
+      while (p < textos[i].size() && p < textos[j].size() && textos[i][p] == textos[j][p]) ++p;
+      if (pontos[i] == wxString::npos || p > pontos[i]) pontos[i] = p;
+    }
+  }
+  for (size_t i = 0; i < textos.size(); ++i) {
+    if (pontos[i] == wxString::npos) continue;
+    // The most characters that fit with that place in view.
+    size_t menor = 2, maior = textos[i].size();
+    while (menor < maior) {
+      const size_t meio = (menor + maior + 1) / 2;
+      if (mede(EncurtaMostrando(textos[i], meio, pontos[i])) <= largura) {
+        menor = meio;
+      } else {
+        maior = meio - 1;
+      }
+    }
+    ajustados[i] = EncurtaMostrando(textos[i], menor, pontos[i]);
+  }
+  std::vector<bool> inteiros(textos.size(), false);
+  for (size_t i = 0; i < textos.size(); ++i) {
+    for (size_t j = 0; j < textos.size(); ++j) {
+      inteiros[i] = inteiros[i] || (i != j && ajustados[i] == ajustados[j] && textos[i] != textos[j]);
+    }
+  }
+  for (size_t i = 0; i < textos.size(); ++i) {
+    if (inteiros[i]) ajustados[i] = textos[i];
+  }
+  return ajustados;
 }
 
 wxString AvisosJanela::Ajusta(const wxString& texto, int largura, int linhas,

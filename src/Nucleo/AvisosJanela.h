@@ -86,6 +86,20 @@ class AvisosJanela {
   // last characters around "…", the start one longer when they do not split
   // evenly. Unchanged when it already has no more.
   static wxString EncurtaNoMeio(const wxString& palavra, size_t total);
+  // The word `palavra` kept to `total` characters (at least two) around "…"
+  // as EncurtaNoMeio keeps it, except that the character at `ponto` stays in
+  // view: when the middle cut would drop it, the cut moves toward the start
+  // so that the end from `ponto` on is kept (or, when that end alone is too
+  // long, toward the end so that the start up to `ponto` is).
+  static wxString EncurtaMostrando(const wxString& palavra, size_t total, size_t ponto);
+  // Each of `textos` in one line no wider than `largura` (Ajusta), such that
+  // different texts stay different: two port names that differ only in the
+  // middle ("...-if00-port0" and "...-if01-port0") would come out the same
+  // from the middle cut, so each of them keeps the place where they differ
+  // in view (EncurtaMostrando) instead. A text that still could not be told
+  // apart is given whole. In the order of `textos`.
+  static wxArrayString AjustaDistintos(const wxArrayString& textos, int largura,
+                                       const std::function<int(const wxString&)>& mede);
 };
 
 #endif
