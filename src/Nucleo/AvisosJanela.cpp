@@ -44,7 +44,7 @@ wxString AvisosJanela::NomeDaPorta(const wxString& porta, const wxString& descri
 }
 
 wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo,
-                                     const wxString& descricao) {
+                                     const wxString& descricao, const wxString& dono) {
   if (porta.empty()) return U("Nenhuma porta selecionada: escolha a porta do dispositivo.");
   const wxString inicio =
       wxString::Format(U("Não foi possível abrir a porta %s"), NomeDaPorta(porta, descricao));
@@ -52,7 +52,7 @@ wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha 
     case Serial::MOTIVO_INEXISTENTE:
       return inicio + U(": ela não existe neste computador.");
     case Serial::MOTIVO_EM_USO:
-      return inicio + U(": está em uso por outro programa.");
+      return inicio + U(": está em uso por ") + (dono.empty() ? U("outro programa") : dono) + ".";
     case Serial::MOTIVO_PERMISSAO:
       return inicio + U(": sem permissão de acesso.");
     case Serial::MOTIVO_CONFIGURACAO:

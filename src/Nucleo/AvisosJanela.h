@@ -22,10 +22,13 @@ class AvisosJanela {
   static wxString NomeDaPorta(const wxString& porta, const wxString& descricao);
   // Why "CONECTA" left the window disconnected (and zqx could not open its
   // port): port `porta`, described by `descricao`, did not open for `motivo`
-  // (Serial::Motivo after the failed Conecta). An empty `porta` is the
-  // technician's choice of no port at all, whatever the motive.
+  // (Serial::Motivo after the failed Conecta). A port in use names its
+  // holder `dono` (DonoPorta::Descreve: "está em uso por python3 (PID
+  // 9071)"), or "outro programa" when `dono` is empty. An empty `porta` is
+  // the technician's choice of no port at all, whatever the motive.
   static wxString FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo,
-                                const wxString& descricao = wxString());
+                                const wxString& descricao = wxString(),
+                                const wxString& dono = wxString());
   // The port opened, but the device never answered the configuration query;
   // the window asks again at every poll until it does.
   static wxString SemResposta(const wxString& porta, const wxString& descricao = wxString());

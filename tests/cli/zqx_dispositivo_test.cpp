@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DispositivoSimulado.h"
+#include "processo_na_porta.h"
 #include "file_util.h"
 
 namespace {
@@ -233,6 +234,15 @@ TEST_F(Zqx_, PortaQueNaoAbreSai3ComOMotivoDaJanela) {
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
   const Execucao emUso = Zqx({"status", Porta()});
   close(fd);
+  // A program that opened the port plainly, with no lock: named with its PID.
+  Execucao aberta;
+  std::string dono;
+  {
+    const zqxtest::ProcessoNaPorta outro(Porta());
+    ASSERT_GT(outro.Pid(), 0);
+    dono = outro.Nome();
+    aberta = Zqx({"set", Porta(), "reset"});
+  }
   // A plain file opens, but no serial line can be set on it.
   std::ofstream("arquivo-comum") << "nada\n";
   const struct {
@@ -242,6 +252,8 @@ TEST_F(Zqx_, PortaQueNaoAbreSai3ComOMotivoDaJanela) {
   } casos[] = {
       {"held by another program", emUso,
        "zqx: Não foi possível abrir a porta " + Porta() + ": está em uso por outro programa.\n"},
+      {"held open by sleep", aberta,
+       "zqx: Não foi possível abrir a porta " + Porta() + ": está em uso por " + dono + ".\n"},
       {"no such port", Zqx({"status", "/dev/nao-existe"}),
        "zqx: Não foi possível abrir a porta /dev/nao-existe: ela não existe neste computador.\n"},
       {"not a serial port", Zqx({"set", "arquivo-comum", "reset"}),

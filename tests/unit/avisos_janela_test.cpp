@@ -42,6 +42,14 @@ TEST(AvisosJanela, FalhaDeAberturaParaCadaMotivo) {
               c.texto)
         << c.porta << " motive " << c.motivo;
   }
+  // The holder named where the system shows it.
+  EXPECT_EQ(U(AvisosJanela::FalhaAbertura("/dev/ttyUSB0", Serial::MOTIVO_EM_USO, "",
+                                          "python3 (PID 9071)")),
+            "Não foi possível abrir a porta /dev/ttyUSB0: está em uso por python3 (PID 9071).");
+  EXPECT_EQ(U(AvisosJanela::FalhaAbertura("/dev/ttyUSB0", Serial::MOTIVO_PERMISSAO, "",
+                                          "python3 (PID 9071)")),
+            "Não foi possível abrir a porta /dev/ttyUSB0: sem permissão de acesso.")
+      << "a holder is named only for a port in use";
   EXPECT_EQ(U(AvisosJanela::SemResposta("COM5", "USB Serial Port (COM5)")),
             "O dispositivo não respondeu na porta COM5 (USB Serial Port (COM5)). "
             "Nova tentativa a cada 5 s.");
