@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -72,6 +73,21 @@ TEST_F(Zqx_, LogEmOutroArquivo) {
   ASSERT_EQ(Zqx({"--log", "bancada.txt", "status", Porta()}).codigo, 0);
   EXPECT_NE(LeArquivo("bancada.txt").find("[Serial::Write]Enviando 9 bytes"), std::string::npos);
   EXPECT_FALSE(std::ifstream("ZQXLog.txt").good()) << "the window's log is left alone";
+}
+
+// A log that cannot be created (here a path through a regular file, which
+// fails for root too) is told once on standard error, by its whole path and
+// the reason; the command goes on and its result is the device's.
+TEST_F(Zqx_, LogQueNaoPodeSerCriadoAvisaEOComandoSegue) {
+  Inicia();
+  std::ofstream("comum.txt") << "um arquivo\n";
+  const std::string caminho = (std::filesystem::current_path() / "comum.txt/ZQXLog.txt").string();
+  const Execucao r = Zqx({"--log", "comum.txt/ZQXLog.txt", "status", Porta()});
+  EXPECT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_NE(r.saida.find("ZQX0000000000001"), std::string::npos) << r.saida;
+  EXPECT_EQ(r.erro, "zqx: O registro " + caminho +
+                        " não pôde ser criado (o caminho passa por um arquivo que não é pasta): "
+                        "nada desta sessão fica em arquivo.\n");
 }
 
 TEST_F(Zqx_, StatusEmJsonComMedicoes) {
