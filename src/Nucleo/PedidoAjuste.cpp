@@ -21,7 +21,7 @@ std::string DescricaoTipo(const A::Linha& linha) {
     case A::TENSAO:
       return "volts de " + A::Faixa(linha).utf8_string() + " (ponto decimal, no máximo uma casa)";
     case A::SERIE:
-      return "14, 16 ou 20 caracteres ASCII, como ZQX0000000000002 ou NS12.34.567890123456";
+      return "14, 16 ou 20 caracteres ASCII, como NS12.34.567890123456";
     case A::NENHUM: break;
   }
   return "sem valor";
