@@ -1,6 +1,7 @@
 #include "CaixaLog.h"
 
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -10,18 +11,35 @@ const int MARGEM = 4;
 
 }  // namespace
 
+CaixaLog::CaixaLog(wxTextCtrl* caixa) : caixa(caixa), espera(new wxTimer(&eventos)) {
+  eventos.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (Seguindo()) Solta();
+  });
+}
+
+CaixaLog::~CaixaLog() { espera->Stop(); }
+
 void CaixaLog::Acrescenta(const wxString& texto) {
-  // GTK scrolls to the end some time after the append: until it has, a view
-  // nobody moved since is still following.
-  const bool seguindo = NoFim() || caixa->GetScrollPos(wxVERTICAL) == rolagemAoSeguir;
   retido += texto;
-  if (!seguindo) return;
+  if (Seguindo()) {
+    Solta();
+  } else if (!espera->IsRunning()) {
+    espera->Start(ESPERA_MS);
+  }
+}
+
+void CaixaLog::Solta() {
+  espera->Stop();
+  if (retido.empty()) return;
   caixa->AppendText(retido);
   retido.clear();
   rolagemAoSeguir = caixa->GetScrollPos(wxVERTICAL);
 }
 
-bool CaixaLog::NoFim() const {
+bool CaixaLog::Seguindo() const {
+  // Nobody reads a box that is not on the screen.
+  if (!caixa->IsShownOnScreen()) return true;
+  if (caixa->GetScrollPos(wxVERTICAL) == rolagemAoSeguir) return true;
   long posicao = 0;
   const wxTextCtrlHitTestResult achado =
       caixa->HitTest(wxPoint(MARGEM, caixa->GetClientSize().y - MARGEM), &posicao);

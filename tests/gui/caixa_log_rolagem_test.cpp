@@ -49,14 +49,13 @@ class RolagemDoLog : public ::testing::Test {
   int Topo() const { return LinhaEm(4); }
   int Base() const { return LinhaEm(memo_->GetClientSize().y - 4); }
   int Ultima() const { return memo_->GetNumberOfLines() - 1; }
-  // Drags the scroll bar, as the technician would, until line `linha` is at
-  // the top (GTK places lines far from the view by estimated heights at
-  // first, by their real ones once laid out).
+  // Scrolls by lines, as the technician's mouse wheel does, until line
+  // `linha` is at the top (GTK places lines far from the view by estimated
+  // heights at first, by their real ones once laid out).
   bool RolaPara(int linha) {
     return zqxtest::PumpUntil(
         [&] {
-          const wxPoint onde = memo_->PositionToCoords(memo_->XYToPosition(0, linha));
-          memo_->SetScrollPos(wxVERTICAL, memo_->GetScrollPos(wxVERTICAL) + onde.y);
+          memo_->ScrollLines(linha - Topo());
           zqxtest::PumpFor(20);
           return Topo() == linha;
         },
@@ -99,15 +98,18 @@ TEST_F(RolagemDoLog, SegueAsLinhasNovasSoNoFim) {
   Linhas(80, 90);
   EXPECT_EQ(Topo(), lida);
 
-  // Back at the bottom: the next text brings what waited, in order, and the
-  // box follows again.
+  // Back at the bottom: what waited comes in, in order, with no more text
+  // needed, and the box follows again.
   ASSERT_TRUE(zqxtest::PumpUntil(
       [&] {
-        memo_->SetScrollPos(wxVERTICAL, memo_->GetScrollRange(wxVERTICAL));
+        memo_->ScrollLines(Ultima());
         zqxtest::PumpFor(20);
         return Base() == Ultima();
       },
       3000));
+  EXPECT_TRUE(zqxtest::PumpUntil(
+      [&] { return memo_->GetValue().ToStdString() == Esperado(90); }, 4 * CaixaLog::ESPERA_MS))
+      << memo_->GetValue().ToStdString().substr(memo_->GetValue().size() - 30);
   Linhas(90, 110);
   EXPECT_EQ(memo_->GetValue().ToStdString(), Esperado(110));
   EXPECT_EQ(Base(), Ultima());
