@@ -5,6 +5,7 @@
 
 #include "AtualizacaoFirmware.h"
 #include "AvisosJanela.h"
+#include "DonoPorta.h"
 #include "Bootloader.h"
 #include "ChavesConfiaveis.h"
 #include "GruposMonitor.h"
@@ -65,7 +66,11 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
   master = AbreExecutor(porta, &motivo);
   if (!master) {
     efeito.mudaAviso = true;
-    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricaoPorta);
+    // Asked now, while the holder still holds it: the line's refusal names it.
+    const wxString dono = motivo == Serial::MOTIVO_EM_USO
+                              ? wxString::FromUTF8(DonoPorta::Descreve(porta.utf8_string()))
+                              : wxString();
+    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricaoPorta, dono);
     efeito.status = TEXTO_PRONTO;
     // A group left unfinished by the last disconnect can never run now.
     DescartaGrupo();

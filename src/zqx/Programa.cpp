@@ -32,6 +32,9 @@ class LogDaExecucao {
   }
   ~LogDaExecucao() { LogMaster = nullptr; }
 
+  // Why the log file could not be opened (Log::FalhaArquivo); empty when open.
+  const wxString& Falha() const { return log.FalhaArquivo(); }
+
   LogDaExecucao(const LogDaExecucao&) = delete;
   LogDaExecucao& operator=(const LogDaExecucao&) = delete;
 
@@ -91,6 +94,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   Interrupcao::Instala();
   // The log first: the history writes its problems there, up to its end.
   LogDaExecucao log(pedido, argc, argv);
+  // The command goes on without its file; the technician is told which and why.
+  if (!log.Falha().empty()) erro << "zqx: " << log.Falha().utf8_string() << "\n";
   ExecucaoRegistrada execucao(pedido, saida, erro);
   return execucao.Conclui(ComandoDoDispositivo(pedido, execucao, terminal));
 }
