@@ -264,16 +264,18 @@ void PainelMonitor::Atualiza(S::Entrada entrada) {
         "[MonitorFrm::IniciaAtualizacao]Atualização de firmware em andamento: nada enviado"));
     return;
   }
-  if (!CarregaPacote()) return;
+  if (!CarregaPacote(entrada)) return;
   ComecaAtualizacao(entrada);
 }
 
-bool PainelMonitor::CarregaPacote() {
+bool PainelMonitor::CarregaPacote(S::Entrada entrada) {
   S::AnunciaCarga();
   const wxString caminho = vista.EscolheArquivo(VistaMonitor::Arquivo::PACOTE);
   if (caminho.empty()) return false;
   wxString recusa;
   if (enlace->CarregaPacote(caminho, &recusa) != AtualizacaoFirmware::PACOTE_OK) {
+    acoes.AtualizacaoRecusada(porta, caminho, entrada == S::ENTRADA_CABECALHO, recusa);
+    vista.Depois([this] { GravaHistorico(); });
     vista.Informa(recusa, TITULO_BOOTLOADER, Tom::SIMPLES);
     return false;
   }
@@ -290,7 +292,8 @@ void PainelMonitor::ComecaAtualizacao(S::Entrada entrada) {
     vista.LimpaMedicoes();
     vista.MostraAviso(wxEmptyString);
   }
-  acoes.Atualizacao(porta, caminhoPacote, enlace->Pacote(), entrada == S::ENTRADA_CABECALHO);
+  acoes.Atualizacao(porta, caminhoPacote, enlace->Pacote(), entrada == S::ENTRADA_CABECALHO,
+                    enlace->AssinaturaPacote()->ChaveConfirmada());
   Aplica(std::move(inicio));
 }
 

@@ -135,8 +135,9 @@ class PainelMonitor {
   // Tells `recusa` for the setting of `linha` in a box, then shows again
   // what the device holds.
   void Recusa(const AcoesAjuste::Linha& linha, const wxString& recusa);
-  // The package chosen, loaded: false when cancelled or refused (in a box).
-  bool CarregaPacote();
+  // The package chosen, loaded: false when cancelled, or refused (in a box,
+  // and a failed update from `entrada` in the history).
+  bool CarregaPacote(SequenciaAtualizacao::Entrada entrada);
   // Starts the update of the package loaded from `entrada`, the history's
   // action with it; the screen then shows the update only.
   void ComecaAtualizacao(SequenciaAtualizacao::Entrada entrada);
