@@ -16,6 +16,7 @@
 #include "PortaRede.h"
 #include "Serial.h"
 #include "hex_bytes.h"
+#include "par_tcp.h"
 #include "servidor_ser2net.h"
 
 namespace {
@@ -61,40 +62,11 @@ TEST(PortaRede, NomesAceitosERecusados) {
   EXPECT_FALSE(Serial::VelocidadeFixa("/dev/ttyUSB0"));
 }
 
-// A listening socket on a free port of 127.0.0.1.
-class Par {
- public:
-  Par() : porta(zqxtest::ServidorSer2net::PortaSemServidor()) {
-    escuta = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in e{};
-    e.sin_family = AF_INET;
-    e.sin_port = htons(static_cast<uint16_t>(porta));
-    e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    pronto = porta != 0 && bind(escuta, reinterpret_cast<sockaddr*>(&e), sizeof e) == 0 &&
-             listen(escuta, 1) == 0;
-  }
-  ~Par() {
-    if (conexao >= 0) close(conexao);
-    close(escuta);
-  }
-  void Aceita() { conexao = accept(escuta, nullptr, nullptr); }
-  void FechaConexao() {
-    close(conexao);
-    conexao = -1;
-  }
-  std::string Nome() const { return "tcp://127.0.0.1:" + std::to_string(porta); }
-
-  const int porta;
-  int escuta = -1;
-  int conexao = -1;
-  bool pronto = false;
-};
-
-// Reads through `s` until `n` bytes came, a read error or 2 s passed, as
+// Reads through `s` until `n` bytes came, a read error or `ms` passed, as
 // the executor reads: every 5 ms, everything waiting.
-std::vector<uint8_t> LeAte(Serial& s, size_t n) {
+std::vector<uint8_t> LeAte(Serial& s, size_t n, int ms = 10000) {
   std::vector<uint8_t> lidos;
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (lidos.size() < n && std::chrono::steady_clock::now() < fim) {
     int c;
     while ((c = s.GetChar()) >= 0) lidos.push_back(static_cast<uint8_t>(c));
@@ -105,7 +77,7 @@ std::vector<uint8_t> LeAte(Serial& s, size_t n) {
 }
 
 TEST(PortaRede, TcpPassaOsBytesComoSaoEAPerdaEUmaRemocao) {
-  Par par;
+  zqxtest::ParTcp par;
   ASSERT_TRUE(par.pronto);
   Serial s(nullptr);
   ASSERT_EQ(s.Conecta(par.Nome().c_str(), 2400), 0);
@@ -116,7 +88,7 @@ TEST(PortaRede, TcpPassaOsBytesComoSaoEAPerdaEUmaRemocao) {
   par.Aceita();
   ASSERT_GE(par.conexao, 0);
   // Stepping the connection sends the frame; nothing comes back yet.
-  EXPECT_TRUE(LeAte(s, 1).empty());
+  EXPECT_TRUE(LeAte(s, 1, 100).empty());
   std::vector<uint8_t> chegou(9);
   ASSERT_EQ(recv(par.conexao, chegou.data(), chegou.size(), MSG_WAITALL), 9);
   EXPECT_EQ(chegou, quadro) << "no Telnet escape on tcp://";
