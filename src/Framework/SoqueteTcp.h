@@ -2,7 +2,8 @@
 // is started and later asked how it went, sends take what the system takes
 // now, reads return what has arrived. One class, two implementations chosen
 // by the build: SoqueteTcp.cpp (POSIX sockets) and SoqueteTcp_win.cpp
-// (Winsock). Used only from the thread that steps the port.
+// (Winsock); SoqueteTcpComum.cpp holds what both share. Used only from the
+// thread that steps the port.
 #ifndef ZQX_FRAMEWORK_SOQUETETCP_H
 #define ZQX_FRAMEWORK_SOQUETETCP_H
 
@@ -60,6 +61,10 @@ class SoqueteTcp {
   // The resolved addresses and the socket (kept out of this header, which
   // would otherwise pull each system's socket headers into every user).
   struct Enderecos;
+  // Resolves `host` and `porta` into the addresses to try, the first one
+  // next; false, with `erro` set, when the name does not resolve (SEM_NOME
+  // in `*falha`) or the system cannot (FALHOU).
+  bool Resolve(const std::string& host, const std::string& porta, Estado* falha);
   // Starts the connect to the next address; false when none is left.
   bool ConectaProximo();
   // Ends in `final` with `motivo` as Erro(), the socket closed.

@@ -50,26 +50,25 @@ void SoqueteTcp::Fecha() {
   estado = FECHADO;
 }
 
-SoqueteTcp::Estado SoqueteTcp::Termina(Estado final, const std::string& motivo) {
-  Fecha();
-  estado = final;
-  erro = motivo;
-  return estado;
-}
-
-SoqueteTcp::Estado SoqueteTcp::Abre(const std::string& host, const std::string& porta) {
-  Fecha();
-  erro.clear();
+bool SoqueteTcp::Resolve(const std::string& host, const std::string& porta, Estado* falha) {
   enderecos->lista.clear();
   enderecos->proximo = 0;
-  if (!IniciaWinsock()) return Termina(FALHOU, TextoErro(WSAGetLastError()));
+  if (!IniciaWinsock()) {
+    *falha = FALHOU;
+    erro = TextoErro(WSAGetLastError());
+    return false;
+  }
   addrinfo dicas = {};
   dicas.ai_family = AF_UNSPEC;
   dicas.ai_socktype = SOCK_STREAM;
   dicas.ai_flags = AI_NUMERICSERV;
   addrinfo* achados = nullptr;
   const int r = getaddrinfo(host.c_str(), porta.c_str(), &dicas, &achados);
-  if (r != 0) return Termina(SEM_NOME, TextoErro(r));
+  if (r != 0) {
+    *falha = SEM_NOME;
+    erro = TextoErro(r);
+    return false;
+  }
   for (const addrinfo* a = achados; a != nullptr; a = a->ai_next) {
     Enderecos::Um um = {};
     memcpy(&um.endereco, a->ai_addr, a->ai_addrlen);
@@ -77,8 +76,7 @@ SoqueteTcp::Estado SoqueteTcp::Abre(const std::string& host, const std::string& 
     enderecos->lista.push_back(um);
   }
   freeaddrinfo(achados);
-  if (!ConectaProximo()) return estado;
-  return Conexao();
+  return true;
 }
 
 bool SoqueteTcp::ConectaProximo() {
