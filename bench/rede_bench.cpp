@@ -2,15 +2,18 @@
 // pseudo-terminal and through Debian's ser2net on 127.0.0.1 (rfc2217://, the
 // two rate changes made by the server), alternated in one run on a fresh
 // simulated device each time: what the network costs an update, in time and
-// in zqx's own CPU time (the server's is not counted).
+// in zqx's own CPU time (the server's is not counted). ser2net runs twice:
+// as it comes (it holds each byte from the device for about two
+// characters' time in case more follow, "chardelay") and with that wait off,
+// as the README's configuration has it.
 //
 // Usage: rede_bench [--rodadas N] [--bytes N] [--xon MS]
 //   --rodadas N  updates of each kind, alternated (default 3)
 //   --bytes N    the image's data bytes (default 16384: 514 lines)
 //   --xon MS     the device's time from XOFF to XON (default 30, its own)
 // The zqx program is found beside this program's folder (../src/zqx/zqx).
-// Exits 1 when an update fails, or when the network took longer than the
-// pseudo-terminal by more than kFolga in the sum of the runs.
+// Exits 1 when an update fails, or when the network without the wait took
+// longer than the pseudo-terminal by more than kFolga in the sum of the runs.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -55,9 +58,12 @@ double CpuDosFilhos() {
          (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
 }
 
+// How the update reaches the device.
+enum Caminho { PTY, SER2NET, SER2NET_SEM_ESPERA };
+
 // One update of a fresh device (its header 100 ms after the line is at
-// 19200, `xon` ms from each XOFF to its XON), straight or through ser2net.
-Medida Atualiza(const Opcoes& o, bool pelaRede, const std::vector<uint8_t>& dados) {
+// 19200, `xon` ms from each XOFF to its XON) by `caminho`.
+Medida Atualiza(const Opcoes& o, Caminho caminho, const std::vector<uint8_t>& dados) {
   Medida m;
   zqxsim::Configuracao cfg;
   cfg.ruido = 0;
@@ -67,9 +73,10 @@ Medida Atualiza(const Opcoes& o, bool pelaRede, const std::vector<uint8_t>& dado
   if (sim.Inicia() != zqxsim::Simulador::kOk) return m;
   zqxtest::ServidorSer2net servidor;
   std::string porta = sim.Porta();
-  if (pelaRede) {
+  if (caminho != PTY) {
     std::string erro;
-    if (!servidor.Inicia(sim.Porta(), zqxtest::ServidorSer2net::RFC2217, &erro)) {
+    if (!servidor.Inicia(sim.Porta(), zqxtest::ServidorSer2net::RFC2217, &erro,
+                         caminho == SER2NET_SEM_ESPERA)) {
       std::fprintf(stderr, "ser2net: %s\n", erro.c_str());
       return m;
     }
@@ -112,27 +119,30 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> dados = zqxbench::DadosImagem(o.bytes);
   std::printf("image: %zu data bytes, %zu lines; device XON %d ms; zqx: %s\n", o.bytes,
               linhas.size(), o.xon, zqx.c_str());
-  std::printf("%6s %10s %10s %10s %10s %9s\n", "run", "pty(s)", "rede(s)", "pty cpu", "rede cpu",
-              "rede/pty");
-  Medida pty, rede;
+  std::printf("%6s %9s %9s %9s %8s %8s %8s %9s %9s\n", "run", "pty(s)", "ser2net", "sem esp.",
+              "pty cpu", "cpu", "cpu", "/pty", "/pty");
+  const char* const nomes[] = {"pty", "ser2net", "ser2net chardelay off"};
+  Medida soma[3];
   for (int i = 1; i <= o.rodadas; ++i) {
-    const Medida local = Atualiza(o, false, dados);
-    const Medida remota = Atualiza(o, true, dados);
-    if (!local.ok || !remota.ok) {
-      std::printf("%6d update failed: pty %s, rede %s\n", i, local.ok ? "ok" : "FAILED",
-                  remota.ok ? "ok" : "FAILED");
-      return 1;
+    Medida m[3];
+    for (int c = 0; c < 3; ++c) {
+      m[c] = Atualiza(o, static_cast<Caminho>(c), dados);
+      if (!m[c].ok) {
+        std::printf("%6d update failed: %s\n", i, nomes[c]);
+        return 1;
+      }
+      soma[c].segundos += m[c].segundos;
+      soma[c].cpu += m[c].cpu;
     }
-    pty.segundos += local.segundos;
-    pty.cpu += local.cpu;
-    rede.segundos += remota.segundos;
-    rede.cpu += remota.cpu;
-    std::printf("%6d %10.2f %10.2f %10.2f %10.2f %9.3f\n", i, local.segundos, remota.segundos,
-                local.cpu, remota.cpu, remota.segundos / local.segundos);
+    std::printf("%6d %9.2f %9.2f %9.2f %8.2f %8.2f %8.2f %9.3f %9.3f\n", i, m[0].segundos,
+                m[1].segundos, m[2].segundos, m[0].cpu, m[1].cpu, m[2].cpu,
+                m[1].segundos / m[0].segundos, m[2].segundos / m[0].segundos);
   }
-  const double razao = rede.segundos / pty.segundos;
-  std::printf("%6s %10.2f %10.2f %10.2f %10.2f %9.3f  %s\n", "all", pty.segundos, rede.segundos,
-              pty.cpu, rede.cpu, razao,
-              razao <= 1 + kFolga ? "the network adds at most 10 %" : "the network is SLOWER");
+  const double razao = soma[SER2NET_SEM_ESPERA].segundos / soma[PTY].segundos;
+  std::printf("%6s %9.2f %9.2f %9.2f %8.2f %8.2f %8.2f %9.3f %9.3f  %s\n", "all", soma[0].segundos,
+              soma[1].segundos, soma[2].segundos, soma[0].cpu, soma[1].cpu, soma[2].cpu,
+              soma[1].segundos / soma[0].segundos, razao,
+              razao <= 1 + kFolga ? "without chardelay the network adds at most 10 %"
+                                  : "the network is SLOWER");
   return razao <= 1 + kFolga ? 0 : 1;
 }

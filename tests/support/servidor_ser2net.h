@@ -46,10 +46,14 @@ class ServidorSer2net {
   // Starts the server for `dispositivo` (the line at 2400 8N1, no modem
   // lines), on the port of the last Inicia when there was one (a restart),
   // else on a free one. Waits until it listens; false, with `*erro`, when
-  // it did not.
-  bool Inicia(const std::string& dispositivo, Modo modo, std::string* erro) {
+  // it did not. With `semEspera` the server sends each byte from the device
+  // at once (chardelay off) instead of waiting about two characters' time
+  // for more, its default.
+  bool Inicia(const std::string& dispositivo, Modo modo, std::string* erro,
+              bool semEspera = false) {
     dispositivo_ = dispositivo;
     modo_ = modo;
+    semEspera_ = semEspera;
     if (porta_ != 0) return Lanca(porta_, erro);
     for (int tentativa = 0; tentativa < 200; ++tentativa) {
       const int porta = kPrimeiraPorta + (static_cast<int>(getpid()) * 37 + tentativa * 101) % kFaixa;
@@ -123,7 +127,8 @@ class ServidorSer2net {
     std::ofstream(config) << "connection: &monitor\n"
                           << "  accepter: " << (modo_ == RFC2217 ? "telnet(rfc2217)," : "")
                           << "tcp,127.0.0.1," << porta << "\n"
-                          << "  connector: serialdev," << dispositivo_ << ",2400n81,local\n";
+                          << "  connector: serialdev," << dispositivo_ << ",2400n81,local\n"
+                          << "  options:\n    chardelay: " << (semEspera_ ? "false" : "true") << "\n";
     // -n: in the foreground, a child of the test; -u: no UUCP lock, which
     // the monitor's own port tests look for.
     std::string args[] = {Programa(), "-n", "-u", "-c", config, "-P", config + ".pid"};
@@ -160,6 +165,7 @@ class ServidorSer2net {
 
   std::string dispositivo_;
   Modo modo_ = RFC2217;
+  bool semEspera_ = false;
   int porta_ = 0;
   pid_t pid_ = -1;
 };
