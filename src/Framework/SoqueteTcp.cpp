@@ -12,6 +12,20 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+// The bootloader's XOFF and XON are single bytes 30 ms apart, each in a
+// segment of its own; a server that leaves Nagle on holds the XON until the
+// XOFF is acknowledged, and a delayed acknowledgement (40 ms on Linux) would
+// hold it back that long. The kernel clears the flag again by itself, so it
+// is set after every read.
+void AckImediato(int fd) {
+  const int sim = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &sim, sizeof sim);
+}
+
+}  // namespace
+
 struct SoqueteTcp::Enderecos {
   struct Um {
     sockaddr_storage endereco;
@@ -112,7 +126,10 @@ int SoqueteTcp::Envia(const char* dados, int tam) {
 int SoqueteTcp::Recebe(unsigned char* buffer, int tam) {
   if (Conexao() != CONECTADO) return estado == CONECTANDO ? 0 : -1;
   const ssize_t n = recv(enderecos->fd, buffer, static_cast<size_t>(tam), 0);
-  if (n > 0) return static_cast<int>(n);
+  if (n > 0) {
+    AckImediato(enderecos->fd);
+    return static_cast<int>(n);
+  }
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
   Termina(PERDIDO, n == 0 ? "conexão encerrada pelo servidor" : std::strerror(errno));
   return -1;

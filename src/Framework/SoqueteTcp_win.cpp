@@ -4,6 +4,7 @@
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <mstcpip.h>
 
 #include <vector>
 
@@ -94,6 +95,14 @@ bool SoqueteTcp::ConectaProximo() {
     const BOOL sim = TRUE;
     setsockopt(enderecos->s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&sim),
                sizeof sim);
+    // Every segment acknowledged at once: the bootloader's XOFF and XON are
+    // single bytes apart, and a server that leaves Nagle on holds the XON
+    // until the XOFF is acknowledged (Windows delays an acknowledgement up
+    // to 200 ms). Older systems refuse it; the update is then slower, not
+    // wrong.
+    DWORD frequencia = 1, devolvidos = 0;
+    WSAIoctl(enderecos->s, SIO_TCP_SET_ACK_FREQUENCY, &frequencia, sizeof frequencia, nullptr, 0,
+             &devolvidos, nullptr, nullptr);
     // A non-blocking connect reports WSAEWOULDBLOCK where POSIX says
     // EINPROGRESS.
     if (connect(enderecos->s, reinterpret_cast<const sockaddr*>(&um.endereco), um.tamanho) == 0 ||
