@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// The longest subnegotiation kept: RFC 2217's carry a few bytes, a
+// signature a few dozen.
+const size_t MAXIMO_SUB = 256;
+
+}  // namespace
+
 CodecTelnet::CodecTelnet() { PedidoInicial(); }
 
 std::string CodecTelnet::Comando(unsigned char verbo, unsigned char opcao) {
@@ -90,7 +98,8 @@ void CodecTelnet::Recebe(const unsigned char* bytes, int tam, std::string* dados
       case LE_SUB:
         if (c == IAC) {
           leitura = LE_SUB_COMANDO;
-        } else {
+        } else if (sub.size() < MAXIMO_SUB) {
+          // Past that, a server's broken subnegotiation is dropped, not kept.
           sub.push_back(static_cast<char>(c));
         }
         break;
