@@ -94,20 +94,28 @@ int AlturaParametros() {
          ALTURA_LINHA_PARAMETROS * static_cast<int>(AcoesAjuste::Limiares().size());
 }
 
-wxPoint Posicao(const Linha& l) { return wxPoint(l.x, l.y); }
-wxSize Tamanho(const Linha& l) { return wxSize(l.largura, l.altura); }
+// The table is drawn for 96 DPI: positions and sizes in the screen's pixels
+// come from the toolkit (the same on GTK, which scales by itself; on Windows
+// by the DPI of the screen the window is on). Both corners are scaled, not
+// the size, so that controls that touch at 96 DPI never overlap once
+// rounded. A default size stays default.
+wxPoint Posicao(wxWindow* pai, const Linha& l) { return pai->FromDIP(wxPoint(l.x, l.y)); }
+wxSize Tamanho(wxWindow* pai, const Linha& l) {
+  const wxPoint fim = pai->FromDIP(wxPoint(l.x + l.largura, l.y + l.altura)) - Posicao(pai, l);
+  return wxSize(l.largura < 0 ? l.largura : fim.x, l.altura < 0 ? l.altura : fim.y);
+}
 wxString Nome(const Linha& l) { return wxString::FromAscii(l.nome != nullptr ? l.nome : l.membro); }
 
 // One constructor call per kind of control, chosen by the member's type.
 wxStaticBox* Novo(wxStaticBox*, wxWindow* pai, const Linha& l) {
-  return new wxStaticBox(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, Nome(l));
+  return new wxStaticBox(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo, Nome(l));
 }
 wxButton* Novo(wxButton*, wxWindow* pai, const Linha& l) {
-  return new wxButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, wxDefaultValidator,
-                      Nome(l));
+  return new wxButton(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo,
+                      wxDefaultValidator, Nome(l));
 }
 wxToggleButton* Novo(wxToggleButton*, wxWindow* pai, const Linha& l) {
-  return new wxToggleButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo,
+  return new wxToggleButton(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo,
                             wxDefaultValidator, Nome(l));
 }
 // A setting's choice holds its items (AcoesAjuste); another takes them from the
@@ -115,30 +123,31 @@ wxToggleButton* Novo(wxToggleButton*, wxWindow* pai, const Linha& l) {
 wxChoice* Novo(wxChoice*, wxWindow* pai, const Linha& l) {
   wxArrayString itens = AcoesAjuste::ItensDoControle(l.id);
   if (itens.empty()) itens = wxStringTokenize(l.rotulo, L"|");
-  wxChoice* escolha = new wxChoice(pai, l.id, Posicao(l), Tamanho(l), itens, l.estilo,
+  wxChoice* escolha = new wxChoice(pai, l.id, Posicao(pai, l), Tamanho(pai, l), itens, l.estilo,
                                    wxDefaultValidator, Nome(l));
   if (!itens.empty()) escolha->SetSelection(0);
   return escolha;
 }
 wxSpinCtrl* Novo(wxSpinCtrl*, wxWindow* pai, const Linha& l) {
-  return new wxSpinCtrl(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), wxSP_ARROW_KEYS | l.estilo,
-                        0, LIMIAR_MAXIMO, 0, Nome(l));
+  return new wxSpinCtrl(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l),
+                        wxSP_ARROW_KEYS | l.estilo, 0, LIMIAR_MAXIMO, 0, Nome(l));
 }
 wxStaticText* Novo(wxStaticText*, wxWindow* pai, const Linha& l) {
-  return new wxStaticText(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, Nome(l));
+  return new wxStaticText(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo, Nome(l));
 }
 wxTextCtrl* Novo(wxTextCtrl*, wxWindow* pai, const Linha& l) {
-  return new wxTextCtrl(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, wxDefaultValidator,
-                        Nome(l));
+  return new wxTextCtrl(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo,
+                        wxDefaultValidator, Nome(l));
 }
 wxGauge* Novo(wxGauge*, wxWindow* pai, const Linha& l) {
-  wxGauge* medidor = new wxGauge(pai, l.id, ESCALA_GAUGE, Posicao(l), Tamanho(l),
+  wxGauge* medidor = new wxGauge(pai, l.id, ESCALA_GAUGE, Posicao(pai, l), Tamanho(pai, l),
                                  wxGA_HORIZONTAL | l.estilo, wxDefaultValidator, Nome(l));
   medidor->SetValue(0);
   return medidor;
 }
 wxStaticBitmap* Novo(wxStaticBitmap*, wxWindow* pai, const Linha& l) {
-  return new wxStaticBitmap(pai, l.id, wxNullBitmap, Posicao(l), Tamanho(l), l.estilo, Nome(l));
+  return new wxStaticBitmap(pai, l.id, wxNullBitmap, Posicao(pai, l), Tamanho(pai, l), l.estilo,
+                            Nome(l));
 }
 
 wxFont FonteNegrito() {
@@ -256,9 +265,11 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        360, 64, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText4), ID_WXSTATICTEXT4, L"---",
        360, 88, -1, -1, 0, 0, OCULTO | PRETO | NEGRITO, nullptr},
+      // The model's name, in up to three lines: no scroll bar (Windows gives
+      // a multi-line box one by default, its arrows taking the text's room).
       {CONTROLE(TEXTO, WxEdit2), ID_WXEDIT2, L"",
-       16, 216, 121, 56, ID_WXSTATICBOXDADOS, wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE, 0,
-       nullptr},
+       16, 216, 121, 56, ID_WXSTATICBOXDADOS,
+       wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_NO_VSCROLL, 0, nullptr},
       {CONTROLE(BOTAO, WxButton13), ID_WXBUTTON13, L"HABILITAR BOOTLOADER",
        456, 120, 292, 30, 0, 0, OCULTO, nullptr},
       {CONTROLE(MEDIDOR, WxGauge1), ID_WXGAUGE1, L"",
@@ -454,7 +465,7 @@ MonitorFrm::~MonitorFrm() {
 void MonitorFrm::CreateGUIControls() {
   // The image handlers are process-wide: registered by the first window.
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), TAMANHO_PAINEL,
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), FromDIP(TAMANHO_PAINEL),
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
   LigaAjustes();
@@ -496,7 +507,7 @@ void MonitorFrm::CreateGUIControls() {
   // The panel is the client area: a window manager's title bar and borders
   // come on top of it, never out of it. Not the panel's own size: on Windows
   // the frame has already fitted its only child to the first client area.
-  SetClientSize(TAMANHO_PAINEL);
+  SetClientSize(FromDIP(TAMANHO_PAINEL));
   Center();
 }
 
