@@ -94,28 +94,34 @@ int AlturaParametros() {
          ALTURA_LINHA_PARAMETROS * static_cast<int>(AcoesAjuste::Limiares().size());
 }
 
-// The table is drawn for 96 DPI: positions and sizes in the screen's pixels
-// come from the toolkit (the same on GTK, which scales by itself; on Windows
-// by the DPI of the screen the window is on). Both corners are scaled, not
-// the size, so that controls that touch at 96 DPI never overlap once
-// rounded. A default size stays default.
-wxPoint Posicao(wxWindow* pai, const Linha& l) { return pai->FromDIP(wxPoint(l.x, l.y)); }
-wxSize Tamanho(wxWindow* pai, const Linha& l) {
-  const wxPoint fim = pai->FromDIP(wxPoint(l.x + l.largura, l.y + l.altura)) - Posicao(pai, l);
-  return wxSize(l.largura < 0 ? l.largura : fim.x, l.altura < 0 ? l.altura : fim.y);
+wxPoint Posicao(const Linha& l) { return wxPoint(l.x, l.y); }
+wxSize Tamanho(const Linha& l) { return wxSize(l.largura, l.altura); }
+
+// Row `l` in the pixels of the screen `pai` is on: the table is drawn for 96
+// DPI (the toolkit's FromDIP scales on Windows; GTK scales by itself). Both
+// corners are scaled, not the size, so that controls that touch at 96 DPI
+// never overlap once rounded. A default size stays default.
+Linha NaTela(const wxWindow* pai, Linha l) {
+  const wxPoint inicio = pai->FromDIP(wxPoint(l.x, l.y));
+  const wxPoint fim = pai->FromDIP(wxPoint(l.x + l.largura, l.y + l.altura));
+  if (l.largura >= 0) l.largura = fim.x - inicio.x;
+  if (l.altura >= 0) l.altura = fim.y - inicio.y;
+  l.x = inicio.x;
+  l.y = inicio.y;
+  return l;
 }
 wxString Nome(const Linha& l) { return wxString::FromAscii(l.nome != nullptr ? l.nome : l.membro); }
 
 // One constructor call per kind of control, chosen by the member's type.
 wxStaticBox* Novo(wxStaticBox*, wxWindow* pai, const Linha& l) {
-  return new wxStaticBox(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo, Nome(l));
+  return new wxStaticBox(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, Nome(l));
 }
 wxButton* Novo(wxButton*, wxWindow* pai, const Linha& l) {
-  return new wxButton(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo,
-                      wxDefaultValidator, Nome(l));
+  return new wxButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, wxDefaultValidator,
+                      Nome(l));
 }
 wxToggleButton* Novo(wxToggleButton*, wxWindow* pai, const Linha& l) {
-  return new wxToggleButton(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo,
+  return new wxToggleButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo,
                             wxDefaultValidator, Nome(l));
 }
 // A setting's choice holds its items (AcoesAjuste); another takes them from the
@@ -123,31 +129,30 @@ wxToggleButton* Novo(wxToggleButton*, wxWindow* pai, const Linha& l) {
 wxChoice* Novo(wxChoice*, wxWindow* pai, const Linha& l) {
   wxArrayString itens = AcoesAjuste::ItensDoControle(l.id);
   if (itens.empty()) itens = wxStringTokenize(l.rotulo, L"|");
-  wxChoice* escolha = new wxChoice(pai, l.id, Posicao(pai, l), Tamanho(pai, l), itens, l.estilo,
+  wxChoice* escolha = new wxChoice(pai, l.id, Posicao(l), Tamanho(l), itens, l.estilo,
                                    wxDefaultValidator, Nome(l));
   if (!itens.empty()) escolha->SetSelection(0);
   return escolha;
 }
 wxSpinCtrl* Novo(wxSpinCtrl*, wxWindow* pai, const Linha& l) {
-  return new wxSpinCtrl(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l),
-                        wxSP_ARROW_KEYS | l.estilo, 0, LIMIAR_MAXIMO, 0, Nome(l));
+  return new wxSpinCtrl(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), wxSP_ARROW_KEYS | l.estilo,
+                        0, LIMIAR_MAXIMO, 0, Nome(l));
 }
 wxStaticText* Novo(wxStaticText*, wxWindow* pai, const Linha& l) {
-  return new wxStaticText(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo, Nome(l));
+  return new wxStaticText(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, Nome(l));
 }
 wxTextCtrl* Novo(wxTextCtrl*, wxWindow* pai, const Linha& l) {
-  return new wxTextCtrl(pai, l.id, l.rotulo, Posicao(pai, l), Tamanho(pai, l), l.estilo,
-                        wxDefaultValidator, Nome(l));
+  return new wxTextCtrl(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo, wxDefaultValidator,
+                        Nome(l));
 }
 wxGauge* Novo(wxGauge*, wxWindow* pai, const Linha& l) {
-  wxGauge* medidor = new wxGauge(pai, l.id, ESCALA_GAUGE, Posicao(pai, l), Tamanho(pai, l),
+  wxGauge* medidor = new wxGauge(pai, l.id, ESCALA_GAUGE, Posicao(l), Tamanho(l),
                                  wxGA_HORIZONTAL | l.estilo, wxDefaultValidator, Nome(l));
   medidor->SetValue(0);
   return medidor;
 }
 wxStaticBitmap* Novo(wxStaticBitmap*, wxWindow* pai, const Linha& l) {
-  return new wxStaticBitmap(pai, l.id, wxNullBitmap, Posicao(pai, l), Tamanho(pai, l), l.estilo,
-                            Nome(l));
+  return new wxStaticBitmap(pai, l.id, wxNullBitmap, Posicao(l), Tamanho(l), l.estilo, Nome(l));
 }
 
 wxFont FonteNegrito() {
@@ -196,7 +201,7 @@ void MonitorFrm::Instala(MonitorFrm& janela, const Controle& linha) {
   using T = typename Apontado<decltype(Membro)>::tipo;
   static_assert(std::is_same<T, typename ClasseDe<K>::tipo>::value,
                 "the kind column disagrees with the member's type");
-  T* controle = Novo(static_cast<T*>(nullptr), janela.WxPanel1, linha);
+  T* controle = Novo(static_cast<T*>(nullptr), janela.WxPanel1, NaTela(janela.WxPanel1, linha));
   janela.*Membro = controle;
   AplicaEstado(controle, linha);
 }
@@ -204,7 +209,8 @@ void MonitorFrm::Instala(MonitorFrm& janela, const Controle& linha) {
 template <MonitorFrm::Tipo K>
 void MonitorFrm::InstalaSemMembro(MonitorFrm& janela, const Controle& linha) {
   using T = typename ClasseDe<K>::tipo;
-  AplicaEstado(Novo(static_cast<T*>(nullptr), janela.WxPanel1, linha), linha);
+  AplicaEstado(Novo(static_cast<T*>(nullptr), janela.WxPanel1, NaTela(janela.WxPanel1, linha)),
+               linha);
 }
 
 #define CONTROLE(tipo, membro) &MonitorFrm::Instala<MonitorFrm::tipo, &MonitorFrm::membro>, #membro
