@@ -151,7 +151,7 @@ MonitorFrm::~MonitorFrm() {
 void MonitorFrm::CreateGUIControls() {
   // The image handlers are process-wide: registered by the first window.
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), TAMANHO_PAINEL,
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), FromDIP(TAMANHO_PAINEL),
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
   LigaAjustes();
@@ -193,7 +193,7 @@ void MonitorFrm::CreateGUIControls() {
   // The panel is the client area: a window manager's title bar and borders
   // come on top of it, never out of it. Not the panel's own size: on Windows
   // the frame has already fitted its only child to the first client area.
-  SetClientSize(TAMANHO_PAINEL);
+  SetClientSize(FromDIP(TAMANHO_PAINEL));
   Center();
 }
 
