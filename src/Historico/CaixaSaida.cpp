@@ -17,8 +17,8 @@ bool CaixaSaida::Guarda(ConexaoBanco& local, const std::string& id) {
 
 bool CaixaSaida::Pendentes(ConexaoBanco& local, size_t n, std::vector<AcaoHistorico>* acoes) {
   return TabelaAcoes::Seleciona(local,
-                                "WHERE id IN (SELECT id FROM a_enviar) ORDER BY inicio, id LIMIT " +
-                                    std::to_string(n),
+                                "WHERE id IN (SELECT id FROM a_enviar) ORDER BY " +
+                                    TabelaAcoes::Ordem(false) + " LIMIT " + std::to_string(n),
                                 {}, acoes);
 }
 

@@ -24,7 +24,8 @@ class CaixaSaida {
   static bool Prepara(ConexaoBanco& local);
   // Keeps the action `id`, inside the caller's transaction.
   static bool Guarda(ConexaoBanco& local, const std::string& id);
-  // Appends to `*acoes` the `n` kept actions that started first.
+  // Appends to `*acoes` the `n` kept actions that started first, in the
+  // listings' order (TabelaAcoes::Ordem).
   static bool Pendentes(ConexaoBanco& local, size_t n, std::vector<AcaoHistorico>* acoes);
   // Takes `acoes` out, all in one transaction.
   static bool Retira(ConexaoBanco& local, const std::vector<AcaoHistorico>& acoes);

@@ -38,6 +38,9 @@ const char* const PASSOS[] = {
     "CREATE INDEX acoes_serie ON acoes (serie, inicio);"
     "CREATE INDEX acoes_serie_depois ON acoes (serie_depois, inicio);"
     "CREATE INDEX acoes_inicio ON acoes (inicio)",
+    // 3
+    "ALTER TABLE acoes ADD COLUMN sequencia INTEGER NOT NULL DEFAULT 0;"
+    "CREATE INDEX acoes_estacao_sequencia ON acoes (estacao, sequencia)",
 };
 static_assert(std::size(PASSOS) == EsquemaHistorico::VERSAO, "one step per version");
 

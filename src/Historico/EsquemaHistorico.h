@@ -17,8 +17,13 @@ class EsquemaHistorico {
   // The version this program writes:
   //   1  the table of actions "acoes" and the table "esquema";
   //   2  indexes on the serial numbers and on the start, for the two ways the
-  //      history is read: a device's actions and a day's.
-  static constexpr int VERSAO = 2;
+  //      history is read: a device's actions and a day's;
+  //   3  the station's sequence of each action ("sequencia"), the order in
+  //      which a station wrote its actions: it orders the actions that
+  //      started in the same millisecond (rows of earlier versions hold 0).
+  // A new version is one more step at the end of the list in
+  // EsquemaHistorico.cpp.
+  static constexpr int VERSAO = 3;
 
   enum {
     ESQUEMA_OK = 0,

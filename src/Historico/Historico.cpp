@@ -98,7 +98,9 @@ bool Historico::Registra(AcaoHistorico& acao) {
   if (!local && !AbreArquivo(&erro)) return Falha(erro);
   {
     TransacaoBanco transacao(*local);
-    const bool gravou = transacao.Comecou() && TabelaAcoes::Insere(*local, acao) &&
+    const bool gravou = transacao.Comecou() &&
+                        TabelaAcoes::ProximaSequencia(*local, acao.estacao, &acao.sequencia) &&
+                        TabelaAcoes::Insere(*local, acao) &&
                         (!envio || CaixaSaida::Guarda(*local, acao.id)) && transacao.Confirma();
     if (!gravou) return Falha(local->Erro());
   }

@@ -74,7 +74,8 @@ class Historico {
   Historico(const Historico&) = delete;
   Historico& operator=(const Historico&) = delete;
 
-  // Appends `acao`, filling its id, station and program when empty. Returns
+  // Appends `acao`, filling its id, station and program when empty and
+  // giving it its station's next sequence (TabelaAcoes::ProximaSequencia). Returns
   // true when the action is in the file (and, with a server, kept for it);
   // false when the file could not be opened or written (locked past the
   // wait, broken, full, read-only, of a newer schema): the action is lost to

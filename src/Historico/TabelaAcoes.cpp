@@ -102,6 +102,8 @@ const Coluna COLUNAS[] = {
      [](AcaoHistorico& a, const Valor& v) { a.inicio = Lido(v); }},
     {"duracao_ms", [](const AcaoHistorico& a) { return Numero(a.duracaoMs); },
      [](AcaoHistorico& a, const Valor& v) { a.duracaoMs = NumeroLido(v); }},
+    {"sequencia", [](const AcaoHistorico& a) { return Numero(a.sequencia); },
+     [](AcaoHistorico& a, const Valor& v) { a.sequencia = NumeroLido(v); }},
 };
 
 // "id, estacao, ..." and "$1, $2, ...".
@@ -119,6 +121,25 @@ std::string Parametros() {
 }
 
 }  // namespace
+
+std::string TabelaAcoes::Ordem(bool maisNovasPrimeiro) {
+  // The id last: rows written before the sequence was kept all hold 0.
+  const char* const campos[] = {"inicio", "estacao", "sequencia", "id"};
+  std::string ordem;
+  for (const char* campo : campos) {
+    ordem += (ordem.empty() ? "" : ", ") + std::string(campo) + (maisNovasPrimeiro ? " DESC" : "");
+  }
+  return ordem;
+}
+
+bool TabelaAcoes::ProximaSequencia(ConexaoBanco& conexao, const std::string& estacao,
+                                   long long* sequencia) {
+  std::vector<ConexaoBanco::Linha> linhas;
+  if (!conexao.Executa("SELECT max(sequencia) FROM acoes WHERE estacao = $1", {estacao}, &linhas))
+    return false;
+  *sequencia = (linhas.empty() ? 0 : NumeroLido(linhas[0][0])) + 1;
+  return true;
+}
 
 std::vector<std::string> TabelaAcoes::Colunas() {
   std::vector<std::string> nomes;
@@ -168,8 +189,7 @@ bool TabelaAcoes::Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
   condicao("(serie = ? OR serie_depois = ?)", filtro.serie);
   condicao("inicio >= ?", filtro.desde);
   condicao("inicio < ?", filtro.ate);
-  const char* ordem = filtro.maisNovasPrimeiro ? " DESC" : "";
-  std::string resto = onde + " ORDER BY inicio" + ordem + ", id" + ordem;
+  std::string resto = onde + " ORDER BY " + Ordem(filtro.maisNovasPrimeiro);
   if (filtro.limite > 0) resto += " LIMIT " + std::to_string(filtro.limite);
   return Seleciona(conexao, resto, valores, acoes);
 }

@@ -18,8 +18,7 @@ class TabelaAcoes {
   // holds is left as it is: the same action sent twice is kept once. Returns
   // true, or false with the connection's Erro().
   static bool Insere(ConexaoBanco& conexao, const AcaoHistorico& acao);
-  // Appends to `*acoes` the actions `filtro` picks, in its order (ties in the
-  // start broken by id). Returns true, or false with the connection's Erro()
+  // Appends to `*acoes` the actions `filtro` picks, in its order (Ordem). Returns true, or false with the connection's Erro()
   // (nothing appended).
   static bool Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
                     std::vector<AcaoHistorico>* acoes);
@@ -29,6 +28,18 @@ class TabelaAcoes {
   static bool Seleciona(ConexaoBanco& conexao, const std::string& resto,
                         const std::vector<ConexaoBanco::Valor>& valores,
                         std::vector<AcaoHistorico>* acoes);
+
+  // The ORDER BY list of every reading of actions: by start, then station,
+  // then the station's sequence, so that actions that started in the same
+  // millisecond come in the order their station wrote them, on SQLite and
+  // PostgreSQL alike; every key descending for the newest first.
+  static std::string Ordem(bool maisNovasPrimeiro);
+  // The sequence the next action of `estacao` takes, in `*sequencia` (never
+  // null): one past the highest it holds. Inside the caller's write
+  // transaction, so that two programs of one station never take the same.
+  // Returns true, or false with the connection's Erro().
+  static bool ProximaSequencia(ConexaoBanco& conexao, const std::string& estacao,
+                               long long* sequencia);
 
   // The table's columns in order, and `acao`'s values for them as Insere
   // writes them: for a reader that wants the rows flat (CSV).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DispositivoSimulado.h"
+#include "EsquemaHistorico.h"
 #include "Historico.h"
 #include "banco_sqlite.h"
 #include "servidor_postgres.h"
@@ -75,7 +76,9 @@ TEST_F(HistoricoPostgres, ServidorParadoNoMeioETodaAcaoChegaUmaVez) {
                               "FROM acoes")[0],
             "3|3|linha-3|linha-3");
   EXPECT_EQ(Guardadas(), "0");
-  EXPECT_EQ(servidor.Consulta("SELECT versao FROM esquema")[0], "2") << "the same schema";
+  EXPECT_EQ(servidor.Consulta("SELECT versao FROM esquema")[0],
+            std::to_string(EsquemaHistorico::VERSAO))
+      << "the same schema";
 
   // Stopped while an action runs, then for two more: each action completes
   // and is kept.

@@ -18,7 +18,6 @@
 #include "ConsultaHistorico.h"
 #include "EsquemaHistorico.h"
 #include "Historico.h"
-#include "TabelaAcoes.h"
 #include "banco_sqlite.h"
 #include "log_capture.h"
 
@@ -134,16 +133,17 @@ TEST_F(HistoricoBanco, ArquivoQueNaoExisteEHistoricoVazio) {
 
 // A file a version-1 program wrote: migrated on opening, its actions kept.
 TEST_F(HistoricoBanco, ArquivoDaVersaoAnteriorMigrado) {
-  AcaoHistorico antiga = Ajuste("SN1", "2025-01-02T03:04:05.006Z");
-  antiga.id = "antiga";
-  antiga.estacao = "bancada";
-  antiga.programa = "zqx";
   {
     std::string erro;
     std::unique_ptr<ConexaoSQLite> v1 = ConexaoSQLite::Abre(kArquivo, ConexaoSQLite::ESCRITA, &erro);
     ASSERT_TRUE(v1) << erro;
     ASSERT_EQ(EsquemaHistorico::Migra(*v1, &erro, 1), EsquemaHistorico::ESQUEMA_OK) << erro;
-    ASSERT_TRUE(TabelaAcoes::Insere(*v1, antiga)) << v1->Erro();
+    // As a version-1 program wrote it: the columns of that version only.
+    ASSERT_TRUE(v1->Executa("INSERT INTO acoes (id, estacao, programa, comando, porta, serie, "
+                            "resultado, codigo, inicio, duracao_ms) VALUES ('antiga', 'bancada', "
+                            "'zqx', 'set', '/dev/ttyUSB0', 'SN1', 'ok', 0, "
+                            "'2025-01-02T03:04:05.006Z', 0)"))
+        << v1->Erro();
   }
   ASSERT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"), "1");
   ASSERT_EQ(ValorSql(kArquivo, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
@@ -154,10 +154,15 @@ TEST_F(HistoricoBanco, ArquivoDaVersaoAnteriorMigrado) {
     Historico historico(kDestino, "zqx");
     ASSERT_TRUE(historico.Registra(nova));
   }
-  EXPECT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"), "2");
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"),
+            std::to_string(EsquemaHistorico::VERSAO));
   EXPECT_EQ(ConsultaSql(kArquivo, "SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                   "LIKE 'acoes_%' ORDER BY name"),
-            (std::vector<std::string>{"acoes_inicio", "acoes_serie", "acoes_serie_depois"}));
+            (std::vector<std::string>{"acoes_estacao_sequencia", "acoes_inicio", "acoes_serie",
+                                      "acoes_serie_depois"}));
+  EXPECT_EQ(ConsultaSql(kArquivo, "SELECT sequencia FROM acoes ORDER BY inicio"),
+            (std::vector<std::string>{"0", "1"}))
+      << "an older row holds 0, the first new one of the station 1";
   FiltroHistorico sn1;
   sn1.serie = "SN1";
   EXPECT_EQ(Ids(Lista(sn1)), (std::vector<std::string>{"antiga", nova.id}));

@@ -142,16 +142,16 @@ TEST(SaidaHistorico, CsvComCabecalhoEAspas) {
   const std::string cabecalho =
       "id,estacao,programa,comando,porta,serie,modelo,hardware,firmware,serie_depois,"
       "modelo_depois,hardware_depois,firmware_depois,pedido,confirmado,resultado,codigo,"
-      "mensagem,inicio,duracao_ms\r\n";
+      "mensagem,inicio,duracao_ms,sequencia\r\n";
   ASSERT_EQ(csv.substr(0, cabecalho.size()), cabecalho);
   EXPECT_EQ(csv.substr(cabecalho.size()),
             "id-1,\"bancada, 2\",zqx-monitor,flash,/dev/ttyUSB0,SN1,5,2,14,SN1,5,2,15,"
             "\"{\"\"pacote\"\":\"\"fw \\\"\"novo\\\"\".zqx\"\",\"\"semHabilitar\"\":false}\",,ok,0,,"
-            "2026-03-07T12:00:00.000Z,93000\r\n"
+            "2026-03-07T12:00:00.000Z,93000,0\r\n"
             "id-2,bancada,zqx,set,/dev/ttyUSB0,,,,,,,,,"
             "\"{\"\"ajuste\"\":\"\"subtensao-120\"\",\"\"valor\"\":\"\"50\"\"}\",,falha,1,"
             "o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100,"
-            "2026-03-07T12:02:00.000Z,612\r\n");
+            "2026-03-07T12:02:00.000Z,612,0\r\n");
 }
 
 }  // namespace
