@@ -9,6 +9,7 @@
 #ifndef ZQX_HISTORICO_CONEXAOBANCO_H
 #define ZQX_HISTORICO_CONEXAOBANCO_H
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class ConexaoBanco {
   // A value: text, or nullopt for NULL.
   using Valor = std::optional<std::string>;
   using Linha = std::vector<Valor>;
+  using Relogio = std::chrono::steady_clock;
 
   virtual ~ConexaoBanco() = default;
 
@@ -46,6 +48,17 @@ class ConexaoBanco {
   // False once the connection broke (a server that stopped or became
   // unreachable): it is then of no more use. A file's connection never breaks.
   virtual bool Viva() const { return true; }
+  // Whether the last failure was the database refusing the statement itself
+  // (a value it cannot take, a rule of the table, a right the role lacks) on
+  // a connection that still works: the same statement would be refused
+  // again. False for a lost connection, a lock or a time-out, which may pass.
+  virtual bool Recusou() const { return false; }
+  // Whether the last failure was a time limit: the deadline of Prazo, or the
+  // server's own for a statement or a lock.
+  virtual bool Esgotou() const { return false; }
+  // Every wait on a server from now on ends by `prazo`. A file's connection
+  // keeps its own wait for the write lock (ConexaoSQLite::ESPERA_TRAVA_MS).
+  virtual void Prazo(Relogio::time_point prazo) { (void)prazo; }
   // What the last failure was, on one line, in the engine's words.
   virtual std::string Erro() const = 0;
 };

@@ -28,7 +28,9 @@ int ConsultaHistorico::Lista(const Historico::Destino& destino, const FiltroHist
                              std::vector<AcaoHistorico>* acoes, std::string* aviso,
                              std::string* erro) {
   if (!destino.servidor.empty()) {
-    std::unique_ptr<ConexaoBanco> servidor = ServidorHistorico::Abre(destino.servidor, erro);
+    std::unique_ptr<ConexaoBanco> servidor = ServidorHistorico::Abre(
+        destino.servidor, ServidorHistorico::Nome("zqx", Historico::Estacao()),
+        ConexaoBanco::Relogio::now() + std::chrono::seconds(ServidorHistorico::ESPERA_S), erro);
     if (servidor && Le(*servidor, filtro, acoes, erro)) return CONSULTA_OK;
     *aviso = "o servidor do histórico não respondeu (" + *erro +
              "): estas são só as ações desta estação, de " + destino.arquivo;

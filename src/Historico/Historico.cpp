@@ -85,7 +85,10 @@ bool Historico::AbreArquivo(std::string* erro) {
     return false;
   }
   local = std::move(conexao);
-  if (comServidor) envio = std::make_unique<EnvioServidor>(destino.arquivo, destino.servidor);
+  if (comServidor) {
+    envio = std::make_unique<EnvioServidor>(destino.arquivo, destino.servidor,
+                                            ServidorHistorico::Nome(programa, estacao));
+  }
   return true;
 }
 
@@ -130,15 +133,37 @@ bool Historico::Falha(const std::string& motivo) {
 
 void Historico::TrataEnvio() {
   if (!envio) return;
+  const std::string seguem = ": as ações ficam em " + destino.arquivo + " e seguem quando ";
   for (const EnvioServidor::Evento& evento : envio->TomaEventos()) {
-    if (evento.falha) {
-      RegistraLinha("[Historico::Envio]O servidor do histórico não respondeu: ", Wx(evento.texto),
-                    "; as ações ficam em ", Wx(destino.arquivo));
-      Avisa("o servidor do histórico não respondeu (" + evento.texto + "): as ações ficam em " +
-            destino.arquivo + " e seguem quando ele responder");
-    } else {
-      RegistraLinha("[Historico::Envio]O servidor do histórico respondeu de novo: ",
-                    static_cast<int>(evento.enviadas), " ações enviadas");
+    const wxString texto = Wx(evento.texto);
+    switch (evento.tipo) {
+      case EnvioServidor::Evento::SEM_RESPOSTA:
+        RegistraLinha("[Historico::Envio]O servidor do histórico não respondeu: ", texto,
+                      "; as ações ficam em ", Wx(destino.arquivo));
+        Avisa("o servidor do histórico não respondeu (" + evento.texto + ")" + seguem +
+              "ele responder");
+        break;
+      case EnvioServidor::Evento::CONEXAO:
+        RegistraLinha("[Historico::Envio]A conexão com o servidor do histórico falhou: ", texto,
+                      "; as ações ficam em ", Wx(destino.arquivo));
+        Avisa("a conexão com o servidor do histórico falhou (" + evento.texto + ")" + seguem +
+              "ela voltar");
+        break;
+      case EnvioServidor::Evento::ARQUIVO:
+        RegistraLinha("[Historico::Envio]As ações guardadas não puderam ser lidas: ", texto);
+        Avisa("as ações guardadas para o servidor do histórico não puderam ser lidas (" +
+              evento.texto + ")");
+        break;
+      case EnvioServidor::Evento::RECUSADA:
+        RegistraLinha("[Historico::Envio]O servidor do histórico recusou a ação ", Wx(evento.id),
+                      ": ", texto, "; ela fica à parte em ", Wx(destino.arquivo));
+        Avisa("o servidor do histórico recusou uma ação (" + evento.texto + "): ela fica à parte em " +
+              destino.arquivo + " (veja \"zqx historico fila\") e as outras seguem");
+        break;
+      case EnvioServidor::Evento::VOLTOU:
+        RegistraLinha("[Historico::Envio]O servidor do histórico respondeu de novo: ",
+                      static_cast<int>(evento.enviadas), " ações enviadas");
+        break;
     }
   }
 }

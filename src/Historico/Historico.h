@@ -83,13 +83,15 @@ class Historico {
   // histórico" and, the first time, kept for TomaAviso.
   bool Registra(AcaoHistorico& acao);
   // With a server: lets the sending thread make its last try for what was
-  // written (at most ConexaoPostgres::ESPERA_CONEXAO_S when it must connect)
-  // and stops it; what it could not send stays kept for the next run.
+  // written (every wait on the server ending within
+  // ServidorHistorico::ESPERA_S of this call) and stops it; what it could not
+  // send stays kept for the next run.
   // Idempotent; without a server it does nothing.
   void Encerra();
   // The first problem, in a sentence for the technician: a lost action, a
-  // server that did not answer (the actions stay kept), a build without
-  // PostgreSQL. Returned once; empty when there was none or it was taken.
+  // server that did not answer or whose connection failed (the actions stay
+  // kept), an action the server refused (set aside, the others go on), a
+  // build without PostgreSQL. Returned once; empty when there was none or it was taken.
   std::string TomaAviso();
 
   const Destino& Onde() const { return destino; }
