@@ -81,12 +81,10 @@ std::string EnderecoServidor::Filtra(const std::string& texto, const std::string
   std::string filtrado = texto;
   Troca(filtrado, uri, SemSenha(uri));
   for (const std::string& senha : Senhas(uri)) {
-    // The longest forms first: a decoded password may be part of the raw one.
+    // As written (libpq quotes a token with a bad %-escape whole), then as
+    // the server would read it.
     Troca(filtrado, senha, OCULTA);
     Troca(filtrado, Decodifica(senha), OCULTA);
-    // libpq quotes the rest of a bad escape from the '%' on.
-    const size_t escape = senha.find('%');
-    if (escape != std::string::npos) Troca(filtrado, senha.substr(escape), OCULTA);
   }
   return filtrado;
 }
