@@ -1,6 +1,7 @@
 #include "LinhaComandoZqx.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Colunas.h"
 #include "DataUtc.h"
@@ -290,6 +291,14 @@ const Definicao COMANDOS[] = {
      "da mais antiga à mais nova: o que cada comando e a janela fizeram a cada aparelho, "
      "quando, onde, com que valores e com que resultado.",
      nullptr},
+    {Pedido::HISTORICO_FILA, "historico", "fila", 0, SIZE_MAX, 0,
+     "historico fila [reenviar ID... | descartar ID...]",
+     "Mostra a fila desta estação para o servidor do histórico: cada ação ainda a enviar e cada "
+     "uma que o servidor recusou, com o motivo dele (as outras seguem sem ela). \"reenviar\" "
+     "devolve à fila as recusadas que se pedem (depois que o servidor foi corrigido) e tenta "
+     "enviá-las já; \"descartar\" tira ações da fila de vez. \"todas\" vale por todas as "
+     "recusadas. As ações ficam sempre no arquivo desta estação.",
+     nullptr},
 };
 
 const char* const CODIGOS_SAIDA =
@@ -456,13 +465,17 @@ bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std:
     *erro = "o comando " + palavras[0] + " precisa de " + Subcomandos(*grupo, " ou ", Sub);
     return false;
   }
-  const Definicao* def = ProcuraComando(palavras[0], temSub ? palavras[1] : "");
+  // A command that also has sub-commands of its own ("historico fila").
+  const Definicao* def =
+      !temSub && palavras.size() >= 2 ? ProcuraComando(palavras[0], palavras[1]) : nullptr;
+  const bool comSub = temSub || def != nullptr;
+  if (def == nullptr) def = ProcuraComando(palavras[0], temSub ? palavras[1] : "");
   if (def == nullptr) {
     *erro = "comando desconhecido \"" + palavras[0] + (temSub ? " " + palavras[1] : "") + "\"";
     return false;
   }
   pedido->comando = def->comando;
-  pedido->argumentos.assign(palavras.begin() + (temSub ? 2 : 1), palavras.end());
+  pedido->argumentos.assign(palavras.begin() + (comSub ? 2 : 1), palavras.end());
   if (pedido->ajuda) return true;
   for (const Opcao& o : OPCOES) {
     if ((usadas & o.bit) != 0 && (def->opcoes & o.bit) == 0) {

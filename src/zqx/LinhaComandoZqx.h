@@ -26,6 +26,7 @@ struct Pedido {
     PACOTE_CRIAR,
     PACOTE_INFO,
     HISTORICO,
+    HISTORICO_FILA,
     PERFIL,
     PERFIL_SALVAR,
     PERFIL_APLICAR
@@ -33,7 +34,7 @@ struct Pedido {
 
   Comando comando = NENHUM;
   // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE,
-  // PROFILE.
+  // PROFILE; for historico fila, "reenviar" or "descartar" and the ids.
   std::vector<std::string> argumentos;
   // --help: the program's help, or the command's when one is named.
   bool ajuda = false;
