@@ -10,6 +10,7 @@
 #define ZQX_HISTORICO_CONEXAOBANCO_H
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class ConexaoBanco {
   using Valor = std::optional<std::string>;
   using Linha = std::vector<Valor>;
   using Relogio = std::chrono::steady_clock;
+  // Takes one row of a query; false to stop the query there.
+  using Cada = std::function<bool(const Linha& linha)>;
 
   virtual ~ConexaoBanco() = default;
 
@@ -32,6 +35,14 @@ class ConexaoBanco {
   // false with Erro() saying why (nothing is appended then).
   virtual bool Executa(const std::string& sql, const std::vector<Valor>& valores,
                        std::vector<Linha>* linhas) = 0;
+  // Runs the query `sql` with $1, $2, ... bound to `valores` and gives each
+  // row to `cada` as it comes, keeping none: memory stays flat whatever the
+  // number of rows (an export of millions). Outside any transaction: a
+  // server reads in one of its own, each step of it waiting as long as the
+  // deadline (Prazo) given before the call allowed. Returns true, or false
+  // with Erro() (the rows given before the failure stay given).
+  virtual bool Percorre(const std::string& sql, const std::vector<Valor>& valores,
+                        const Cada& cada) = 0;
   // Starts a transaction that will write. SQLite takes the write lock at once
   // (waiting for another writer as long as the connection's busy time allows),
   // so a transaction never fails halfway for want of it. Returns true, or false

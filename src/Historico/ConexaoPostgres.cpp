@@ -200,6 +200,32 @@ bool ConexaoPostgres::Executa(const std::string& sql, const std::vector<Valor>& 
   return true;
 }
 
+bool ConexaoPostgres::Percorre(const std::string& sql, const std::vector<Valor>& valores,
+                              const Cada& cada) {
+  const Relogio::duration espera = prazo - Relogio::now();
+  if (!Executa("BEGIN READ ONLY") ||
+      !Executa("DECLARE zqx_leitura NO SCROLL CURSOR FOR " + sql, valores, nullptr)) {
+    return false;
+  }
+  const std::string busca = "FETCH " + std::to_string(LOTE_LEITURA) + " FROM zqx_leitura";
+  std::vector<Linha> lote;
+  bool segue = true;
+  do {
+    lote.clear();
+    prazo = Relogio::now() + espera;
+    if (!Executa(busca, {}, &lote)) {
+      // The failure's reason outlives the ROLLBACK that ends the reading.
+      const std::string motivo = erro;
+      if (Viva()) Executa("ROLLBACK");
+      erro = motivo;
+      return false;
+    }
+    for (size_t i = 0; segue && i < lote.size(); ++i) segue = cada(lote[i]);
+  } while (segue && lote.size() == static_cast<size_t>(LOTE_LEITURA));
+  // Ending the transaction closes the cursor.
+  return Executa("COMMIT");
+}
+
 bool ConexaoPostgres::ComecaEscrita() { return Executa("BEGIN"); }
 
 bool ConexaoPostgres::TravaEsquema() { return Executa(TRAVA_ESQUEMA); }

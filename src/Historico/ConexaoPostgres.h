@@ -29,6 +29,8 @@ class ConexaoPostgres : public ConexaoBanco {
   // an idle connection is probed, so that a server that vanished mid-statement
   // (a cable pulled) breaks the connection instead of leaving it waiting.
   static constexpr int ESPERA_TCP_MS = 10000;
+  // Rows one fetch of Percorre brings.
+  static constexpr int LOTE_LEITURA = 2000;
 
   // Connects to `endereco`, a libpq connection URI ("postgresql://user@host/db"),
   // as the application `nome` (the server's application_name: which station
@@ -49,6 +51,11 @@ class ConexaoPostgres : public ConexaoBanco {
   bool Executa(const std::string& sql) override;
   bool Executa(const std::string& sql, const std::vector<Valor>& valores,
                std::vector<Linha>* linhas) override;
+  // Through a cursor in a read-only transaction, LOTE_LEITURA rows a fetch;
+  // each fetch waits as long as the deadline at the call allowed from its
+  // start, and the server's statement time-out applies to each.
+  bool Percorre(const std::string& sql, const std::vector<Valor>& valores,
+                const Cada& cada) override;
   // BEGIN.
   bool ComecaEscrita() override;
   // An advisory lock held until the transaction ends: two stations creating

@@ -42,6 +42,8 @@ class ConexaoSQLite : public ConexaoBanco {
   bool Executa(const std::string& sql) override;
   bool Executa(const std::string& sql, const std::vector<Valor>& valores,
                std::vector<Linha>* linhas) override;
+  bool Percorre(const std::string& sql, const std::vector<Valor>& valores,
+                const Cada& cada) override;
   // BEGIN IMMEDIATE.
   bool ComecaEscrita() override;
   // Nothing to do: the write lock of ComecaEscrita is already exclusive.

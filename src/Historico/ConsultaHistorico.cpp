@@ -10,33 +10,59 @@
 namespace {
 
 // The actions of the database on `conexao`; one without the history's tables
-// holds none.
-bool Le(ConexaoBanco& conexao, const FiltroHistorico& filtro, std::vector<AcaoHistorico>* acoes,
-        std::string* erro) {
+// holds none. `*linhas` counts the rows given.
+bool Le(ConexaoBanco& conexao, const FiltroHistorico& filtro, const ConexaoBanco::Cada& cada,
+        long long* linhas, std::string* erro) {
   int versao = 0;
   if (EsquemaHistorico::Versao(conexao, &versao, erro) != EsquemaHistorico::ESQUEMA_OK)
     return false;
   if (versao == 0) return true;
-  if (TabelaAcoes::Lista(conexao, filtro, acoes)) return true;
-  *erro = conexao.Erro();
-  return false;
+  const bool ok = TabelaAcoes::Percorre(conexao, filtro, [&](const ConexaoBanco::Linha& linha) {
+    ++*linhas;
+    return cada(linha);
+  });
+  if (!ok) *erro = conexao.Erro();
+  return ok;
 }
 
 }  // namespace
 
-int ConsultaHistorico::Lista(const Historico::Destino& destino, const FiltroHistorico& filtro,
-                             std::vector<AcaoHistorico>* acoes, std::string* aviso,
-                             std::string* erro) {
+int ConsultaHistorico::Percorre(const Historico::Destino& destino, const FiltroHistorico& filtro,
+                                const ConexaoBanco::Cada& cada, std::string* aviso,
+                                std::string* erro) {
   if (!destino.servidor.empty()) {
     std::unique_ptr<ConexaoBanco> servidor = ServidorHistorico::Abre(
         destino.servidor, ServidorHistorico::Nome("zqx", Historico::Estacao()),
         ConexaoBanco::Relogio::now() + std::chrono::seconds(ServidorHistorico::ESPERA_S), erro);
-    if (servidor && Le(*servidor, filtro, acoes, erro)) return CONSULTA_OK;
+    long long linhas = 0;
+    if (servidor && Le(*servidor, filtro, cada, &linhas, erro)) return CONSULTA_OK;
+    // Rows already given cannot be taken back: the station's own would
+    // follow them twice.
+    if (linhas > 0) return CONSULTA_FALHOU;
     *aviso = "o servidor do histórico não respondeu (" + *erro +
              "): estas são só as ações desta estação, de " + destino.arquivo;
   }
   if (!wxFileExists(wxString::FromUTF8(destino.arquivo.c_str()))) return CONSULTA_OK;
   std::unique_ptr<ConexaoSQLite> local =
       ConexaoSQLite::Abre(destino.arquivo, ConexaoSQLite::LEITURA, erro);
-  return local && Le(*local, filtro, acoes, erro) ? CONSULTA_OK : CONSULTA_FALHOU;
+  long long linhas = 0;
+  return local && Le(*local, filtro, cada, &linhas, erro) ? CONSULTA_OK : CONSULTA_FALHOU;
+}
+
+int ConsultaHistorico::Lista(const Historico::Destino& destino, const FiltroHistorico& filtro,
+                             std::vector<AcaoHistorico>* acoes, std::string* aviso,
+                             std::string* erro) {
+  std::vector<AcaoHistorico> lidas;
+  const int r = Percorre(
+      destino, filtro,
+      [&lidas](const ConexaoBanco::Linha& linha) {
+        lidas.push_back(TabelaAcoes::Le(linha));
+        return true;
+      },
+      aviso, erro);
+  if (r == CONSULTA_OK) {
+    acoes->insert(acoes->end(), std::make_move_iterator(lidas.begin()),
+                  std::make_move_iterator(lidas.end()));
+  }
+  return r;
 }

@@ -1,5 +1,7 @@
 #include "SaidaHistorico.h"
 
+#include <sstream>
+
 #include "TabelaAcoes.h"
 #include "TextoJson.h"
 
@@ -43,18 +45,49 @@ std::string Mudancas(const Identidade& antes, const Identidade& depois) {
   return texto;
 }
 
-std::string CampoCsv(const ConexaoBanco::Valor& valor) {
+// A cell that a spreadsheet would take for a formula starts with one of
+// these.
+bool PareceFormula(const std::string& texto) {
+  return !texto.empty() && std::string("=+-@").find(texto[0]) != std::string::npos;
+}
+
+std::string CampoCsv(const ConexaoBanco::Valor& valor, char separador) {
   if (!valor) return std::string();
-  if (valor->find_first_of(",\"\r\n") == std::string::npos) return *valor;
+  const std::string texto = PareceFormula(*valor) ? "'" + *valor : *valor;
+  if (texto.find_first_of(std::string("\"\r\n") + separador) == std::string::npos) return texto;
   std::string campo = "\"";
-  for (const char c : *valor) campo += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (const char c : texto) campo += c == '"' ? std::string("\"\"") : std::string(1, c);
   return campo + '"';
 }
 
-std::string LinhaCsv(const std::vector<ConexaoBanco::Valor>& valores) {
-  std::string linha;
-  for (size_t i = 0; i < valores.size(); ++i) linha += (i ? "," : "") + CampoCsv(valores[i]);
-  return linha + "\r\n";
+void LinhaCsv(std::ostream& saida, const std::vector<ConexaoBanco::Valor>& valores,
+              char separador) {
+  for (size_t i = 0; i < valores.size(); ++i) {
+    if (i) saida << separador;
+    saida << CampoCsv(valores[i], separador);
+  }
+  saida << "\r\n";
+}
+
+std::string LinhaTexto(const AcaoHistorico& a) {
+  const std::vector<std::string> campos = SaidaHistorico::Campos(a);
+  std::string linha = campos[0];
+  // The changes only when there were some.
+  for (size_t i = 1; i < campos.size(); ++i) {
+    if (i + 1 < campos.size() || !campos[i].empty()) linha += "  " + campos[i];
+  }
+  return linha + '\n';
+}
+
+template <typename... Opcoes>
+std::string Todas(const std::vector<AcaoHistorico>& acoes, SaidaHistorico::Formato formato,
+                  Opcoes... opcoes) {
+  std::ostringstream texto;
+  {
+    SaidaHistorico saida(formato, texto, opcoes...);
+    for (const AcaoHistorico& a : acoes) saida.Escreve(TabelaAcoes::Valores(a));
+  }
+  return texto.str();
 }
 
 }  // namespace
@@ -72,32 +105,51 @@ std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
           a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
 }
 
-std::string SaidaHistorico::Texto(const std::vector<AcaoHistorico>& acoes) {
-  std::string texto;
-  for (const AcaoHistorico& a : acoes) {
-    const std::vector<std::string> campos = Campos(a);
-    std::string linha = campos[0];
-    // The changes only when there were some.
-    for (size_t i = 1; i < campos.size(); ++i) {
-      if (i + 1 < campos.size() || !campos[i].empty()) linha += "  " + campos[i];
-    }
-    texto += linha + '\n';
+SaidaHistorico::SaidaHistorico(Formato f, std::ostream& s, char c)
+    : formato(f), saida(s), separador(c) {}
+
+SaidaHistorico::~SaidaHistorico() { Termina(); }
+
+void SaidaHistorico::Comeca() {
+  if (comecou) return;
+  comecou = true;
+  if (formato == JSON) saida << '[';
+  if (formato != CSV) return;
+  // The byte order mark tells a spreadsheet the text is UTF-8.
+  saida << "\xEF\xBB\xBF";
+  std::vector<ConexaoBanco::Valor> cabecalho;
+  for (const std::string& nome : TabelaAcoes::Colunas()) cabecalho.emplace_back(nome);
+  LinhaCsv(saida, cabecalho, separador);
+}
+
+void SaidaHistorico::Escreve(const ConexaoBanco::Linha& colunas) {
+  Comeca();
+  switch (formato) {
+    case TEXTO: saida << LinhaTexto(TabelaAcoes::Le(colunas)); break;
+    case JSON:
+      saida << (escritas ? ",\n" : "\n") << TextoJson::De(TabelaAcoes::Le(colunas).Objeto());
+      break;
+    case CSV: LinhaCsv(saida, colunas, separador); break;
   }
-  return texto;
+  ++escritas;
+}
+
+void SaidaHistorico::Termina() {
+  if (terminou) return;
+  Comeca();
+  terminou = true;
+  if (formato == JSON) saida << "\n]\n";
+  saida.flush();
+}
+
+std::string SaidaHistorico::Texto(const std::vector<AcaoHistorico>& acoes) {
+  return Todas(acoes, TEXTO);
 }
 
 std::string SaidaHistorico::Json(const std::vector<AcaoHistorico>& acoes) {
-  std::string texto = "[";
-  for (size_t i = 0; i < acoes.size(); ++i) {
-    texto += (i ? ",\n" : "\n") + TextoJson::De(acoes[i].Objeto());
-  }
-  return texto + "\n]\n";
+  return Todas(acoes, JSON);
 }
 
-std::string SaidaHistorico::Csv(const std::vector<AcaoHistorico>& acoes) {
-  std::vector<ConexaoBanco::Valor> cabecalho;
-  for (const std::string& nome : TabelaAcoes::Colunas()) cabecalho.emplace_back(nome);
-  std::string texto = LinhaCsv(cabecalho);
-  for (const AcaoHistorico& a : acoes) texto += LinhaCsv(TabelaAcoes::Valores(a));
-  return texto;
+std::string SaidaHistorico::Csv(const std::vector<AcaoHistorico>& acoes, char separador) {
+  return Todas(acoes, CSV, separador);
 }

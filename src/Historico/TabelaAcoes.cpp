@@ -159,23 +159,25 @@ bool TabelaAcoes::Insere(ConexaoBanco& conexao, const AcaoHistorico& acao) {
   return conexao.Executa(sql, Valores(acao), nullptr);
 }
 
+AcaoHistorico TabelaAcoes::Le(const ConexaoBanco::Linha& linha) {
+  AcaoHistorico acao;
+  for (size_t i = 0; i < std::size(COLUNAS) && i < linha.size(); ++i) {
+    if (COLUNAS[i].le) COLUNAS[i].le(acao, linha[i]);
+  }
+  return acao;
+}
+
 bool TabelaAcoes::Seleciona(ConexaoBanco& conexao, const std::string& resto,
                             const std::vector<Valor>& valores, std::vector<AcaoHistorico>* acoes) {
   std::vector<ConexaoBanco::Linha> linhas;
   if (!conexao.Executa("SELECT " + Nomes() + " FROM acoes " + resto, valores, &linhas))
     return false;
-  for (const ConexaoBanco::Linha& linha : linhas) {
-    AcaoHistorico acao;
-    for (size_t i = 0; i < std::size(COLUNAS) && i < linha.size(); ++i) {
-      if (COLUNAS[i].le) COLUNAS[i].le(acao, linha[i]);
-    }
-    acoes->push_back(std::move(acao));
-  }
+  for (const ConexaoBanco::Linha& linha : linhas) acoes->push_back(Le(linha));
   return true;
 }
 
-bool TabelaAcoes::Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
-                        std::vector<AcaoHistorico>* acoes) {
+bool TabelaAcoes::Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
+                           const ConexaoBanco::Cada& cada) {
   std::string onde;
   std::vector<Valor> valores;
   const auto condicao = [&](const std::string& texto, const std::string& valor) {
@@ -191,5 +193,5 @@ bool TabelaAcoes::Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
   condicao("inicio < ?", filtro.ate);
   std::string resto = onde + " ORDER BY " + Ordem(filtro.maisNovasPrimeiro);
   if (filtro.limite > 0) resto += " LIMIT " + std::to_string(filtro.limite);
-  return Seleciona(conexao, resto, valores, acoes);
+  return conexao.Percorre("SELECT " + Nomes() + " FROM acoes " + resto, valores, cada);
 }

@@ -18,10 +18,13 @@ class TabelaAcoes {
   // holds is left as it is: the same action sent twice is kept once. Returns
   // true, or false with the connection's Erro().
   static bool Insere(ConexaoBanco& conexao, const AcaoHistorico& acao);
-  // Appends to `*acoes` the actions `filtro` picks, in its order (Ordem). Returns true, or false with the connection's Erro()
-  // (nothing appended).
-  static bool Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
-                    std::vector<AcaoHistorico>* acoes);
+  // Gives `cada` the row of each action `filtro` picks, in its order (Ordem),
+  // its values in the order of Colunas(), as they come (ConexaoBanco::
+  // Percorre). Returns true, or false with the connection's Erro().
+  static bool Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
+                       const ConexaoBanco::Cada& cada);
+  // The action a row of Colunas() holds.
+  static AcaoHistorico Le(const ConexaoBanco::Linha& linha);
   // Appends to `*acoes` the actions of "SELECT <every column> FROM acoes
   // <resto>", `resto` holding $1... bound to `valores`. For the other tables'
   // queries that pick actions (the outbox). Returns as Lista.

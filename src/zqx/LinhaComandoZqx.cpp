@@ -28,6 +28,7 @@ enum : unsigned {
   OPCAO_DESDE = 1u << 10,
   OPCAO_ATE = 1u << 11,
   OPCAO_CSV = 1u << 12,
+  OPCAO_SEPARADOR = 1u << 13,
 };
 const unsigned OPCOES_PACOTE =
     OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
@@ -119,7 +120,15 @@ const Opcao OPCOES[] = {
      "escreve o resultado em JSON em vez do texto, para scripts"},
     {"--csv", nullptr, OPCAO_CSV, nullptr,
      [](Pedido& p, const std::string&) { return p.csv = true; },
-     "escreve as ações em CSV, uma linha por ação, com cabeçalho"},
+     "escreve as ações em CSV, uma linha por ação, com cabeçalho, como uma planilha o abre "
+     "(UTF-8 com BOM; uma célula que começa com =, +, - ou @ ganha um ' antes)"},
+    {"--separador", nullptr, OPCAO_SEPARADOR, "C",
+     [](Pedido& p, const std::string& v) {
+       if (v != "," && v != ";") return false;
+       p.separador = v[0];
+       return true;
+     },
+     "o separador do CSV: \",\" (o padrão) ou \";\" (o que uma planilha em português espera)"},
     {"--serie", nullptr, OPCAO_SERIE, "S",
      [](Pedido& p, const std::string& v) {
        p.serie = v;
@@ -285,7 +294,7 @@ const Definicao COMANDOS[] = {
      "com 1 quando o dispositivo não aceitou algum ajuste.",
      [] { return std::string(FORMATO_PERFIL); }},
     {Pedido::HISTORICO, "historico", "", 0, 0,
-     OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_JSON | OPCAO_CSV,
+     OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_JSON | OPCAO_CSV | OPCAO_SEPARADOR,
      "historico [--serie S] [--desde DATA] [--ate DATA] [--json | --csv]",
      "Lista as ações do histórico (as desta estação, ou as de todas no servidor da fábrica), "
      "da mais antiga à mais nova: o que cada comando e a janela fizeram a cada aparelho, "
@@ -375,6 +384,16 @@ bool Confere(const Pedido& p, std::string* erro) {
   }
   if (p.json && p.csv) {
     *erro = "use --json ou --csv, não os dois";
+    return false;
+  }
+  if (p.separador != ',' && !p.csv) {
+    *erro = "--separador é só para --csv";
+    return false;
+  }
+  // The end is the first instant left out: an interval that ends before it
+  // starts holds nothing.
+  if (!p.desde.empty() && !p.ate.empty() && p.desde >= p.ate) {
+    *erro = "--desde vem depois de --ate: nenhuma ação caberia entre as duas datas";
     return false;
   }
   if (p.comando != Pedido::PACOTE_CRIAR) return true;

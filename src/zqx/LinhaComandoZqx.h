@@ -47,6 +47,7 @@ struct Pedido {
   bool medicoes = false;      // status --medicoes
   bool json = false;          // status, set, flash, run, historico, ports, perfil aplicar --json
   bool csv = false;           // historico --csv
+  char separador = ',';       // historico --csv --separador: ',' or ';' 
   bool semHabilitar = false;  // flash --sem-habilitar
   bool continua = false;      // run --continua
   // pacote criar --modelo, --hardware, --firmware (0 to 255; -1 until given)

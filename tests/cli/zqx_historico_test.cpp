@@ -485,3 +485,47 @@ TEST_F(HistoricoZqx, HistoricoQueNaoGravaNaoImpedeAAcao) {
 }
 
 }  // namespace
+
+namespace {
+
+// What `zqx historico` says when it lists nothing: a file that does not exist
+// and an interval that ends before it starts are errors with their sentence;
+// an existing history with no action for the criteria says so on standard
+// error, with nothing on standard output.
+TEST_F(HistoricoZqx, ListagemVaziaOuImpossivelDizPorQue) {
+  Inicia();
+  ASSERT_EQ(Registrando({"status", Porta()}).codigo, 0);
+  const struct {
+    std::vector<std::string> args;
+    int codigo;
+    std::string erro;
+  } casos[] = {
+      {{"historico", "--historico", "nao-existe.sqlite"},
+       4,
+       "zqx: o histórico nao-existe.sqlite não existe\n"},
+      {{"historico", "--historico", kArquivo, "--desde", "2026-03-08", "--ate", "2026-03-07"},
+       2,
+       "zqx: --desde vem depois de --ate: nenhuma ação caberia entre as duas datas\n"},
+      {{"historico", "--historico", kArquivo, "--serie", "NAO-EXISTE"},
+       0,
+       "zqx: nenhuma ação no histórico com esses critérios\n"},
+      {{"historico", "--historico", kArquivo, "--json", "--serie", "NAO-EXISTE"},
+       0,
+       "zqx: nenhuma ação no histórico com esses critérios\n"},
+      {{"historico", "--historico", kArquivo, "--separador", ";"},
+       2,
+       "zqx: --separador é só para --csv\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.back());
+    const Execucao r = Zqx(c.args);
+    EXPECT_EQ(r.codigo, c.codigo);
+    EXPECT_EQ(r.erro.substr(0, r.erro.find('\n') + 1), c.erro);
+    EXPECT_EQ(r.saida, c.args[3] == "--json" ? "[\n]\n" : "") << "nothing listed";
+  }
+  const Execucao planilha = Registrando({"historico", "--csv", "--separador", ";"});
+  EXPECT_EQ(planilha.codigo, 0) << planilha.erro;
+  EXPECT_EQ(planilha.saida.rfind("\xEF\xBB\xBF" "id;estacao;", 0), 0u) << planilha.saida;
+}
+
+}  // namespace

@@ -140,7 +140,7 @@ TEST(SaidaHistorico, JsonUmObjetoPorAcao) {
 TEST(SaidaHistorico, CsvComCabecalhoEAspas) {
   const std::string csv = SaidaHistorico::Csv(Acoes());
   const std::string cabecalho =
-      "id,estacao,programa,comando,porta,serie,modelo,hardware,firmware,serie_depois,"
+      "\xEF\xBB\xBFid,estacao,programa,comando,porta,serie,modelo,hardware,firmware,serie_depois,"
       "modelo_depois,hardware_depois,firmware_depois,pedido,confirmado,resultado,codigo,"
       "mensagem,inicio,duracao_ms,sequencia\r\n";
   ASSERT_EQ(csv.substr(0, cabecalho.size()), cabecalho);
@@ -152,6 +152,35 @@ TEST(SaidaHistorico, CsvComCabecalhoEAspas) {
             "\"{\"\"ajuste\"\":\"\"subtensao-120\"\",\"\"valor\"\":\"\"50\"\"}\",,falha,1,"
             "o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100,"
             "2026-03-07T12:02:00.000Z,612,0\r\n");
+}
+
+// A spreadsheet set to Portuguese: ";" between fields, so a comma is plain
+// text and a semicolon is quoted; a cell that would be a formula is made
+// text.
+TEST(SaidaHistorico, CsvParaPlanilhaSemFormulas) {
+  const struct {
+    const char* porta;
+    const char* celula;
+  } casos[] = {
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+55", "'+55"},
+      {"-1+2", "'-1+2"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"a;b", "\"a;b\""},
+      {"a,b", "a,b"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.porta);
+    AcaoHistorico acao;
+    acao.id = "id";
+    acao.porta = c.porta;
+    const std::string csv = SaidaHistorico::Csv({acao}, ';');
+    const std::string inicio = "id;;;;" + std::string(c.celula) + ";";
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, inicio.size()), inicio) << csv;
+  }
+  const std::string cabecalho = "\xEF\xBB\xBF" "id;estacao;programa;";
+  EXPECT_EQ(SaidaHistorico::Csv({}, ';').substr(0, cabecalho.size()), cabecalho);
 }
 
 }  // namespace
