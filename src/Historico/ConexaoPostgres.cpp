@@ -167,7 +167,6 @@ bool ConexaoPostgres::Executa(const std::string& sql) { return Executa(sql, {}, 
 
 bool ConexaoPostgres::Executa(const std::string& sql, const std::vector<Valor>& valores,
                               std::vector<Linha>* linhas) {
-  esgotou = false;
   if (!Viva()) return conexao ? Falha(nullptr) : false;
   std::vector<const char*> parametros;
   for (const Valor& v : valores) parametros.push_back(v ? v->c_str() : nullptr);
@@ -232,8 +231,16 @@ bool ConexaoPostgres::TravaEsquema() { return Executa(TRAVA_ESQUEMA); }
 
 bool ConexaoPostgres::TemTabela(const std::string& nome, bool* tem) {
   std::vector<Linha> linhas;
-  if (!Executa("SELECT to_regclass($1) IS NOT NULL", {nome}, &linhas) || linhas.size() != 1)
+  // Read from the catalogue's rows, not through the server's cache of names
+  // (to_regclass): a table another station made while this one waited for
+  // the schema's lock is not yet in this connection's cache.
+  if (!Executa("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+               "ON n.oid = c.relnamespace WHERE c.relname = $1 AND c.relkind IN ('r', 'p') AND "
+               "n.nspname = ANY (current_schemas(false)))",
+               {nome}, &linhas) ||
+      linhas.size() != 1) {
     return false;
+  }
   *tem = linhas[0][0] == std::string("t");
   return true;
 }

@@ -30,7 +30,7 @@ class ConexaoPostgres : public ConexaoBanco {
   // (a cable pulled) breaks the connection instead of leaving it waiting.
   static constexpr int ESPERA_TCP_MS = 10000;
   // Rows one fetch of Percorre brings.
-  static constexpr int LOTE_LEITURA = 2000;
+  static constexpr int LOTE_LEITURA = 5000;
 
   // Connects to `endereco`, a libpq connection URI ("postgresql://user@host/db"),
   // as the application `nome` (the server's application_name: which station
@@ -70,8 +70,8 @@ class ConexaoPostgres : public ConexaoBanco {
   // (53), a lock not had (55), an operator's or a time-out's cancel (57) and
   // the system (58).
   bool Recusou() const override;
-  // The deadline passed, or the server gave up a statement or a lock for its
-  // time-out.
+  // The last failure was the deadline passing, or the server giving up a
+  // statement or a lock for its time-out.
   bool Esgotou() const override;
   void Prazo(Relogio::time_point prazo) override { this->prazo = prazo; }
 

@@ -79,12 +79,12 @@ void EnvioServidor::Laco() {
 }
 
 EnvioServidor::Evento::Tipo EnvioServidor::TipoDaFalha(const std::string& texto) const {
-  // A server that answered and said no ("FATAL: password authentication
-  // failed", "database ... does not exist"); a connection that broke after it
-  // was made.
+  // A server that answered and said no to the connection ("FATAL: password
+  // authentication failed", "database ... does not exist").
   if (texto.find("FATAL") != std::string::npos) return Evento::CONEXAO;
-  if (remoto && !remoto->Viva() && !remoto->Esgotou()) return Evento::CONEXAO;
-  return Evento::SEM_RESPOSTA;
+  if (!remoto || remoto->Esgotou()) return Evento::SEM_RESPOSTA;
+  // A connection that broke after it was made; else the server answered.
+  return remoto->Viva() ? Evento::SERVIDOR : Evento::CONEXAO;
 }
 
 bool EnvioServidor::Falhou(Evento::Tipo tipo, const std::string& texto) {
@@ -105,10 +105,7 @@ bool EnvioServidor::Conecta(Relogio::time_point prazo) {
   }
   // A broken connection is replaced only here, outside any transaction on it.
   remoto = ServidorHistorico::Abre(servidor, nome, prazo, &erro);
-  if (!remoto) {
-    return Falhou(erro.find("FATAL") != std::string::npos ? Evento::CONEXAO : Evento::SEM_RESPOSTA,
-                  erro);
-  }
+  if (!remoto) return Falhou(TipoDaFalha(erro), erro);
   // A server a newer program migrated still takes our columns: send anyway,
   // and let a refused row say what is wrong.
   if (EsquemaHistorico::Migra(*remoto, &erro) == EsquemaHistorico::ESQUEMA_FALHOU) {

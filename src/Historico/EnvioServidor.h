@@ -46,6 +46,10 @@ class EnvioServidor {
       // The server answered and refused the connection (a user, a password
       // or a database it does not know), or the connection broke mid-send.
       CONEXAO,
+      // The server answered with an error that is no action's own (its
+      // schema could not be read or moved forward, a batch it would not
+      // commit).
+      SERVIDOR,
       // The station's own file could not be read or changed.
       ARQUIVO,
       // The server refused the action `id` itself: it is set aside
@@ -99,7 +103,8 @@ class EnvioServidor {
   void Registra(Evento evento);
   // A failure of kind `tipo`, told once until actions go again.
   bool Falhou(Evento::Tipo tipo, const std::string& texto);
-  // The kind of the server's last failure: SEM_RESPOSTA or CONEXAO.
+  // The kind of the server's last failure: SEM_RESPOSTA, CONEXAO or
+  // SERVIDOR.
   Evento::Tipo TipoDaFalha(const std::string& texto) const;
 
   const std::string arquivo;

@@ -149,6 +149,12 @@ void Historico::TrataEnvio() {
         Avisa("a conexão com o servidor do histórico falhou (" + evento.texto + ")" + seguem +
               "ela voltar");
         break;
+      case EnvioServidor::Evento::SERVIDOR:
+        RegistraLinha("[Historico::Envio]O servidor do histórico recusou o envio: ", texto,
+                      "; as ações ficam em ", Wx(destino.arquivo));
+        Avisa("o servidor do histórico recusou o envio (" + evento.texto + ")" + seguem +
+              "ele as aceitar");
+        break;
       case EnvioServidor::Evento::ARQUIVO:
         RegistraLinha("[Historico::Envio]As ações guardadas não puderam ser lidas: ", texto);
         Avisa("as ações guardadas para o servidor do histórico não puderam ser lidas (" +

@@ -51,22 +51,36 @@ bool PareceFormula(const std::string& texto) {
   return !texto.empty() && std::string("=+-@").find(texto[0]) != std::string::npos;
 }
 
-std::string CampoCsv(const ConexaoBanco::Valor& valor, char separador) {
-  if (!valor) return std::string();
-  const std::string texto = PareceFormula(*valor) ? "'" + *valor : *valor;
-  if (texto.find_first_of(std::string("\"\r\n") + separador) == std::string::npos) return texto;
-  std::string campo = "\"";
-  for (const char c : texto) campo += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return campo + '"';
+// Appends the field `valor` to `linha`.
+void CampoCsv(const ConexaoBanco::Valor& valor, char separador, std::string& linha) {
+  if (!valor) return;
+  const bool formula = PareceFormula(*valor);
+  const char especiais[] = {'"', '\r', '\n', separador, '\0'};
+  if (valor->find_first_of(especiais) == std::string::npos) {
+    if (formula) linha += '\'';
+    linha += *valor;
+    return;
+  }
+  linha += formula ? "\"'" : "\"";
+  for (const char c : *valor) {
+    linha += c;
+    if (c == '"') linha += '"';
+  }
+  linha += '"';
 }
 
+// Writes the record of `valores` in one piece: a stream written field by
+// field is several times slower for an export of millions.
 void LinhaCsv(std::ostream& saida, const std::vector<ConexaoBanco::Valor>& valores,
               char separador) {
+  static thread_local std::string linha;
+  linha.clear();
   for (size_t i = 0; i < valores.size(); ++i) {
-    if (i) saida << separador;
-    saida << CampoCsv(valores[i], separador);
+    if (i) linha += separador;
+    CampoCsv(valores[i], separador, linha);
   }
-  saida << "\r\n";
+  linha += "\r\n";
+  saida.write(linha.data(), static_cast<std::streamsize>(linha.size()));
 }
 
 std::string LinhaTexto(const AcaoHistorico& a) {

@@ -84,6 +84,12 @@ class ServidorPostgres {
   // The libpq URI of the database.
   std::string Uri() const { return "postgresql://zqx@/zqx?host=" + pasta_ + "&port=" + kPorta; }
 
+  // psql's command line for the database, to which a caller adds its own
+  // arguments.
+  std::vector<std::string> Psql() const {
+    return {bin_ + "/psql", "-h", pasta_, "-p", kPorta, "-U", "zqx", "-d", "zqx"};
+  }
+
   // The first column of each row `sql` gives, through psql; {"ERRO"} when
   // psql failed.
   std::vector<std::string> Consulta(const std::string& sql) const {

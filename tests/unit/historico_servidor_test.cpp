@@ -22,6 +22,7 @@
 #include "ConexaoSQLite.h"
 #include "ConsultaHistorico.h"
 #include "EnderecoServidor.h"
+#include "EsquemaHistorico.h"
 #include "Historico.h"
 #include "ServidorHistorico.h"
 #include "banco_sqlite.h"
@@ -234,6 +235,32 @@ TEST_F(HistoricoServidor, AcaoRecusadaFicaAParteEAsOutrasSeguem) {
             "0");
   EXPECT_EQ(zqxtest::ValorSql(kArquivo, "SELECT count(*) FROM acoes"), "5")
       << "a discarded action stays in the station's history";
+}
+
+// Eight stations started at once against an empty database: the schema is
+// made once, and none of them warns.
+TEST_F(HistoricoServidor, EsquemaFeitoUmaVezComOitoEstacoesAoMesmoTempo) {
+  const int kEstacoes = 8;
+  std::vector<std::string> avisos(kEstacoes);
+  std::vector<std::thread> estacoes;
+  for (int e = 0; e < kEstacoes; ++e) {
+    estacoes.emplace_back([this, e, &avisos] {
+      const std::string arquivo = "estacao-" + std::to_string(e) + ".sqlite";
+      ApagaBanco(arquivo);
+      Historico historico({arquivo, servidor.Uri()}, "zqx");
+      AcaoHistorico acao = Status("estacao-" + std::to_string(e));
+      acao.estacao = "linha-" + std::to_string(e);
+      historico.Registra(acao);
+      historico.Encerra();
+      avisos[e] = historico.TomaAviso();
+    });
+  }
+  for (std::thread& t : estacoes) t.join();
+  for (int e = 0; e < kEstacoes; ++e) EXPECT_EQ(avisos[e], "") << "station " << e;
+  EXPECT_EQ(servidor.Consulta("SELECT string_agg(versao::text, ',') FROM esquema")[0],
+            std::to_string(EsquemaHistorico::VERSAO));
+  EXPECT_EQ(servidor.Consulta("SELECT count(DISTINCT estacao) FROM acoes")[0],
+            std::to_string(kEstacoes));
 }
 
 // How long `passo` takes, in seconds.
