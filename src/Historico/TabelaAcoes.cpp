@@ -191,6 +191,9 @@ bool TabelaAcoes::Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
   condicao("(serie = ? OR serie_depois = ?)", filtro.serie);
   condicao("inicio >= ?", filtro.desde);
   condicao("inicio < ?", filtro.ate);
+  condicao("estacao = ?", filtro.estacao);
+  condicao("comando = ?", filtro.comando);
+  condicao("resultado = ?", filtro.resultado);
   std::string resto = onde + " ORDER BY " + Ordem(filtro.maisNovasPrimeiro);
   if (filtro.limite > 0) resto += " LIMIT " + std::to_string(filtro.limite);
   return conexao.Percorre("SELECT " + Nomes() + " FROM acoes " + resto, valores, cada);

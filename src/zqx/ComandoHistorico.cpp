@@ -14,6 +14,10 @@ int ComandoHistorico::Executa(const Pedido& pedido, std::ostream& saida, std::os
   filtro.serie = pedido.serie;
   filtro.desde = pedido.desde;
   filtro.ate = pedido.ate;
+  filtro.estacao = pedido.estacao;
+  filtro.comando = pedido.comandoFiltrado;
+  filtro.resultado = pedido.resultado;
+  filtro.limite = pedido.limite;
   const Historico::Destino destino = Historico::Resolve(pedido.historico);
   // Without a server the file is the whole history: a name that finds no
   // file is a mistake to say, not an empty history.

@@ -29,6 +29,7 @@ enum : unsigned {
   OPCAO_ATE = 1u << 11,
   OPCAO_CSV = 1u << 12,
   OPCAO_SEPARADOR = 1u << 13,
+  OPCAO_FILTROS = 1u << 14,
 };
 const unsigned OPCOES_PACOTE =
     OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
@@ -141,13 +142,40 @@ const Opcao OPCOES[] = {
        return DataUtc::Le(v, &p.desde, &fim);
      },
      "só as ações que começaram em DATA ou depois (AAAA-MM-DD, AAAA-MM-DDTHH:MM ou "
-     "AAAA-MM-DDTHH:MM:SS, em UTC)"},
+     "AAAA-MM-DDTHH:MM:SS, em UTC, ou com a diferença para o UTC no fim: "
+     "2027-01-03T00:00-03:00)"},
     {"--ate", nullptr, OPCAO_ATE, "DATA",
      [](Pedido& p, const std::string& v) {
        std::string inicio;
        return DataUtc::Le(v, &inicio, &p.ate);
      },
      "só as ações que começaram até DATA, inclusive (o dia, minuto ou segundo inteiro; UTC)"},
+    {"--estacao", nullptr, OPCAO_FILTROS, "E",
+     [](Pedido& p, const std::string& v) {
+       p.estacao = v;
+       return !v.empty();
+     },
+     "só as ações da estação E (ZQX_ESTACAO ou o nome da máquina de cada uma)"},
+    {"--comando", nullptr, OPCAO_FILTROS, "C",
+     [](Pedido& p, const std::string& v) {
+       p.comandoFiltrado = v;
+       return !v.empty();
+     },
+     "só as ações do tipo C: status, set, flash, run, perfil ou pacote"},
+    {"--resultado", nullptr, OPCAO_FILTROS, "R",
+     [](Pedido& p, const std::string& v) {
+       p.resultado = v;
+       return v == "ok" || v == "falha";
+     },
+     "só as ações que terminaram em R: ok ou falha"},
+    {"--limite", nullptr, OPCAO_FILTROS, "N",
+     [](Pedido& p, const std::string& v) {
+       if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos)
+         return false;
+       p.limite = std::stoul(v);
+       return p.limite > 0;
+     },
+     "no máximo N ações, as primeiras na ordem da lista"},
     {"--sem-habilitar", nullptr, OPCAO_SEM_HABILITAR, nullptr,
      [](Pedido& p, const std::string&) { return p.semHabilitar = true; },
      "começa pelo cabeçalho, como \"ATUALIZAR FIRMWARE\": para um dispositivo que já está no "
@@ -294,7 +322,8 @@ const Definicao COMANDOS[] = {
      "com 1 quando o dispositivo não aceitou algum ajuste.",
      [] { return std::string(FORMATO_PERFIL); }},
     {Pedido::HISTORICO, "historico", "", 0, 0,
-     OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_JSON | OPCAO_CSV | OPCAO_SEPARADOR,
+     OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_FILTROS | OPCAO_JSON | OPCAO_CSV |
+         OPCAO_SEPARADOR,
      "historico [--serie S] [--desde DATA] [--ate DATA] [--json | --csv]",
      "Lista as ações do histórico (as desta estação, ou as de todas no servidor da fábrica), "
      "da mais antiga à mais nova: o que cada comando e a janela fizeram a cada aparelho, "

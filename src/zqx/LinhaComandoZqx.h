@@ -64,6 +64,12 @@ struct Pedido {
   std::string serie;
   std::string desde;
   std::string ate;
+  // historico --estacao, --comando, --resultado ("ok" or "falha") and
+  // --limite (0 until given).
+  std::string estacao;
+  std::string comandoFiltrado;
+  std::string resultado;
+  size_t limite = 0;
 };
 
 class LinhaComandoZqx {

@@ -523,6 +523,29 @@ TEST_F(HistoricoZqx, ListagemVaziaOuImpossivelDizPorQue) {
     EXPECT_EQ(r.erro.substr(0, r.erro.find('\n') + 1), c.erro);
     EXPECT_EQ(r.saida, c.args[3] == "--json" ? "[\n]\n" : "") << "nothing listed";
   }
+  // The filters a plant's query takes, each alone and all together.
+  ASSERT_EQ(Registrando({"status", Porta()}).codigo, 0);
+  const struct {
+    std::vector<std::string> filtros;
+    long linhas;
+  } filtros[] = {
+      {{"--comando", "status"}, 2},
+      {{"--comando", "set"}, 0},
+      {{"--resultado", "falha"}, 0},
+      {{"--estacao", "outra"}, 0},
+      {{"--estacao", kEstacao, "--comando", "status", "--resultado", "ok", "--limite", "1"}, 1},
+      {{"--desde", "2000-01-01T00:00-03:00", "--limite", "5"}, 2},
+  };
+  for (const auto& f : filtros) {
+    std::vector<std::string> args = {"historico"};
+    args.insert(args.end(), f.filtros.begin(), f.filtros.end());
+    SCOPED_TRACE(f.filtros[0] + " " + f.filtros[1]);
+    const Execucao r = Registrando(args);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    EXPECT_EQ(std::count(r.saida.begin(), r.saida.end(), '\n'), f.linhas) << r.saida;
+  }
+  EXPECT_EQ(Registrando({"historico", "--resultado", "talvez"}).codigo, 2);
+  EXPECT_EQ(Registrando({"historico", "--limite", "0"}).codigo, 2);
   const Execucao planilha = Registrando({"historico", "--csv", "--separador", ";"});
   EXPECT_EQ(planilha.codigo, 0) << planilha.erro;
   EXPECT_EQ(planilha.saida.rfind("\xEF\xBB\xBF" "id;estacao;", 0), 0u) << planilha.saida;
