@@ -124,6 +124,17 @@ bool CaixaSaida::Descarta(ConexaoBanco& local, const std::vector<std::string>& i
                   {"DELETE FROM recusadas RETURNING id"}, feitas);
 }
 
+bool CaixaSaida::Esquece(ConexaoBanco& local, const std::string& antesDe, long long* apagadas) {
+  std::vector<ConexaoBanco::Linha> linhas;
+  if (!local.Executa("DELETE FROM acoes WHERE inicio < $1 AND id NOT IN (SELECT id FROM a_enviar "
+                     "UNION SELECT id FROM recusadas) RETURNING id",
+                     {antesDe}, &linhas)) {
+    return false;
+  }
+  *apagadas = static_cast<long long>(linhas.size());
+  return true;
+}
+
 bool CaixaSaida::Conta(ConexaoBanco& local, long long* n) {
   std::vector<ConexaoBanco::Linha> linhas;
   if (!local.Executa("SELECT (SELECT count(*) FROM a_enviar) + (SELECT count(*) FROM recusadas)",

@@ -60,6 +60,11 @@ class CaixaSaida {
   // set-aside one) out of the queue for good; they stay in the station's
   // history. `*feitas` as Reenvia.
   static bool Descarta(ConexaoBanco& local, const std::vector<std::string>& ids, long long* feitas);
+  // Deletes from the station's file the actions that started before
+  // `antesDe` (DataUtc::Iso) and that the server already has (none waiting
+  // or set aside): its copies of what the plant keeps. `*apagadas` (never
+  // null) says how many. The pages they held are reused by later actions.
+  static bool Esquece(ConexaoBanco& local, const std::string& antesDe, long long* apagadas);
   // How many actions are kept, in `*n` (never null); set-aside ones count.
   static bool Conta(ConexaoBanco& local, long long* n);
 

@@ -68,6 +68,8 @@ ConexaoSQLite::~ConexaoSQLite() { sqlite3_close(banco); }
 
 bool ConexaoSQLite::Falha() {
   erro = Motivo(banco);
+  const int codigo = sqlite3_extended_errcode(banco) & 0xFF;
+  danificado = codigo == SQLITE_CORRUPT;
   return false;
 }
 

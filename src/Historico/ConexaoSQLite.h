@@ -52,6 +52,11 @@ class ConexaoSQLite : public ConexaoBanco {
   // What the failure means to the technician ("disco cheio", "outro
   // programa o mantém travado"), then SQLite's own words.
   std::string Erro() const override { return erro; }
+  // The last failure found the file a damaged database (SQLite's "database
+  // disk image is malformed"): writing on would put actions beside damaged
+  // pages. A file that is no database at all (another file named by
+  // mistake) is not damaged: it is no history to set aside.
+  bool Danificado() const { return danificado; }
 
  private:
   explicit ConexaoSQLite(sqlite3* banco);
@@ -60,6 +65,7 @@ class ConexaoSQLite : public ConexaoBanco {
   // Owned; closed by the destructor.
   sqlite3* const banco;
   std::string erro;
+  bool danificado = false;
 };
 
 #endif

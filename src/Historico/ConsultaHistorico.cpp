@@ -12,15 +12,18 @@ namespace {
 // The actions of the database on `conexao`; one without the history's tables
 // holds none. `*linhas` counts the rows given.
 bool Le(ConexaoBanco& conexao, const FiltroHistorico& filtro, const ConexaoBanco::Cada& cada,
-        long long* linhas, std::string* erro) {
+        long long* linhas, std::string* erro, bool naOrdem = true) {
   int versao = 0;
   if (EsquemaHistorico::Versao(conexao, &versao, erro) != EsquemaHistorico::ESQUEMA_OK)
     return false;
   if (versao == 0) return true;
-  const bool ok = TabelaAcoes::Percorre(conexao, filtro, [&](const ConexaoBanco::Linha& linha) {
-    ++*linhas;
-    return cada(linha);
-  });
+  const bool ok = TabelaAcoes::Percorre(
+      conexao, filtro,
+      [&](const ConexaoBanco::Linha& linha) {
+        ++*linhas;
+        return cada(linha);
+      },
+      naOrdem);
   if (!ok) *erro = conexao.Erro();
   return ok;
 }
@@ -46,7 +49,17 @@ int ConsultaHistorico::Percorre(const Historico::Destino& destino, const FiltroH
   std::unique_ptr<ConexaoSQLite> local =
       ConexaoSQLite::Abre(destino.arquivo, ConexaoSQLite::LEITURA, erro);
   long long linhas = 0;
-  return local && Le(*local, filtro, cada, &linhas, erro) ? CONSULTA_OK : CONSULTA_FALHOU;
+  if (!local) return CONSULTA_FALHOU;
+  if (Le(*local, filtro, cada, &linhas, erro)) return CONSULTA_OK;
+  if (!local->Danificado() || linhas > 0) return CONSULTA_FALHOU;
+  // A damaged file: its table alone, row by row, as far as it reads.
+  const std::string motivo = *erro;
+  const bool inteiro = Le(*local, filtro, cada, &linhas, erro, false);
+  if (!inteiro && linhas == 0) return CONSULTA_FALHOU;
+  *aviso = "o histórico " + destino.arquivo + " está danificado (" + motivo + "): " +
+           (inteiro ? "" : "só ") + "estas " + std::to_string(linhas) +
+           " ações puderam ser lidas, na ordem em que foram gravadas";
+  return CONSULTA_OK;
 }
 
 int ConsultaHistorico::Lista(const Historico::Destino& destino, const FiltroHistorico& filtro,

@@ -43,6 +43,14 @@ class EsquemaHistorico {
   // changed), or ESQUEMA_FALHOU with `*erro` (never null); a failed migration
   // changes nothing.
   static int Migra(ConexaoBanco& conexao, std::string* erro, int ate = VERSAO);
+  // The SQL a plant's DBA runs with psql on an empty database instead of
+  // letting the first station make the tables: every step in one
+  // transaction, the version's row, and the role `papel` (made without a
+  // password, which the DBA then sets) that may only read the tables and
+  // insert actions, which is all a station at this version needs.
+  static std::string ScriptDba(const std::string& papel);
+  // The stations' role in `zqx historico esquema`'s script.
+  static constexpr const char* PAPEL_ESTACAO = "zqx_estacao";
 };
 
 #endif

@@ -20,6 +20,7 @@
 #ifndef ZQX_HISTORICO_HISTORICO_H
 #define ZQX_HISTORICO_HISTORICO_H
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -80,7 +81,10 @@ class Historico {
   // false when the file could not be opened or written (locked past the
   // wait, broken, full, read-only, of a newer schema): the action is lost to
   // the history, the reason logged as "[Historico::Registra]Falha ao gravar o
-  // histórico" and, the first time, kept for TomaAviso.
+  // histórico" and, the first time, kept for TomaAviso. A file found damaged
+  // is not written beside its damaged pages: it is renamed, whole, to
+  // NomeDeLado (its journal with it), the action goes to a new file at its
+  // place, and TomaAviso says where each is.
   bool Registra(AcaoHistorico& acao);
   // With a server: lets the sending thread make its last try for what was
   // written (every wait on the server ending within
@@ -96,10 +100,21 @@ class Historico {
 
   const Destino& Onde() const { return destino; }
 
+  // Where a damaged `arquivo` is set aside at `agora`:
+  // "historico.sqlite" becomes "historico.danificado-20270103T122700Z.sqlite".
+  static std::string NomeDeLado(const std::string& arquivo,
+                                std::chrono::system_clock::time_point agora);
+
  private:
   // Opens and migrates the file; false with `*erro` on failure.
   bool AbreArquivo(std::string* erro);
   bool Falha(const std::string& motivo);
+  // Writes `acao` in one transaction, opening the file when needed; false
+  // with `*erro`, and `danificado` set when the file was found damaged.
+  bool Grava(AcaoHistorico& acao, std::string* erro);
+  // Closes the file and renames it to NomeDeLado; false when it could not be
+  // moved.
+  bool PoeDeLado(const std::string& motivo);
   // Logs what the sending thread found and keeps its first failure for the
   // technician.
   void TrataEnvio();
@@ -115,6 +130,8 @@ class Historico {
   // The sentence for TomaAviso, and whether one was ever given.
   std::string aviso;
   bool avisado = false;
+  // The last open or write found the file damaged.
+  bool danificado = false;
 };
 
 #endif

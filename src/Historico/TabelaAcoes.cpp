@@ -12,14 +12,56 @@ namespace {
 using Valor = ConexaoBanco::Valor;
 using Identidade = AcaoHistorico::Identidade;
 
-Valor Texto(const std::string& texto) { return texto; }
-Valor TextoOuNulo(const std::string& texto) { return texto.empty() ? Valor() : Valor(texto); }
+// The length of the UTF-8 sequence at `texto[i]`, or 0 when the bytes there
+// are none (a byte of another encoding, a sequence cut short, an overlong
+// form, a surrogate).
+size_t SequenciaUtf8(const std::string& texto, size_t i) {
+  const auto byte = [&texto](size_t j) { return static_cast<unsigned char>(texto[j]); };
+  const unsigned char b = byte(i);
+  if (b < 0x80) return 1;
+  const size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > texto.size()) return 0;
+  for (size_t j = 1; j < n; ++j) {
+    if ((byte(i + j) & 0xC0) != 0x80) return 0;
+  }
+  const unsigned char b1 = byte(i + 1);
+  if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) ||
+      (b == 0xF4 && b1 > 0x8F)) {
+    return 0;
+  }
+  return n;
+}
+
+// `texto` as valid UTF-8, so that a server in UTF-8 always takes it: each
+// byte that is no UTF-8 ("\xFF" of a Latin-1 port name) written as the four
+// characters "\xFF", never dropped.
+std::string Utf8Valido(const std::string& texto) {
+  std::string valido;
+  for (size_t i = 0; i < texto.size();) {
+    const size_t n = SequenciaUtf8(texto, i);
+    if (n == 0) {
+      static const char hex[] = "0123456789ABCDEF";
+      const unsigned char b = static_cast<unsigned char>(texto[i]);
+      valido += std::string("\\x") + hex[b >> 4] + hex[b & 0xF];
+      ++i;
+    } else {
+      valido.append(texto, i, n);
+      i += n;
+    }
+  }
+  return valido;
+}
+
+Valor Texto(const std::string& texto) { return Utf8Valido(texto); }
+Valor TextoOuNulo(const std::string& texto) {
+  return texto.empty() ? Valor() : Valor(Utf8Valido(texto));
+}
 Valor Numero(long long n) { return std::to_string(n); }
 template <typename T>
 Valor Opcional(const std::optional<T>& valor) {
   if (!valor) return Valor();
   if constexpr (std::is_same_v<T, std::string>) {
-    return *valor;
+    return Utf8Valido(*valor);
   } else {
     return std::to_string(*valor);
   }
@@ -177,7 +219,7 @@ bool TabelaAcoes::Seleciona(ConexaoBanco& conexao, const std::string& resto,
 }
 
 bool TabelaAcoes::Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
-                           const ConexaoBanco::Cada& cada) {
+                           const ConexaoBanco::Cada& cada, bool naOrdem) {
   std::string onde;
   std::vector<Valor> valores;
   const auto condicao = [&](const std::string& texto, const std::string& valor) {
@@ -194,7 +236,8 @@ bool TabelaAcoes::Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
   condicao("estacao = ?", filtro.estacao);
   condicao("comando = ?", filtro.comando);
   condicao("resultado = ?", filtro.resultado);
-  std::string resto = onde + " ORDER BY " + Ordem(filtro.maisNovasPrimeiro);
+  std::string resto = naOrdem ? onde + " ORDER BY " + Ordem(filtro.maisNovasPrimeiro)
+                              : "NOT INDEXED " + onde;
   if (filtro.limite > 0) resto += " LIMIT " + std::to_string(filtro.limite);
   return conexao.Percorre("SELECT " + Nomes() + " FROM acoes " + resto, valores, cada);
 }

@@ -21,8 +21,11 @@ class TabelaAcoes {
   // Gives `cada` the row of each action `filtro` picks, in its order (Ordem),
   // its values in the order of Colunas(), as they come (ConexaoBanco::
   // Percorre). Returns true, or false with the connection's Erro().
+  // `naOrdem` false (a damaged SQLite file, whose indexes may be what is
+  // damaged): the table alone is read, in the order the rows were written,
+  // without an index.
   static bool Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
-                       const ConexaoBanco::Cada& cada);
+                       const ConexaoBanco::Cada& cada, bool naOrdem = true);
   // The action a row of Colunas() holds.
   static AcaoHistorico Le(const ConexaoBanco::Linha& linha);
   // Appends to `*acoes` the actions of "SELECT <every column> FROM acoes

@@ -2,12 +2,14 @@
 
 #include <wx/filefn.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CaixaSaida.h"
 #include "CodigoSaida.h"
+#include "DataUtc.h"
 #include "ConexaoSQLite.h"
 #include "Historico.h"
 #include "LinhaComandoZqx.h"
@@ -37,13 +39,35 @@ int Lista(ConexaoSQLite& local, std::ostream& saida, std::ostream& erro) {
   return SAIDA_OK;
 }
 
+// esquecer DIAS: the station's copies the server has, older than DIAS days.
+int Esquece(ConexaoSQLite& local, const Pedido& pedido, std::ostream& erro) {
+  const std::vector<std::string>& a = pedido.argumentos;
+  if (a.size() != 2 || a[1].empty() || a[1].size() > 5 ||
+      a[1].find_first_not_of("0123456789") != std::string::npos) {
+    erro << "zqx: use \"historico fila esquecer DIAS\" (um número de dias)\n";
+    return SAIDA_USO;
+  }
+  const std::string antesDe =
+      DataUtc::Iso(std::chrono::system_clock::now() - std::chrono::hours(24) * std::stoi(a[1]));
+  long long apagadas = 0;
+  if (!CaixaSaida::Esquece(local, antesDe, &apagadas)) {
+    erro << "zqx: as cópias não puderam ser apagadas: " << local.Erro() << "\n";
+    return SAIDA_ARQUIVO;
+  }
+  erro << "zqx: " << apagadas << " ações de antes de " << antesDe
+       << " apagadas desta estação (o servidor as tem)\n";
+  return SAIDA_OK;
+}
+
 // reenviar or descartar the ids after the word.
 int Trata(ConexaoSQLite& local, const Pedido& pedido, std::ostream& erro) {
   const std::string& palavra = pedido.argumentos[0];
+  if (palavra == "esquecer") return Esquece(local, pedido, erro);
   const std::vector<std::string> ids(pedido.argumentos.begin() + 1, pedido.argumentos.end());
   if ((palavra != "reenviar" && palavra != "descartar") || ids.empty()) {
-    erro << "zqx: use \"historico fila\", \"historico fila reenviar ID...\" ou \"historico fila "
-            "descartar ID...\" (\"" << CaixaSaida::TODAS << "\": todas as recusadas)\n";
+    erro << "zqx: use \"historico fila\", \"historico fila reenviar ID...\", \"historico fila "
+            "descartar ID...\" (\"" << CaixaSaida::TODAS << "\": todas as recusadas) ou "
+            "\"historico fila esquecer DIAS\"\n";
     return SAIDA_USO;
   }
   long long feitas = 0;
@@ -70,6 +94,13 @@ int Trata(ConexaoSQLite& local, const Pedido& pedido, std::ostream& erro) {
 
 int ComandoFila::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
   const Historico::Destino destino = Historico::Resolve(pedido.historico);
+  // Without a server the file is the history itself: nothing of it is a copy.
+  if (!pedido.argumentos.empty() && pedido.argumentos[0] == "esquecer" &&
+      destino.servidor.empty()) {
+    erro << "zqx: sem servidor, " << destino.arquivo
+         << " é o próprio histórico: nada foi apagado\n";
+    return SAIDA_USO;
+  }
   if (!wxFileExists(wxString::FromUTF8(destino.arquivo.c_str()))) {
     erro << "zqx: a fila do servidor está vazia (" << destino.arquivo << " não existe)\n";
     return SAIDA_OK;

@@ -330,12 +330,19 @@ const Definicao COMANDOS[] = {
      "quando, onde, com que valores e com que resultado.",
      nullptr},
     {Pedido::HISTORICO_FILA, "historico", "fila", 0, SIZE_MAX, 0,
-     "historico fila [reenviar ID... | descartar ID...]",
+     "historico fila [reenviar ID... | descartar ID... | esquecer DIAS]",
      "Mostra a fila desta estação para o servidor do histórico: cada ação ainda a enviar e cada "
      "uma que o servidor recusou, com o motivo dele (as outras seguem sem ela). \"reenviar\" "
      "devolve à fila as recusadas que se pedem (depois que o servidor foi corrigido) e tenta "
      "enviá-las já; \"descartar\" tira ações da fila de vez. \"todas\" vale por todas as "
-     "recusadas. As ações ficam sempre no arquivo desta estação.",
+     "recusadas. As ações ficam no arquivo desta estação; \"esquecer DIAS\" apaga dele as "
+     "cópias das ações que o servidor já tem, de mais de DIAS dias atrás.",
+     nullptr},
+    {Pedido::HISTORICO_ESQUEMA, "historico", "esquema", 0, 0, 0, "historico esquema",
+     "Escreve o SQL com que um DBA cria as tabelas do histórico num banco PostgreSQL vazio "
+     "(psql -v ON_ERROR_STOP=1 -f), com o papel zqx_estacao, que só lê e insere ações: o que "
+     "uma estação precisa. O pacote traz o mesmo texto em "
+     "/usr/share/doc/zqx-monitor/zqx-historico-postgres.sql.",
      nullptr},
 };
 

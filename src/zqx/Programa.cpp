@@ -7,6 +7,7 @@
 #include "ComandoFlash.h"
 #include "ComandoFila.h"
 #include "EnderecoServidor.h"
+#include "EsquemaHistorico.h"
 #include "ComandoHistorico.h"
 #include "ComandoPacote.h"
 #include "ComandoPerfil.h"
@@ -83,6 +84,9 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
     case Pedido::PACOTE_INFO: return ComandoPacote::Info(pedido, saida, erro);
     case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
     case Pedido::HISTORICO_FILA: return ComandoFila::Executa(pedido, saida, erro);
+    case Pedido::HISTORICO_ESQUEMA:
+      saida << EsquemaHistorico::ScriptDba(EsquemaHistorico::PAPEL_ESTACAO);
+      return SAIDA_OK;
     case Pedido::PACOTE_CRIAR: {
       ExecucaoRegistrada execucao(pedido, saida, erro);
       return execucao.Conclui(

@@ -169,6 +169,20 @@ TEST_F(HistoricoPostgres, FilaMostraAAcaoRecusadaEAReenvia) {
   EXPECT_EQ(reenvio.erro, "zqx: 1 ações de volta à fila\n");
   EXPECT_EQ(servidor.Consulta("SELECT count(*) FROM acoes WHERE comando = 'set'")[0], "1");
   EXPECT_EQ(Zqx({"historico", "fila"}).erro, "zqx: a fila do servidor está vazia\n");
+
+  // The station's copies of what the server has, dropped; one still queued
+  // stays (the server stopped for it).
+  ASSERT_TRUE(servidor.Para());
+  ASSERT_EQ(Zqx({"status", Porta()}).codigo, 0);
+  ASSERT_EQ(ValorSql(local, "SELECT count(*) FROM acoes"), "4");
+  const Execucao esquece = Zqx({"historico", "fila", "esquecer", "0"});
+  EXPECT_EQ(esquece.codigo, 0) << esquece.erro;
+  EXPECT_NE(esquece.erro.find("zqx: 3 ações de antes de "), std::string::npos) << esquece.erro;
+  EXPECT_EQ(ValorSql(local, "SELECT count(*) FROM acoes"), "1") << "the one not yet sent stays";
+  EXPECT_EQ(Guardadas(), "1");
+  EXPECT_EQ(Zqx({"historico", "fila", "esquecer", "0", "--historico", "so-local.sqlite"}).codigo, 2)
+      << "without a server the file is the history";
+  ASSERT_TRUE(servidor.Inicia());
 }
 
 // A password in --historico reaches neither the log, nor standard error, nor

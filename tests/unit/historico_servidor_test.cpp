@@ -88,6 +88,16 @@ void GuardaSemServidor(int n, const std::string& prefixo) {
   EXPECT_NE(historico.TomaAviso().find("o servidor do histórico não respondeu"), std::string::npos);
 }
 
+// Writes one action named `nome` to `destino` and ends the history: the
+// warning it left.
+std::string UmaAcao(const Historico::Destino& destino, const std::string& nome) {
+  Historico historico(destino, "zqx");
+  AcaoHistorico acao = Status(nome);
+  EXPECT_TRUE(historico.Registra(acao));
+  historico.Encerra();
+  return historico.TomaAviso();
+}
+
 std::vector<CaixaSaida::Item> Fila() {
   std::string erro;
   std::unique_ptr<ConexaoSQLite> local = ConexaoSQLite::Abre(kArquivo, ConexaoSQLite::LEITURA, &erro);
@@ -263,6 +273,41 @@ TEST_F(HistoricoServidor, EsquemaFeitoUmaVezComOitoEstacoesAoMesmoTempo) {
             std::to_string(kEstacoes));
 }
 
+// The DBA's script made the tables and the stations' role: a station logged
+// in as that role writes and reads its actions, and may not delete them.
+TEST_F(HistoricoServidor, ScriptDoDbaEOPapelQueSoLeEInsere) {
+  ASSERT_NE(servidor.Consulta(EsquemaHistorico::ScriptDba(EsquemaHistorico::PAPEL_ESTACAO))[0],
+            "ERRO");
+  EXPECT_EQ(servidor.Consulta("SELECT versao FROM esquema")[0],
+            std::to_string(EsquemaHistorico::VERSAO));
+  std::string uri = servidor.Uri();
+  uri.replace(uri.find("zqx@"), 4, std::string(EsquemaHistorico::PAPEL_ESTACAO) + "@");
+  const Historico::Destino estacao{kArquivo, uri};
+  EXPECT_EQ(UmaAcao(estacao, "pelo-papel"), "");
+  EXPECT_EQ(Pedidos(Lista(estacao, false)), std::vector<std::string>{"pelo-papel"});
+  EXPECT_TRUE(Fila().empty());
+  EXPECT_EQ(servidor.Consulta("SET ROLE " + std::string(EsquemaHistorico::PAPEL_ESTACAO) +
+                              "; DELETE FROM acoes")[0],
+            "ERRO")
+      << "the role may not delete";
+  EXPECT_EQ(servidor.Consulta("SELECT count(*) FROM acoes")[0], "1");
+}
+
+// A port name in another encoding (Latin-1's byte 0xFF) is kept with that
+// byte written as "\xFF": the server takes it, and nothing is set aside.
+TEST_F(HistoricoServidor, NomeForaDoUtf8ChegaEscrito) {
+  {
+    Historico historico(Destino(true), "zqx");
+    AcaoHistorico acao = Status("latin1", "/dev/porta-\xFF-\xE9");
+    ASSERT_TRUE(historico.Registra(acao));
+    historico.Encerra();
+    EXPECT_EQ(historico.TomaAviso(), "");
+  }
+  EXPECT_TRUE(Fila().empty());
+  EXPECT_EQ(servidor.Consulta("SELECT porta FROM acoes")[0], "/dev/porta-\\xFF-\\xE9");
+  EXPECT_EQ(zqxtest::ValorSql(kArquivo, "SELECT porta FROM acoes"), "/dev/porta-\\xFF-\\xE9");
+}
+
 // How long `passo` takes, in seconds.
 double Segundos(const std::function<void()>& passo) {
   const auto inicio = std::chrono::steady_clock::now();
@@ -292,13 +337,7 @@ TEST_F(HistoricoServidor, TabelaTravadaEsperaSoOPrazo) {
   }
   ASSERT_EQ(Travas(), "1") << "the DBA's lock";
   std::string aviso;
-  const double escrita = Segundos([&] {
-    Historico historico(Destino(true), "zqx");
-    AcaoHistorico acao = Status("travada");
-    ASSERT_TRUE(historico.Registra(acao));
-    historico.Encerra();
-    aviso = historico.TomaAviso();
-  });
+  const double escrita = Segundos([&] { aviso = UmaAcao(Destino(true), "travada"); });
   std::vector<AcaoHistorico> lidas;
   std::string avisoLeitura, erro;
   const double leitura = Segundos([&] {
@@ -356,13 +395,7 @@ TEST_F(HistoricoServidor, ServidorMudoCustaUmPrazoPorAcao) {
   ServidorMudo mudo;
   ASSERT_NE(mudo.Porta(), 0);
   std::string aviso;
-  const double total = Segundos([&] {
-    Historico historico({kArquivo, mudo.Uri()}, "zqx");
-    AcaoHistorico acao = Status("muda");
-    ASSERT_TRUE(historico.Registra(acao));
-    historico.Encerra();
-    aviso = historico.TomaAviso();
-  });
+  const double total = Segundos([&] { aviso = UmaAcao({kArquivo, mudo.Uri()}, "muda"); });
   EXPECT_GE(total, ServidorHistorico::ESPERA_S - 0.5) << "the server was given its time";
   EXPECT_LT(total, 2.0 * ServidorHistorico::ESPERA_S) << "one wait, not two";
   EXPECT_NE(aviso.find("o servidor do histórico não respondeu"), std::string::npos) << aviso;
@@ -386,14 +419,7 @@ TEST_F(HistoricoServidor, SenhaNuncaNoAvisoNemNoLog) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     ApagaBanco(kArquivo);
-    std::string aviso;
-    {
-      Historico historico({kArquivo, c.uri}, "zqx");
-      AcaoHistorico acao = Status("senha");
-      ASSERT_TRUE(historico.Registra(acao));
-      historico.Encerra();
-      aviso = historico.TomaAviso();
-    }
+    const std::string aviso = UmaAcao({kArquivo, c.uri}, "senha");
     std::vector<AcaoHistorico> lidas;
     std::string avisoLeitura, erro;
     ConsultaHistorico::Lista({kArquivo, c.uri}, {}, &lidas, &avisoLeitura, &erro);
