@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 
+#include "CaixaSaida.h"
 #include "ConexaoSQLite.h"
 #include "EsquemaHistorico.h"
 #include "ServidorHistorico.h"
@@ -28,6 +29,19 @@ bool Le(ConexaoBanco& conexao, const FiltroHistorico& filtro, const ConexaoBanco
   return ok;
 }
 
+// How many of the station's actions wait in its file for the server (or
+// were refused by it); 0 when the file or its queue is missing.
+long long NaFila(const std::string& arquivo) {
+  if (!wxFileExists(wxString::FromUTF8(arquivo.c_str()))) return 0;
+  std::string erro;
+  std::unique_ptr<ConexaoSQLite> local = ConexaoSQLite::Abre(arquivo, ConexaoSQLite::LEITURA, &erro);
+  bool tem = false;
+  long long n = 0;
+  if (!local || !local->TemTabela("recusadas", &tem) || !tem || !CaixaSaida::Conta(*local, &n))
+    return 0;
+  return n;
+}
+
 }  // namespace
 
 int ConsultaHistorico::Percorre(const Historico::Destino& destino, const FiltroHistorico& filtro,
@@ -38,7 +52,14 @@ int ConsultaHistorico::Percorre(const Historico::Destino& destino, const FiltroH
         destino.servidor, ServidorHistorico::Nome("zqx", Historico::Estacao()),
         ConexaoBanco::Relogio::now() + std::chrono::seconds(ServidorHistorico::ESPERA_S), erro);
     long long linhas = 0;
-    if (servidor && Le(*servidor, filtro, cada, &linhas, erro)) return CONSULTA_OK;
+    if (servidor && Le(*servidor, filtro, cada, &linhas, erro)) {
+      const long long fila = NaFila(destino.arquivo);
+      if (fila > 0) {
+        *aviso = std::to_string(fila) + " ações desta estação ainda não estão no servidor nem "
+                 "nesta lista (veja \"zqx historico fila\")";
+      }
+      return CONSULTA_OK;
+    }
     // Rows already given cannot be taken back: the station's own would
     // follow them twice.
     if (linhas > 0) return CONSULTA_FALHOU;

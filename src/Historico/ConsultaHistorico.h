@@ -25,7 +25,10 @@ class ConsultaHistorico {
   // as they come, read only: nothing is created or migrated. With a server,
   // from the server, each of its waits bounded by ServidorHistorico::ESPERA_S;
   // when it does not answer before its first row (or this build has none),
-  // from the station's file, with `*aviso` saying so (left alone otherwise).
+  // from the station's file, with `*aviso` saying so; when the server
+  // answered and the station still holds actions for it (queued or
+  // refused), `*aviso` says how many are missing from the listing (left
+  // alone otherwise).
   // A missing file, or one no action was written to yet, is an empty history.
   // Returns CONSULTA_OK, or CONSULTA_FALHOU with `*erro`. No pointer may be
   // null.

@@ -104,11 +104,28 @@ std::string Todas(const std::vector<AcaoHistorico>& acoes, SaidaHistorico::Forma
   return texto.str();
 }
 
+// `texto` on one line: each run of line breaks (a sentence of several
+// lines, a blank line between two) a single blank, so that a listing keeps
+// one line per action for the scripts that read it.
+std::string UmaLinha(const std::string& texto) {
+  std::string linha;
+  for (const char c : texto) {
+    const bool quebra = c == '\n' || c == '\r';
+    if (!quebra) {
+      linha += c;
+    } else if (!linha.empty() && linha.back() != ' ') {
+      linha += ' ';
+    }
+  }
+  while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+  return linha;
+}
+
 }  // namespace
 
 std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
   std::string resultado = a.Resultado();
-  if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + a.mensagem;
+  if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + UmaLinha(a.mensagem);
   return {a.inicio,
           a.estacao,
           a.programa,

@@ -152,6 +152,13 @@ TEST_F(HistoricoPostgres, FilaMostraAAcaoRecusadaEAReenvia) {
   EXPECT_EQ(Zqx({"status", Porta()}).erro, "") << "the next action goes";
   EXPECT_EQ(servidor.Consulta("SELECT count(*) FROM acoes")[0], "2");
 
+  const Execucao lista = Zqx({"historico"});
+  EXPECT_EQ(lista.codigo, 0);
+  EXPECT_EQ(std::count(lista.saida.begin(), lista.saida.end(), '\n'), 2) << lista.saida;
+  EXPECT_EQ(lista.erro, "zqx: aviso: 1 ações desta estação ainda não estão no servidor nem nesta "
+                        "lista (veja \"zqx historico fila\")\n")
+      << "the refused one is not silently left out";
+
   const Execucao fila = Zqx({"historico", "fila"});
   EXPECT_EQ(fila.codigo, 0) << fila.erro;
   EXPECT_EQ(fila.erro, "zqx: 0 a enviar, 1 recusadas pelo servidor\n");

@@ -3,6 +3,8 @@
 // was asked, and the three forms `zqx historico` prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -130,6 +132,13 @@ TEST(SaidaHistorico, TextoUmaLinhaPorAcao) {
             "2026-03-07T12:02:00.000Z  bancada  zqx  set  -  ajuste=subtensao-120 valor=50  "
             "falha 1: o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100\n");
   EXPECT_EQ(SaidaHistorico::Texto({}), "");
+  // A sentence of several lines, with a blank one between, stays one row.
+  AcaoHistorico partida = Acoes()[1];
+  partida.mensagem = "A atualização foi interrompida.\n\nA janela foi fechada.\n";
+  EXPECT_EQ(SaidaHistorico::Campos(partida)[6],
+            "falha 1: A atualização foi interrompida. A janela foi fechada.");
+  const std::string linha = SaidaHistorico::Texto({partida});
+  EXPECT_EQ(std::count(linha.begin(), linha.end(), '\n'), 1) << linha;
 }
 
 TEST(SaidaHistorico, JsonUmObjetoPorAcao) {
