@@ -129,6 +129,9 @@ MonitorFrm::MonitorFrm(wxWindow* parent, wxWindowID id, const wxString& title, c
   AtualizaPortas();
   CaixaDoLog.reset(new CaixaLog(WxMemo1));
   LogMaster = new Log("ZQXLog.txt", CaixaDoLog.get());
+  // The log is the technician's evidence: a file that could not be made is
+  // said where the technician looks, not only in the box.
+  if (!LogMaster->FalhaArquivo().empty()) MostraAviso(LogMaster->FalhaArquivo());
   // A calendar stamp, so that the sessions the file holds can be told apart.
   *LogMaster << '\n' << "[MonitorFrm]Monitor ZQX iniciado, versão " << ZQX_VERSAO;
 }
@@ -235,11 +238,7 @@ void MonitorFrm::AtualizaPortas() {
   // The room for the text: the choice less its drop-down arrow and padding.
   const int largura = WxChoice1->GetClientSize().x - 2 * WxChoice1->GetCharHeight();
   const auto mede = [this](const wxString& t) { return WxChoice1->GetTextExtent(t).x; };
-  wxArrayString mostrados;
-  for (const wxString& nome : portas) {
-    mostrados.push_back(AvisosJanela::Ajusta(nome, largura, 1, mede, nullptr));
-  }
-  WxChoice1->Set(mostrados);
+  WxChoice1->Set(AvisosJanela::AjustaDistintos(portas, largura, mede));
   SelecionaPorta(escolhida);
 }
 

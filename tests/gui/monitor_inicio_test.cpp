@@ -2,6 +2,7 @@
 // choice with and without ports on the command line, and the layout (no text
 // clipped, every control inside its box, nothing overlapping).
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <string>
@@ -108,6 +109,42 @@ TEST(Inicio, VariasPortasSelecionaAPrimeira) {
   wxChoice* escolha = j.Controle<wxChoice>(M::ID_WXCHOICE1);
   EXPECT_EQ(Janela::Utf8(escolha->GetStringSelection()), "/dev/pts/97");
   EXPECT_EQ(Janela::Utf8(escolha->GetString(escolha->GetCount() - 1)), "/dev/ttyUSB7");
+}
+
+// Two adapters of one quad-port chip have by-id names that differ only in
+// the middle: shortened to fit the choice, they must still read differently.
+TEST(Inicio, PortasQueDiferemNoMeioContinuamDistintas) {
+  const std::string base = "/dev/serial/by-id/usb-FTDI_Quad_RS232-HS_FT4XYZ12345678-if0";
+  wxArrayString portas;
+  portas.Add(wxString::FromUTF8(base + "0-port0"));
+  portas.Add(wxString::FromUTF8(base + "1-port0"));
+  Janela j(portas);
+  wxChoice* escolha = j.Controle<wxChoice>(M::ID_WXCHOICE1);
+  ASSERT_GE(escolha->GetCount(), 2u);
+  const std::string a = Janela::Utf8(escolha->GetString(escolha->GetCount() - 2));
+  const std::string b = Janela::Utf8(escolha->GetString(escolha->GetCount() - 1));
+  EXPECT_LT(a.size(), base.size()) << "the names are shortened to fit: " << a;
+  EXPECT_NE(a, b) << "two ports that read the same in the choice";
+}
+
+// A log file that cannot be made (here a folder stands where the file would
+// be, which holds for root too) is said on the warning line, path and reason,
+// and the window works on.
+TEST(Inicio, RegistroQueNaoPodeSerCriadoNaLinhaDeAviso) {
+  std::error_code erro;
+  std::filesystem::remove_all("ZQXLog.txt", erro);
+  ASSERT_TRUE(std::filesystem::create_directory("ZQXLog.txt")) << "a folder in place of the log file";
+  std::string aviso;
+  {
+    Janela j;
+    wxWindow* linha = j.Controle(M::ID_WXSTATICTEXTAVISO);
+    aviso = linha->GetToolTip() != nullptr ? Janela::Utf8(linha->GetToolTipText())
+                                           : j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+    EXPECT_NE(j.Log().find("ZQXLog.txt"), std::string::npos) << "the box's first line";
+  }
+  std::filesystem::remove("ZQXLog.txt", erro);
+  EXPECT_NE(aviso.find("ZQXLog.txt"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("não pôde ser criado"), std::string::npos) << aviso;
 }
 
 // Without a device "Carregar" and "Salvar" only ask to connect one ("Sair"
