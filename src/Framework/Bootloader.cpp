@@ -133,6 +133,18 @@ int Bootloader::QuantasLinhas() const {
   return n;
 }
 
+std::vector<wxString> Bootloader::Conteudos() const {
+  std::vector<wxString> linhas;
+  if (RaizXML == nullptr) return linhas;
+  for (const wxXmlNode* no = RaizXML->GetChildren(); no != nullptr; no = no->GetNext())
+    linhas.push_back(no->GetAttribute(CONTEUDO, wxString()));
+  return linhas;
+}
+
+wxString Bootloader::TextoLinhas() const {
+  return RaizXML == nullptr ? wxString() : RaizXML->GetAttribute("Linhas", wxString());
+}
+
 wxString Bootloader::getLine() {
   if (RaizXML == nullptr) return wxString();
   if (LineXML == nullptr) LineXML = RaizXML->GetChildren();

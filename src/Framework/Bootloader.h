@@ -84,6 +84,13 @@ class Bootloader {
   // The line elements the package really holds, each counted once (the
   // elements getLine walks before it starts over); 0 without a package.
   int QuantasLinhas() const;
+  // The "Conteudo" of every line element, in order (empty for an element
+  // without one): what getLine walks, read without moving the cursor. Empty
+  // without a package.
+  std::vector<wxString> Conteudos() const;
+  // The text of the root's "Linhas" as the file has it; empty when missing or
+  // without a package.
+  wxString TextoLinhas() const;
   // The "Conteudo" of the line under the read cursor (empty when the element
   // has none), then the cursor moves on; after the last line the next call
   // returns the first again. Empty when there is no package or it has no lines.

@@ -43,10 +43,14 @@ std::vector<wxString> LinhasImagem::Separa(const std::string& conteudo) {
 wxString LinhasImagem::Mensagem(int linha, const wxString& registro, const wxString& motivo,
                                 const wxString& texto) {
   if (linha == 0) return wxString::FromUTF8("A imagem ") + motivo + ".";
-  wxString mensagem = wxString::Format(wxString::FromUTF8("Linha %d da imagem não é um %s: %s."),
-                                       linha, registro, motivo);
-  if (texto.empty()) return mensagem;
-  mensagem += "\n" + texto.Left(MOSTRA_LINHA);
+  return ComTrecho(wxString::Format(wxString::FromUTF8("Linha %d da imagem não é um %s: %s."),
+                                    linha, registro, motivo),
+                   texto);
+}
+
+wxString LinhasImagem::ComTrecho(const wxString& frase, const wxString& texto) {
+  if (texto.empty()) return frase;
+  wxString mensagem = frase + "\n" + texto.Left(MOSTRA_LINHA);
   if (texto.length() > MOSTRA_LINHA) mensagem += wxString::FromUTF8("…");
   return mensagem;
 }

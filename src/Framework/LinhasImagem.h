@@ -32,6 +32,9 @@ class LinhasImagem {
   // "A imagem <motivo>.".
   static wxString Mensagem(int linha, const wxString& registro, const wxString& motivo,
                            const wxString& texto);
+  // `frase` followed, on the next line, by the start of `texto` as Mensagem
+  // shows it; `frase` alone when `texto` is empty.
+  static wxString ComTrecho(const wxString& frase, const wxString& texto);
 };
 
 #endif

@@ -174,10 +174,10 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
   }
   AcaoHistorico acao(AcaoHistorico::PACOTE, std::string());
   Bootloader pacote;
-  wxString erro;
+  wxString erro, conversao;
   int n = 0;
   if (!ImagemFirmware::Empacota(imagem, endereco, Modelo(), Hardware(), Firmware(), &pacote, &erro,
-                                &n)) {
+                                &n, &conversao)) {
     Registra(acao, imagem, wxString(), 0, erro);
     Avisa(erro);
     return false;
@@ -192,9 +192,10 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
     return false;
   }
   Registra(acao, imagem, destino, n, wxString());
-  wxMessageBox(wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."), destino, n,
-                                n == 1 ? "linha" : "linhas"),
-               wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
+  wxString gravado = wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."),
+                                      destino, n, n == 1 ? "linha" : "linhas");
+  if (!conversao.empty()) gravado += wxString::FromUTF8("\nA imagem teve os registros ") + conversao + ".";
+  wxMessageBox(gravado, wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
   return true;
 }
 

@@ -81,8 +81,9 @@ class BootLoaderDlg : public wxDialog {
   // dialog then stays open with its values and nothing is written.
   void WxButton1Click(wxCommandEvent& event);
   // Builds the package from `imagem` (ImagemFirmware::Empacota) and writes it
-  // to the file the technician chooses, then says so in a message box (path and
-  // number of lines). True when a package was written; false when the save
+  // to the file the technician chooses, then says so in a message box (path,
+  // number of lines and, for an image that ended in S9 or S8, the records
+  // converted into S3 and S7). True when a package was written; false when the save
   // choice was cancelled or a message box has told what went wrong.
   bool ConstroiPacote(const wxString& imagem);
   // The save choice: the path the technician confirmed, asking first (Yes or

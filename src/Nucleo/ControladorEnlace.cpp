@@ -318,8 +318,9 @@ void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
     if (etapa == S::ETAPA_HABILITACAO || S::NoBootloader(etapa)) {
       efeito.oferta = AvisosJanela::OfertaCabecalho();
     }
-  } else if (passo.acao == S::ACAO_CONCLUIDA) {
-    // The status record with the new firmware.
+  } else if (etapa == S::ETAPA_CONSULTA) {
+    // The status record after the update, shown whatever the verdict: with
+    // the new firmware, or with the version the device really runs.
     LeRegistro(*terminado, efeito);
     efeito.botoes = BOTOES_HABILITADOS;
   } else {
