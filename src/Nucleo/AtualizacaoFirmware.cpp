@@ -70,6 +70,12 @@ GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoInicio() {
   return grupo;
 }
 
+GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoVolta() {
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Volta"));
+  AdicionaReconexao(grupo, VELOCIDADE_APLICACAO);
+  return grupo;
+}
+
 GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoLinha(const wxString& linha) {
   const std::vector<unsigned char> bytes = BytesDaLinha(linha);
   GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Linha"));

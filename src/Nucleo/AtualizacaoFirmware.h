@@ -83,6 +83,10 @@ class AtualizacaoFirmware {
   // TAMANHO_CABECALHO header bytes and fails after TIMEOUT_CABECALHO quiet
   // steps. Test slot SLOT_DUT, comment "Bootloader".
   static GrupoComandoUPS* NovoGrupoInicio();
+  // A group (owned by the caller) of one "Muda Velocidade da Porta" back to
+  // VELOCIDADE_APLICACAO: after a failed update, to ask the device at 2400
+  // baud whether it left its bootloader. Test slot SLOT_DUT, comment "Volta".
+  static GrupoComandoUPS* NovoGrupoVolta();
   // The header that `inicio`, a start group, collected; owned by the group;
   // null when it has none.
   static const RespostaUPS* Cabecalho(const GrupoComandoUPS& inicio);

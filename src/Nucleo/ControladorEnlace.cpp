@@ -75,10 +75,35 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
 }
 
 ControladorEnlace::Efeito ControladorEnlace::Vigia() {
-  if (!master || AtualizandoFirmware()) return Efeito();
-  if (perdida) return Reabre();
+  if (!master) return Efeito();
+  if (perdida) return AtualizandoFirmware() ? Efeito() : Reabre();
   if (!master->PegaSerial()->Removida()) return Efeito();
-  return Perde();
+  return AtualizandoFirmware() ? PerdeNaAtualizacao() : Perde();
+}
+
+bool ControladorEnlace::PortaSumiu() const {
+  const Serial* serial = master->PegaSerial();
+  // A reopen at another rate on a port gone fails and leaves it closed.
+  return serial->Removida() || (!serial->EstaConectado() && !Serial::Existe(serial->Porta()));
+}
+
+ControladorEnlace::Efeito ControladorEnlace::PerdeNaAtualizacao() {
+  const S::Etapa etapa = sequencia.EtapaAtual();
+  // Logged where it stopped; nothing more can reach the device.
+  const wxString onde = sequencia.Abandona();
+  aguardando.reset();
+  const bool fechar = fecharAoParar;
+  fecharAoParar = false;
+  Efeito efeito = Perde();
+  efeito.terminou = true;
+  efeito.fimAtualizacao = S::ACAO_FALHOU;
+  efeito.etapaFinal = etapa;
+  efeito.mensagem = efeito.aviso + Utf8(" A atualização de firmware parou em: ") + onde;
+  if (fechar) {
+    efeito.fechaEnlace = true;
+    if (S::NoBootloader(etapa)) efeito.mensagem += "\n\n" + AvisosJanela::Retomada();
+  }
+  return efeito;
 }
 
 ControladorEnlace::Efeito ControladorEnlace::Perde() {
@@ -240,6 +265,11 @@ ControladorEnlace::Efeito ControladorEnlace::Passo() {
   efeito.terminou = true;
   efeito.passou = estado == CMDUPS_PASSOU;
   efeito.status = TEXTO_PRONTO;
+  // A group of the update that failed because the port went (the adapter
+  // pulled, the line hung up) is told as that, not as the XOFF it missed.
+  if (tarefa == TAREFA_ATUALIZACAO && !efeito.passou && PortaSumiu()) {
+    return PerdeNaAtualizacao();
+  }
   if (tarefa == TAREFA_ATUALIZACAO) {
     AvancaAtualizacao(efeito);
   } else {

@@ -151,12 +151,14 @@ void SequenciaAtualizacao::Interrompe() {
   if (EmAndamento()) interromper = true;
 }
 
-void SequenciaAtualizacao::Abandona() {
-  if (!EmAndamento()) return;
+wxString SequenciaAtualizacao::Abandona() {
+  if (!EmAndamento()) return wxString();
+  const wxString onde = DescricaoEtapa() + Progresso();
   RegistraLinha(Utf8("[SequenciaAtualizacao::Abandona]Atualização de firmware abandonada em: "),
-                DescricaoEtapa(), Progresso());
+                onde);
   etapa = ETAPA_NENHUMA;
   pacote = nullptr;
+  return onde;
 }
 
 SequenciaAtualizacao::Passo SequenciaAtualizacao::Interrompida() {

@@ -172,8 +172,10 @@ class SequenciaAtualizacao {
   void Interrompe();
   // Forgets the update under way (the connection was closed under it), logging
   // at which step or line it stopped; nothing when none is. The caller drops
-  // the group it was running.
-  void Abandona();
+  // the group it was running. Returns where it stopped, for the technician
+  // ("linha 12 do pacote (11 de 67 linhas gravadas)."); empty when none was
+  // under way.
+  wxString Abandona();
 
   // True from an ACAO_ENFILEIRA of Inicia until Avanca ends the update or
   // Abandona forgets it; also while the caller shows an aviso.
