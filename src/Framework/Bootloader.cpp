@@ -106,9 +106,9 @@ bool Bootloader::AdicionaLinhas(const std::vector<wxString>& linhas, wxString* e
 
 bool Bootloader::Save(const wxString& filename) { return SalvaRaizXML(RaizXML, filename); }
 
-bool Bootloader::Load(const wxString& filename) {
+bool Bootloader::Load(const wxString& filename, wxString* motivo) {
   Descarta();
-  RaizXML = CarregaRaizXML(filename);
+  RaizXML = CarregaRaizXML(filename, LIMITE_PACOTE, motivo);
   if (RaizXML != nullptr && RaizXML->GetName() != RAIZ) Descarta();
   return Carregado();
 }

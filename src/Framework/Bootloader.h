@@ -65,11 +65,12 @@ class Bootloader {
   bool Save(const wxString& filename);
   // Replaces the package with the one in `filename`; the read cursor goes back
   // to the first line. Returns false, leaving the object without a package,
-  // when the file is missing (silently), is not well-formed XML (the XML
-  // library reports where the parse failed) or its root is not
-  // "BootloaderZQX". Line elements are taken in document order whatever
-  // their names.
-  bool Load(const wxString& filename);
+  // when the file is missing (silently), is no regular file or larger than
+  // LIMITE_PACOTE, is not well-formed XML (the XML library reports where the
+  // parse failed; `motivo`, when not null, gets CarregaRaizXML's reason with
+  // the line) or its root is not "BootloaderZQX". Line elements are taken in
+  // document order whatever their names.
+  bool Load(const wxString& filename, wxString* motivo = nullptr);
 
   // Root attributes, read by TextoNumerico::LeInteiro; 0 when missing or when
   // there is no package. "Linhas" is whatever the file says: a package from

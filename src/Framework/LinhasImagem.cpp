@@ -17,9 +17,13 @@ bool EhBrancoFinal(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
 
 bool LinhasImagem::Le(const wxString& caminho, std::string* conteudo, wxString* erro) {
-  if (LeArquivo(caminho, conteudo)) return true;
-  if (erro != nullptr)
-    *erro = wxString::Format(wxString::FromUTF8("Não foi possível ler a imagem %s"), caminho);
+  const Leitura leitura = LeArquivo(caminho, conteudo, LIMITE_IMAGEM);
+  if (leitura == Leitura::LIDO) return true;
+  if (erro == nullptr) return false;
+  *erro = wxString::Format(wxString::FromUTF8("Não foi possível ler a imagem %s"), caminho);
+  // The plain failure keeps its short words; a refusal says why.
+  if (leitura == Leitura::NAO_E_ARQUIVO || leitura == Leitura::GRANDE_DEMAIS)
+    *erro += ": " + MotivoLeitura(leitura, caminho, LIMITE_IMAGEM);
   return false;
 }
 

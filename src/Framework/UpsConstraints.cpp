@@ -10,7 +10,7 @@ UpsConstraints::~UpsConstraints() { delete RaizXML; }
 
 bool UpsConstraints::Load(const wxString& filename) {
   delete RaizXML;
-  RaizXML = CarregaRaizXML(filename);
+  RaizXML = CarregaRaizXML(filename, LIMITE_TABELA);
   return true;
 }
 

@@ -376,6 +376,14 @@ void ControladorEnlace::FechaAoParar(Efeito& efeito) {
 
 ControladorEnlace::Efeito ControladorEnlace::IniciaAtualizacao(S::Entrada entrada) {
   Efeito efeito;
+  // A port lost (or never opened) takes nothing: said at once, the gauge
+  // emptied for the update that did not start.
+  if (!master || perdida) {
+    efeito.gauge = 0;
+    efeito.mensagem = RecusaGravacao();
+    RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);
+    return efeito;
+  }
   if (entrada == S::ENTRADA_HABILITA && !respondeu) {
     efeito.mensagem = AvisosJanela::SemIdentidade();
     efeito.oferta = AvisosJanela::OfertaCabecalho();

@@ -239,7 +239,9 @@ class ControladorEnlace {
   // True from the start of an update until it ends, fails or is abandoned.
   bool AtualizandoFirmware() const { return sequencia.EmAndamento(); }
   // Starts an update of the package loaded, from `entrada`, against the
-  // device's model and hardware as last known. From the enable request, a
+  // device's model and hardware as last known. Without a port, or with the
+  // port lost, nothing is sent: `mensagem` is RecusaGravacao's (logged) and
+  // the gauge 0. From the enable request, a
   // device that has not answered since the port opened cannot be checked:
   // nothing is sent, `mensagem` says why (logged) and `oferta` offers the
   // header instead. Otherwise the sequence's first answer
