@@ -111,6 +111,11 @@ bool PerfilAjustes::Le(const wxString& caminho, PerfilAjustes* perfil, wxString*
     lidos[ajuste.Acao()] = true;
     lido.ajustes.push_back(ajuste);
   }
+  // A profile that carries nothing would "apply" without a word.
+  if (lido.ajustes.empty()) {
+    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não tem nenhum ajuste");
+    return false;
+  }
   std::sort(lido.ajustes.begin(), lido.ajustes.end(),
             [](const PedidoAjuste& a, const PedidoAjuste& b) { return a.Acao() < b.Acao(); });
   *perfil = std::move(lido);

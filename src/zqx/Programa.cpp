@@ -16,6 +16,7 @@
 #include "LinhaComandoZqx.h"
 #include "Versao.h"
 #include "Log.h"
+#include "RegistroStatus.h"
 
 namespace {
 
@@ -90,5 +91,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   // The log first: the history writes its problems there, up to its end.
   LogDaExecucao log(pedido, argc, argv);
   ExecucaoRegistrada execucao(pedido, saida, erro);
+  // Said once here; the reading of each record only logs it the first time.
+  const wxString tabela = RegistroStatus::AvisoTabela();
+  if (!tabela.empty()) erro << "zqx: aviso: " << tabela.utf8_string() << "\n";
   return execucao.Conclui(ComandoDoDispositivo(pedido, execucao, terminal));
 }

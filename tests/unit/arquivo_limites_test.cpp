@@ -18,6 +18,9 @@
 #include "Bootloader.h"
 #include "GrupoComandoUPS.h"
 #include "LinhasImagem.h"
+#include "RegistroStatus.h"
+#include "log_capture.h"
+#include "log_conta.h"
 
 namespace {
 
@@ -126,6 +129,23 @@ TEST(ArquivoLimites, ScriptComTimeoutOuRetriesForaDosLimites) {
   std::unique_ptr<GrupoComandoUPSList> lista(GrupoComandoUPS::Load("volta.xml", &recusa));
   EXPECT_TRUE(recusa.empty()) << recusa;
   for (GrupoComandoUPS* g : *lista) delete g;
+}
+
+// A broken model table is said once: the warning for the command line, and
+// one log line however many records are shown.
+TEST(ArquivoLimites, TabelaDeModelosQuebradaDitaUmaVez) {
+  std::ofstream(RegistroStatus::ARQUIVO_MODELOS) << "<modelos><modelo id=\"7\"";
+  zqxtest::LogCapturado log("limites_log.txt");
+  const wxString aviso = RegistroStatus::AvisoTabela();
+  EXPECT_EQ(aviso.utf8_string().rfind("A tabela de modelos Upsconstraints.xml não pôde ser lida (não "
+                                      "é XML bem formado: linha 1",
+                                      0),
+            0u)
+      << aviso;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(RegistroStatus::AvisoTabela(), aviso);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[RegistroStatus]A tabela de modelos Upsconstraints.xml"), 1);
+  std::remove(RegistroStatus::ARQUIVO_MODELOS);
+  EXPECT_TRUE(RegistroStatus::AvisoTabela().empty()) << "a missing table is no fault";
 }
 
 }  // namespace
