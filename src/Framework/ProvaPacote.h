@@ -91,8 +91,10 @@ class ProvaPacote {
   // the first fault (the order of the rules above, line by line).
   static Resultado Linhas(const std::vector<wxString>& linhas, Fim fim);
 
-  // What is wrong, in the technician's words, without the line's number:
-  // "o registro S9 reinicia o dispositivo onde está; o registro final é S7".
+  // What is wrong, in the technician's words, as it follows "a linha N" (or
+  // the package's name for a fault of the whole): "é um registro S8 ou S9,
+  // que reinicia o dispositivo onde está; o registro final da gravação é o
+  // S7". Empty for NENHUMA.
   static wxString Motivo(const Resultado& resultado);
   // The refusal of the package file `caminho`, naming it and the line:
   // "O pacote de firmware X não pode ser gravado: a linha 12 ...". Ends with
