@@ -786,6 +786,8 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   Janela j(zqxtest::Portas(d.Porta()));
   ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
   ASSERT_EQ(gauge_.front(), 32);
+  // The simulator opens its next port under a new name.
+  const std::string porta = d.Porta();
   ASSERT_TRUE(d.Comando("hangup 3000"));
 
   std::vector<Mensagem> caixas;
@@ -793,7 +795,7 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
                 ExpectMensagem(&caixas));
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
   // The port's sentence, and the line the update stopped at.
-  EXPECT_EQ(caixas[0].texto.rfind("A porta " + d.Porta() + " foi desconectada.", 0), 0u)
+  EXPECT_EQ(caixas[0].texto.rfind("A porta " + porta + " foi desconectada.", 0), 0u)
       << caixas[0].texto;
   EXPECT_NE(caixas[0].texto.find(" do pacote ("), std::string::npos) << caixas[0].texto;
   EXPECT_EQ(caixas[0].texto.find("XOFF"), std::string::npos) << caixas[0].texto;
