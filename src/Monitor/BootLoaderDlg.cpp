@@ -1,5 +1,7 @@
 #include "BootLoaderDlg.h"
 
+#include <ctime>
+
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -7,8 +9,11 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 
 #include "AcaoHistorico.h"
+#include "AssinadorArquivo.h"
+#include "AssinaturaMinisign.h"
 #include "Bootloader.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
@@ -21,7 +26,8 @@ namespace {
 // Sizes grown from the original layout where GTK's fonts need it (entries
 // 32 pixels tall, the button 131 pixels wide at 9 points); the arrangement is
 // the same: three rows of caption and box inside the group box, the button on
-// their right.
+// their right. Drawn for 96 DPI: the dialog scales them to its screen's
+// (FromDIP).
 const int ALTURA_CAIXA = 32;
 const int X_ROTULO = 15;
 const int X_CAIXA = 90;
@@ -36,7 +42,12 @@ const wxSize TAMANHO_GRUPO(363, 130);
 // Below the versions, the box of what only a raw binary image needs.
 const wxPoint POSICAO_GRUPO_BINARIO(5, 140);
 const wxSize TAMANHO_GRUPO_BINARIO(363, 65);
-const wxSize TAMANHO_JANELA(373, 210);
+// Below it, the secret key that signs the package, in a box wide enough for
+// a path.
+const wxPoint POSICAO_GRUPO_ASSINATURA(5, 210);
+const wxSize TAMANHO_GRUPO_ASSINATURA(363, 65);
+const int LARGURA_CAIXA_CHAVE = 268;
+const wxSize TAMANHO_JANELA(373, 280);
 
 wxFont FonteDialogo() {
   return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -60,6 +71,7 @@ struct LinhaDialogo {
   const char* legenda;  // UTF-8
   const char* inicial;  // the box's text at the start
   int y;
+  int largura = LARGURA_CAIXA;
 };
 
 // clang-format off
@@ -84,17 +96,25 @@ void BootLoaderDlg::CreateGUIControls() {
   WxSaveFileDialog1 = new wxFileDialog(this, wxT("Salvar pacote de firmware"), wxEmptyString,
                                        wxEmptyString, wxT("*.*"), wxFD_SAVE, wxDefaultPosition,
                                        wxDefaultSize, wxT("filedlg"));
-  WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Carrega Arquivo"), POSICAO_BOTAO,
-                           TAMANHO_BOTAO, 0, wxDefaultValidator, wxT("WxButton1"));
+  WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Carrega Arquivo"), FromDIP(POSICAO_BOTAO),
+                           FromDIP(TAMANHO_BOTAO), 0, wxDefaultValidator, wxT("WxButton1"));
   WxButton1->SetFont(FonteDialogo());
   CriaLinhas();
-  WxStaticBox1 = new wxStaticBox(this, ID_WXSTATICBOX1, wxT("Versao Nobreak"), POSICAO_GRUPO,
-                                 TAMANHO_GRUPO, 0, wxT("WxStaticBox1"));
+  WxStaticBox1 = new wxStaticBox(this, ID_WXSTATICBOX1, wxT("Versao Nobreak"),
+                                 FromDIP(POSICAO_GRUPO), FromDIP(TAMANHO_GRUPO), 0,
+                                 wxT("WxStaticBox1"));
   WxStaticBox1->SetFont(FonteDialogo());
   WxStaticBox2 = new wxStaticBox(this, ID_WXSTATICBOX2, wxString::FromUTF8("Imagem binária (.bin)"),
-                                 POSICAO_GRUPO_BINARIO, TAMANHO_GRUPO_BINARIO, 0,
+                                 FromDIP(POSICAO_GRUPO_BINARIO), FromDIP(TAMANHO_GRUPO_BINARIO), 0,
                                  wxT("WxStaticBox2"));
   WxStaticBox2->SetFont(FonteDialogo());
+  WxStaticBox3 = new wxStaticBox(this, ID_WXSTATICBOX3, wxString::FromUTF8("Assinatura (minisign)"),
+                                 FromDIP(POSICAO_GRUPO_ASSINATURA),
+                                 FromDIP(TAMANHO_GRUPO_ASSINATURA), 0, wxT("WxStaticBox3"));
+  WxStaticBox3->SetFont(FonteDialogo());
+  WxEdit5->SetToolTip(wxString::FromUTF8(
+      "A chave secreta do minisign (minisign -G) que assina o pacote: PACOTE.minisig é escrito "
+      "ao lado dele. Vazia: o pacote não é assinado."));
   WxEdit4->SetToolTip(wxString::FromUTF8(
       "Onde a imagem binária (.bin) começa, em hexadecimal (0x08000000) ou decimal. Imagens "
       "S-record e Intel HEX trazem seus próprios endereços."));
@@ -102,14 +122,16 @@ void BootLoaderDlg::CreateGUIControls() {
   SetTitle(wxT("BootLoader"));
   SetIcon(wxNullIcon);
   SetSize(8, 8, -1, -1);
-  SetClientSize(TAMANHO_JANELA);
+  SetClientSize(FromDIP(TAMANHO_JANELA));
   CentreOnParent(wxBOTH);
 }
 
 void BootLoaderDlg::CriaLinhas() {
-  // In creation (and tab) order, from the bottom up: the binary's address,
-  // firmware, hardware, model.
+  // In creation (and tab) order, from the bottom up: the secret key, the
+  // binary's address, firmware, hardware, model.
   static const LinhaDialogo linhas[] = {
+      {&BootLoaderDlg::WxEdit5, ID_WXEDIT5, &BootLoaderDlg::WxStaticText5, ID_WXSTATICTEXT5,
+       "Chave", "", 230, LARGURA_CAIXA_CHAVE},
       {&BootLoaderDlg::WxEdit4, ID_WXEDIT4, &BootLoaderDlg::WxStaticText4, ID_WXSTATICTEXT4,
        "Endereço", "0x00000000", 160},
       {&BootLoaderDlg::WxEdit3, ID_WXEDIT3, &BootLoaderDlg::WxStaticText3, ID_WXSTATICTEXT3,
@@ -120,13 +142,13 @@ void BootLoaderDlg::CriaLinhas() {
        "Modelo", "0", 25},
   };
   for (const LinhaDialogo& l : linhas) {
-    this->*l.caixa = new wxTextCtrl(this, l.idCaixa, l.inicial, wxPoint(X_CAIXA, l.y),
-                                    wxSize(LARGURA_CAIXA, ALTURA_CAIXA));
+    this->*l.caixa = new wxTextCtrl(this, l.idCaixa, l.inicial, FromDIP(wxPoint(X_CAIXA, l.y)),
+                                    FromDIP(wxSize(l.largura, ALTURA_CAIXA)));
     (this->*l.caixa)->SetFont(FonteDialogo());
   }
   for (const LinhaDialogo& l : linhas) {
     this->*l.rotulo = new wxStaticText(this, l.idRotulo, wxString::FromUTF8(l.legenda),
-                                       wxPoint(X_ROTULO, l.y + DESCIDA_ROTULO));
+                                       FromDIP(wxPoint(X_ROTULO, l.y + DESCIDA_ROTULO)));
     (this->*l.rotulo)->SetFont(FonteDialogo());
     // Measured in the new font, which GTK would only do once drawn. Windows
     // measures at once, and its label needs a pixel more than the text's
@@ -145,6 +167,8 @@ int BootLoaderDlg::Modelo() const { return TextoNumerico::LeInteiro(WxEdit1->Get
 int BootLoaderDlg::Hardware() const { return TextoNumerico::LeInteiro(WxEdit2->GetValue()); }
 
 int BootLoaderDlg::Firmware() const { return TextoNumerico::LeInteiro(WxEdit3->GetValue()); }
+
+wxString BootLoaderDlg::ChaveSecreta() const { return WxEdit5->GetValue(); }
 
 bool BootLoaderDlg::Endereco(uint32_t* endereco) const {
   return TextoNumerico::LeEndereco(WxEdit4->GetValue(), endereco);
@@ -192,10 +216,36 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
     return false;
   }
   Registra(acao, imagem, destino, n, wxString());
+  wxString assinado;
+  if (!Assina(destino, &assinado)) return false;
   wxString gravado = wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."),
                                       destino, n, n == 1 ? "linha" : "linhas");
   if (!conversao.empty()) gravado += wxString::FromUTF8("\nA imagem teve os registros ") + conversao + ".";
+  if (!assinado.empty()) gravado += wxT("\n") + assinado;
   wxMessageBox(gravado, wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
+  return true;
+}
+
+bool BootLoaderDlg::Assina(const wxString& destino, wxString* feito) {
+  feito->clear();
+  const wxString assinatura = destino + AssinaturaMinisign::SUFIXO;
+  if (wxFileExists(assinatura)) wxRemoveFile(assinatura);
+  const wxString chave = ChaveSecreta();
+  if (chave.empty()) return true;
+  auto pedeSenha = [&](std::string* senha) {
+    wxPasswordEntryDialog pergunta(this, wxString::FromUTF8("Senha da chave secreta ") + chave,
+                                   wxT("BootLoader"));
+    if (pergunta.ShowModal() != wxID_OK) return false;
+    *senha = pergunta.GetValue().utf8_string();
+    return true;
+  };
+  std::string id;
+  if (AssinadorArquivo::Assina(destino, chave,
+                               AssinadorArquivo::ComentarioPadrao(destino, std::time(nullptr)),
+                               pedeSenha, &id, feito) != AssinadorArquivo::Resultado::OK) {
+    Avisa(*feito + wxString::FromUTF8("\nO pacote foi gravado sem assinatura."));
+    return false;
+  }
   return true;
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <wx/iconbndl.h>
 #include <wx/utils.h>
 
 #include "LinhaComando.h"
 #include "LogDoToolkit.h"
 #include "MonitorFrm.h"
 #include "PastaUsuario.h"
+#include "TextosDoToolkit.h"
 #include "Log.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MonitorFrmApp);
@@ -19,6 +21,7 @@ wxIMPLEMENT_APP_NO_MAIN(MonitorFrmApp);
 int main(int argc, char** argv) {
   const int saida = LinhaComando::Responde(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
   if (saida != LinhaComando::INICIA_JANELA) return saida;
+  TextosDoToolkit::Instala();
   return wxEntry(argc, argv);
 }
 
@@ -38,6 +41,11 @@ bool MonitorFrmApp::OnInit() {
   const int resultadoPasta = opcoes.pastaUsuario ? PastaUsuario::Entra(pasta) : PastaUsuario::PASTA_OK;
 
   MonitorFrm* frame = new MonitorFrm(nullptr);
+#ifdef __WXMSW__
+  // The title bar's, the taskbar's and Alt+Tab's icon: the program's own, in
+  // every size its resources hold (Windows picks the one for the screen's DPI).
+  frame->SetIcons(wxIconBundle(wxT("APLICACAO"), nullptr));
+#endif
   SetTopWindow(frame);
   frame->Show();
   if (LogMaster != nullptr) PastaUsuario::Registra(*LogMaster, resultadoPasta, pasta);

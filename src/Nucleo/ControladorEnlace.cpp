@@ -5,7 +5,9 @@
 
 #include "AtualizacaoFirmware.h"
 #include "AvisosJanela.h"
+#include "DonoPorta.h"
 #include "Bootloader.h"
+#include "ChavesConfiaveis.h"
 #include "GruposMonitor.h"
 #include "UpsMaster.h"
 #include "ComandoUPS.h"
@@ -26,6 +28,7 @@ wxString Utf8(const char* texto) { return wxString::FromUTF8(texto); }
 
 ControladorEnlace::ControladorEnlace()
     : perdida(false),
+      motivoPerda(Serial::MOTIVO_NENHUM),
       tarefa(TAREFA_NENHUMA),
       acaoPedida(AcoesAjuste::RESET),
       respondeu(false),
@@ -64,7 +67,11 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
   master = AbreExecutor(porta, &motivo);
   if (!master) {
     efeito.mudaAviso = true;
-    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricaoPorta);
+    // Asked now, while the holder still holds it: the line's refusal names it.
+    const wxString dono = motivo == Serial::MOTIVO_EM_USO
+                              ? wxString::FromUTF8(DonoPorta::Descreve(porta.utf8_string()))
+                              : wxString();
+    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricaoPorta, dono);
     efeito.status = TEXTO_PRONTO;
     // A group left unfinished by the last disconnect can never run now.
     DescartaGrupo();
@@ -119,7 +126,10 @@ ControladorEnlace::Efeito ControladorEnlace::Perde() {
   efeito.botoes = BOTOES_DESABILITADOS;
   efeito.limpaMedicoes = true;
   efeito.mudaAviso = true;
-  efeito.aviso = AvisosJanela::PortaDesconectada(porta);
+  // A network server that refused the connection or the line says so; any
+  // other port simply went.
+  motivoPerda = master->PegaSerial()->Motivo();
+  efeito.aviso = AvisosJanela::PortaPerdida(porta, motivoPerda);
   RegistraLinha("[ControladorEnlace::Vigia]", efeito.aviso);
   return efeito;
 }
@@ -384,6 +394,11 @@ ControladorEnlace::Efeito ControladorEnlace::IniciaAtualizacao(S::Entrada entrad
     RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);
     return efeito;
   }
+  efeito.mensagem = RecusaVelocidade();
+  if (!efeito.mensagem.empty()) {
+    RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);
+    return efeito;
+  }
   if (entrada == S::ENTRADA_HABILITA && !respondeu) {
     efeito.mensagem = AvisosJanela::SemIdentidade();
     efeito.oferta = AvisosJanela::OfertaCabecalho();
@@ -461,6 +476,15 @@ void ControladorEnlace::EnfileiraPasso(S::Passo passo, Efeito& efeito) {
 }
 
 int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) {
+  // The signature before anything else: an unsigned or altered package on a
+  // PC that trusts a key is not even parsed.
+  VerificacaoAssinatura assinatura =
+      VerificacaoAssinatura::Verifica(caminho, ChavesConfiaveis::DaEstacao());
+  RegistraLinha(assinatura.Mensagem());
+  if (!assinatura.Permite()) {
+    *recusa = assinatura.Mensagem();
+    return PACOTE_ASSINATURA_RECUSADA;
+  }
   // Loaded aside: a refused package must not replace the one loaded before.
   std::unique_ptr<Bootloader> novo(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*novo, caminho);
@@ -470,6 +494,7 @@ int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) 
     return resultado;
   }
   pacote = std::move(novo);
+  assinaturaPacote = std::move(assinatura);
   return resultado;
 }
 
@@ -482,10 +507,19 @@ wxString ControladorEnlace::RecusaGravacao() const {
     return Utf8("Conecte o Nobreak antes de gravar o firmware.");
   }
   if (AtualizandoFirmware()) return Utf8("Uma atualização de firmware já está em andamento.");
+  const wxString velocidade = RecusaVelocidade();
+  if (!velocidade.empty()) return velocidade;
   // A query or a poll gives way to the update: the device stuck in its
   // bootloader answers neither, and would be asked again every 5 s.
   if (tarefa == TAREFA_AJUSTE || tarefa == TAREFA_EXTERNA) {
     return Utf8("Aguarde o fim da comunicação em andamento e tente de novo.");
   }
   return wxEmptyString;
+}
+
+wxString ControladorEnlace::RecusaVelocidade() const {
+  if (!master) return wxEmptyString;
+  const std::string& porta = master->PegaSerial()->Porta();
+  if (!Serial::VelocidadeFixa(porta)) return wxEmptyString;
+  return AvisosJanela::SemVelocidade(wxString::FromUTF8(porta));
 }

@@ -28,6 +28,7 @@
 #include "RegistroStatus.h"
 #include "SequenciaAtualizacao.h"
 #include "Serial.h"
+#include "VerificacaoAssinatura.h"
 
 class Bootloader;
 class GrupoComandoUPS;
@@ -159,6 +160,10 @@ class ControladorEnlace {
   Efeito Vigia();
   // The port stopped existing and has not been opened again.
   bool PortaPerdida() const { return perdida; }
+  // Why the port was lost (Serial::Motivo when Vigia found it gone):
+  // MOTIVO_NENHUM for a port that simply went, or a network server's
+  // refusal of the connection or of the line. For AvisosJanela::PortaPerdida.
+  Serial::MotivoFalha MotivoPerda() const { return motivoPerda; }
 
   // ---------------------------------------------------------------- the timers
 
@@ -221,20 +226,29 @@ class ControladorEnlace {
 
   // ---------------------------------------------------------------- firmware update
 
+  // Refusal of CarregaPacote beside AtualizacaoFirmware's: the package's
+  // signature does not let it be flashed on this PC (VerificacaoAssinatura).
+  static constexpr int PACOTE_ASSINATURA_RECUSADA = -100;
   // Loads the package `caminho` and checks that it can be sent whole
-  // (AtualizacaoFirmware::Carrega). Returns AtualizacaoFirmware::PACOTE_OK
-  // with the package kept for the next update; otherwise the refusal's code
-  // with `*recusa` (never null) its message, logged, and the package loaded
-  // before kept.
+  // (AtualizacaoFirmware::Carrega), after its signature against the keys
+  // this PC trusts (VerificacaoAssinatura, whose sentence is logged either
+  // way). Returns AtualizacaoFirmware::PACOTE_OK with the package kept for
+  // the next update; otherwise PACOTE_ASSINATURA_RECUSADA or Carrega's
+  // refusal, with `*recusa` (never null) its message, logged, and the package
+  // loaded before kept.
   int CarregaPacote(const wxString& caminho, wxString* recusa);
+  // The signature's verdict on the package loaded; null with Pacote().
+  const VerificacaoAssinatura* AssinaturaPacote() const {
+    return assinaturaPacote ? &*assinaturaPacote : nullptr;
+  }
   // The package loaded for the next or current update; null before the first
   // load that passed. Owned by the controller.
   const Bootloader* Pacote() const { return pacote.get(); }
   // The gauge's range for the package loaded (at least 1).
   int FaixaGauge() const;
   // Why "Gravar" cannot start an update now, for the technician; empty when
-  // it can: a port open, no update under way and no setting or caller's
-  // group pending. A pending query or poll gives way: the update replaces it.
+  // it can: a port open whose rate can be changed (not tcp://), no update
+  // under way and no setting or caller's group pending. A pending query or poll gives way: the update replaces it.
   wxString RecusaGravacao() const;
   // True from the start of an update until it ends, fails or is abandoned.
   bool AtualizandoFirmware() const { return sequencia.EmAndamento(); }
@@ -244,7 +258,8 @@ class ControladorEnlace {
   // the gauge 0. From the enable request, a
   // device that has not answered since the port opened cannot be checked:
   // nothing is sent, `mensagem` says why (logged) and `oferta` offers the
-  // header instead. Otherwise the sequence's first answer
+  // header instead. On a tcp:// port nothing is sent either, `mensagem` says
+  // why (logged), no offer. Otherwise the sequence's first answer
   // (SequenciaAtualizacao::Inicia): its first group queued (the enable
   // request disables the buttons), the gauge at 0; or the refusal in
   // `mensagem`. Each later group comes from Passo as its group passes: the
@@ -325,6 +340,10 @@ class ControladorEnlace {
   // The name the lost port exists under now (itself, or the node one of its
   // stable names leads to); empty while it is still gone.
   std::string PortaDeVolta() const;
+  // Why no firmware update can run on the open port (a tcp:// port cannot
+  // change its rate: AvisosJanela::SemVelocidade); empty when one can, or
+  // with no port.
+  wxString RecusaVelocidade() const;
   // A new executor with `porta` open at the application's rate; null when it
   // did not open (the reason is in its Serial::Motivo, logged).
   static std::unique_ptr<UpsMaster> AbreExecutor(const wxString& porta,
@@ -334,8 +353,9 @@ class ControladorEnlace {
   wxString descricaoPorta;
   // The port's stable names (PortaSerial::nomesEstaveis) when it opened.
   std::vector<std::string> nomesEstaveis;
-  // The port of the open link stopped existing (Vigia).
+  // The port of the open link stopped existing (Vigia), and why.
   bool perdida;
+  Serial::MotivoFalha motivoPerda;
   // The executor of the open port; null while disconnected.
   std::unique_ptr<UpsMaster> master;
   // The group queued for the caller and not yet finished; null when none.
@@ -356,6 +376,8 @@ class ControladorEnlace {
   int hardware;
   // The package of the next or current update; null before the first load.
   std::unique_ptr<Bootloader> pacote;
+  // What its signature said.
+  std::optional<VerificacaoAssinatura> assinaturaPacote;
   SequenciaAtualizacao sequencia;
   // The update's next group while the technician reads its `confirma`.
   std::optional<SequenciaAtualizacao::Passo> aguardando;

@@ -27,6 +27,8 @@ enum : unsigned {
   OPCAO_DESDE = 1u << 10,
   OPCAO_ATE = 1u << 11,
   OPCAO_CSV = 1u << 12,
+  OPCAO_CHAVE = 1u << 13,
+  OPCAO_COMENTARIO = 1u << 14,
 };
 const unsigned OPCOES_PACOTE =
     OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
@@ -169,6 +171,19 @@ const Opcao OPCOES[] = {
      },
      "onde começa uma imagem binária (.bin), em hexadecimal (0x08000000) ou decimal; só para "
      ".bin"},
+    {"--chave", "-s", OPCAO_CHAVE, "CHAVE_SECRETA",
+     [](Pedido& p, const std::string& v) {
+       p.chave = v;
+       return !v.empty();
+     },
+     "a chave secreta do minisign (minisign -G); a senha, quando ela tem, é pedida no terminal"},
+    {"--comentario", "-t", OPCAO_COMENTARIO, "TEXTO",
+     [](Pedido& p, const std::string& v) {
+       p.comentario = v;
+       return p.comentarioDado = true;
+     },
+     "o comentário confiável, assinado junto (padrão: timestamp e nome do arquivo, como o "
+     "minisign)"},
 };
 
 const char* const FORMATO_SCRIPT =
@@ -221,7 +236,7 @@ struct Grupo {
 };
 
 const Grupo GRUPOS[] = {
-    {Pedido::PACOTE, "pacote", "Cria e mostra pacotes de firmware."},
+    {Pedido::PACOTE, "pacote", "Cria, mostra, assina e confere pacotes de firmware."},
     {Pedido::PERFIL, "perfil", "Salva e aplica perfis de ajustes."},
 };
 
@@ -274,6 +289,21 @@ const Definicao COMANDOS[] = {
      "endereços e se termina com S7. Sai com 4, dizendo a linha e por quê, quando o pacote não "
      "pode ser gravado.",
      nullptr},
+    {Pedido::PACOTE_ASSINAR, "pacote", "assinar", 1, 1, OPCAO_CHAVE | OPCAO_COMENTARIO,
+     "pacote assinar PACOTE --chave CHAVE_SECRETA [--comentario TEXTO]",
+     "Assina o PACOTE no formato do minisign e escreve PACOTE.minisig ao lado dele (o pacote não "
+     "muda). A chave secreta é a do minisign -G, com ou sem senha; a senha é pedida no terminal, "
+     "sem eco, nunca na linha de comando. \"minisign -Vm PACOTE -p CHAVE.pub\" confere a "
+     "assinatura.",
+     nullptr},
+    {Pedido::PACOTE_VERIFICAR, "pacote", "verificar", 1, 1, 0, "pacote verificar PACOTE",
+     "Confere PACOTE.minisig contra as chaves confiáveis deste PC (*.pub em chaves/ na pasta do "
+     "usuário, em /etc/zqx-monitor/chaves ou %PROGRAMDATA%\\zqx-monitor\\chaves, e na pasta "
+     "ZQX_CHAVES) e diz que chave o assinou e seu comentário confiável, ou por que não: sem "
+     "assinatura, chave não confiável, pacote alterado, comentário alterado ou assinatura "
+     "danificada. Sai com 0 só quando uma chave confiável assinou o pacote; com 4 em todo "
+     "outro caso.",
+     nullptr},
     {Pedido::PERFIL_SALVAR, "perfil", "salvar", 2, 2, 0, "perfil salvar PORTA ARQUIVO",
      "Lê o registro de status do dispositivo e grava seus ajustes (os modos software e OEM, a "
      "rede preferencial e os quatro limiares) num perfil, como \"Salvar\" da janela. O número "
@@ -301,7 +331,9 @@ const char* const CODIGOS_SAIDA =
     "  0    feito: o dispositivo respondeu e ficou com o que foi pedido\n"
     "  1    o dispositivo não respondeu, recusou o valor ou falhou numa etapa\n"
     "  2    linha de comando errada (nada foi enviado)\n"
-    "  3    a porta não pôde ser aberta (não existe, sem permissão ou em uso) ou foi\n       desconectada durante a gravação\n"
+    "  3    a porta não pôde ser aberta (não existe, sem permissão, em uso; na rede:\n"
+    "       nome não encontrado, servidor que recusa) ou se perdeu durante o comando\n"
+    "       (também no meio de uma gravação)\n"
     "  4    arquivo ilegível, impossível de escrever ou inválido (nada foi enviado)\n"
     "  130  interrompido por Ctrl-C, SIGTERM ou SIGHUP\n";
 
@@ -370,6 +402,10 @@ bool Confere(const Pedido& p, std::string* erro) {
   }
   if (p.json && p.csv) {
     *erro = "use --json ou --csv, não os dois";
+    return false;
+  }
+  if (p.comando == Pedido::PACOTE_ASSINAR && p.chave.empty()) {
+    *erro = "pacote assinar precisa de --chave";
     return false;
   }
   if (p.comando != Pedido::PACOTE_CRIAR) return true;
@@ -513,7 +549,15 @@ std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
                                 0) +
                       "\nComandos:\n";
   for (const Definicao& d : COMANDOS) texto += "  zqx " + std::string(d.uso) + "\n";
-  texto += "\nUse \"zqx COMANDO --help\" para a ajuda de um comando.\n\nOpções gerais:\n";
+  texto += "\n" +
+           Paragrafo("",
+                     "PORTA: um dispositivo (/dev/ttyUSB0, COM3) ou uma porta na rede: "
+                     "rfc2217://HOST:PORTA (um servidor de portas seriais ou o ser2net com "
+                     "RFC 2217, que ajusta a linha e a velocidade da gravação) ou "
+                     "tcp://HOST:PORTA (os bytes como estão, na linha do servidor; flash a "
+                     "recusa).",
+                     0) +
+           "\nUse \"zqx COMANDO --help\" para a ajuda de um comando.\n\nOpções gerais:\n";
   for (const Opcao& o : OPCOES) {
     if (o.bit == OPCAO_GERAL) texto += TextoOpcao(o);
   }

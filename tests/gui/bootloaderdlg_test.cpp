@@ -27,6 +27,7 @@
 
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
+#include "dpi_ambiente.h"
 #include "firmware_dialogos.h"
 #include "historico_lido.h"
 #include "monitor_janela.h"
@@ -449,8 +450,10 @@ TEST_F(Construtor, FecharDestroiODialogo) {
 }
 
 // Every text fits its control at the dialog's font, every row lies inside
-// its group box, nothing overlaps and everything is inside the dialog.
+// its group box, nothing overlaps and everything is inside the dialog, at
+// the screen's DPI.
 TEST_F(Construtor, LayoutSemTextoCortado) {
+  zqxtest::ConfereDpiDoAmbiente(Dialogo());
   zqxtest::PumpFor(200);
   const wxRect cliente(wxPoint(0, 0), Dialogo()->GetClientSize());
   const struct {
@@ -461,10 +464,11 @@ TEST_F(Construtor, LayoutSemTextoCortado) {
       {D::ID_WXEDIT2, D::ID_WXSTATICBOX1},       {D::ID_WXEDIT3, D::ID_WXSTATICBOX1},
       {D::ID_WXSTATICTEXT1, D::ID_WXSTATICBOX1}, {D::ID_WXSTATICTEXT2, D::ID_WXSTATICBOX1},
       {D::ID_WXSTATICTEXT3, D::ID_WXSTATICBOX1}, {D::ID_WXEDIT4, D::ID_WXSTATICBOX2},
-      {D::ID_WXSTATICTEXT4, D::ID_WXSTATICBOX2},
+      {D::ID_WXSTATICTEXT4, D::ID_WXSTATICBOX2}, {D::ID_WXEDIT5, D::ID_WXSTATICBOX3},
+      {D::ID_WXSTATICTEXT5, D::ID_WXSTATICBOX3},
   };
   std::vector<wxRect> vistos;
-  for (int id : {D::ID_WXSTATICBOX1, D::ID_WXSTATICBOX2}) {
+  for (int id : {D::ID_WXSTATICBOX1, D::ID_WXSTATICBOX2, D::ID_WXSTATICBOX3}) {
     wxWindow* grupo = wxWindow::FindWindowById(id, Dialogo());
     ASSERT_NE(grupo, nullptr) << id;
     EXPECT_TRUE(cliente.Contains(grupo->GetRect())) << "group box " << id << " outside the dialog";
