@@ -200,6 +200,7 @@ TEST_F(Rede, PortasQueNaoServemDizemPorque) {
        "zqx: Não foi possível abrir a porta tcp://127.0.0.1: escreva rfc2217://HOST:PORTA ou "
        "tcp://HOST:PORTA.\n"},
       {"an update on tcp://", Zqx({"flash", servidor.Nome(), "firmware.zqx"}), 2,
+       "O arquivo firmware.zqx não está assinado (nenhuma chave confiável neste PC).\n"
        "zqx: A porta " + servidor.Nome() +
            " não muda a velocidade da linha (tcp:// passa os bytes como estão), e a gravação do "
            "firmware precisa passar a 19200 baud e voltar a 2400. Use rfc2217://HOST:PORTA "
