@@ -20,6 +20,7 @@
 #include "LeitorIntelHex.h"
 #include "LinhasImagem.h"
 #include "MapaMemoria.h"
+#include "ProvaPacote.h"
 #include "SRecord.h"
 #include "fuzz_support.h"
 
@@ -136,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   Bootloader pacote;
   wxString erro;
   FUZZ_CHECK(pacote.CriarDeLinhas(srec, 5, 2, 14, &erro), "package refused: " + erro.ToStdString());
-  const SRecord::Verificacao v = SRecord::VerificaPacote(pacote);
-  FUZZ_CHECK(v.resultado == SRecord::SREC_OK && v.registros == static_cast<int>(srec.size()),
-             "the package's check: " + SRecord::Mensagem(v).ToStdString());
+  const ProvaPacote::Resultado v = ProvaPacote::Prova(pacote);
+  FUZZ_CHECK(v.Provado() && v.registros == static_cast<int>(srec.size()),
+             "the package's proof: " + ProvaPacote::RecusaImagem(v).ToStdString());
 
   MapaMemoria copia;
   const LeitorIntelHex::Leitura outra =

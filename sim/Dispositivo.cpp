@@ -51,11 +51,16 @@ void Dispositivo::Linha(int baud, bool presente, Instante t) {
   }
 }
 
-void Dispositivo::Recebe(const uint8_t* bytes, size_t n, Instante t) {
+void Dispositivo::Recebe(const uint8_t* bytes, size_t n, Instante t, int baud) {
   if (n == 0) return;
   Avanca(t);
-  if (baudLinha != BaudModo()) {
-    Registra({TipoQuadro::INVALIDO, std::vector<uint8_t>(bytes, bytes + n), {}});
+  if (baud != BaudModo()) {
+    if (ruidoAte && t <= *ruidoAte && !quadros.empty() && quadros.back().tipo == TipoQuadro::INVALIDO) {
+      quadros.back().bytes.insert(quadros.back().bytes.end(), bytes, bytes + n);
+    } else {
+      Registra({TipoQuadro::INVALIDO, std::vector<uint8_t>(bytes, bytes + n), {}});
+    }
+    ruidoAte = t + Transmissor::Duracao(2, baud > 0 ? baud : BaudModo());
     return;
   }
   if (modo == Modo::APLICACAO) {

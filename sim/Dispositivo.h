@@ -58,8 +58,9 @@ class Dispositivo {
   // The line as the port shows it at `t`: the baud rate last set on it and
   // whether a monitor holds the port open. Call before Recebe and Avanca.
   void Linha(int baud, bool monitorPresente, Instante t);
-  // `n` bytes arrived at `t`.
-  void Recebe(const uint8_t* bytes, size_t n, Instante t);
+  // `n` bytes arrived whole at `t`, sent at `baud` (garbled when that is not
+  // the mode's rate).
+  void Recebe(const uint8_t* bytes, size_t n, Instante t, int baud);
   // Lets time pass up to `t` (pauses, header, XON, restart, stalled records).
   void Avanca(Instante t);
   // When Avanca or ProximoEnvio next has something to do; nothing when idle.
@@ -140,6 +141,9 @@ class Dispositivo {
   // The line's baud rate and whether a monitor holds it, as last seen.
   int baudLinha = baudAplicacao;
   bool monitorPresente = false;
+  // Bytes at a rate other than the mode's arriving until then continue the
+  // garbled unit last recorded: the line hands them over a byte at a time.
+  std::optional<Instante> ruidoAte;
   // When the bootloader was enabled (for bootloaderApos).
   std::optional<Instante> habilitadoEm;
   // Bootloader: when the header is due, and whether it went out since the

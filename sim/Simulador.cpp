@@ -172,10 +172,14 @@ Instante Simulador::Turno(Instante agora) {
     uint8_t buffer[512];
     long n = 0;
     while ((n = pty.Le(buffer, sizeof buffer)) > 0)
-      dispositivo->Recebe(buffer, static_cast<size_t>(n), agora);
+      entrada.Chega(buffer, static_cast<size_t>(n), agora, pty.Baud());
   } else {
     dispositivo->Linha(0, false, agora);
   }
+  std::vector<uint8_t> chegados;
+  int baud = 0;
+  while (entrada.Entrega(agora, chegados, &baud))
+    dispositivo->Recebe(chegados.data(), chegados.size(), agora, baud);
   dispositivo->Avanca(agora);
   std::vector<uint8_t> envio;
   while (dispositivo->ProximoEnvio(agora, envio)) adaptador->Recebe(envio, agora);
@@ -184,7 +188,8 @@ Instante Simulador::Turno(Instante agora) {
   for (std::string& aviso : dispositivo->TomaAvisos()) avisosPendentes.push_back(std::move(aviso));
 
   Instante prazo = agora + kIntervaloLinha;
-  for (const std::optional<Instante>& outro : {dispositivo->ProximoPrazo(), adaptador->ProximoPrazo()}) {
+  for (const std::optional<Instante>& outro :
+       {dispositivo->ProximoPrazo(), adaptador->ProximoPrazo(), entrada.ProximoPrazo()}) {
     if (outro && *outro < prazo) prazo = *outro;
   }
   if (reabrirEm && *reabrirEm < prazo) prazo = *reabrirEm;
@@ -196,6 +201,7 @@ void Simulador::TrataDesligamento(Instante agora) {
   if (ms >= 0) {
     pty.Fecha(false);
     adaptador->Esvazia();
+    entrada.Esvazia();
     reabrirEm = agora + Milissegundos(ms);
     avisosPendentes.push_back("port hung up for " + std::to_string(ms) + " ms");
   }

@@ -32,6 +32,7 @@
 #include "Configuracao.h"
 #include "Dispositivo.h"
 #include "EstadoDispositivo.h"
+#include "LinhaEntrada.h"
 #include "PseudoTerminal.h"
 #include "Quadro.h"
 
@@ -131,6 +132,9 @@ class Simulador {
   // Between the device and the port: holds what the device sends until its
   // next burst (passes it at once without a latency).
   std::unique_ptr<AdaptadorUsb> adaptador;
+  // Between the port and the device: what the monitor writes, until the line
+  // has carried it.
+  LinhaEntrada entrada;
   PseudoTerminal pty;
   std::thread linha;
   bool parar = false;

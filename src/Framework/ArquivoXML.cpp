@@ -52,27 +52,38 @@ int XMLCALL QualquerCodificacao(void*, const XML_Char*, XML_Encoding* info) {
   return XML_STATUS_OK;
 }
 
-// True when `conteudo` nests deeper than PROFUNDIDADE_MAXIMA_XML anywhere
-// before its end or before the point where it stops being well-formed (where
-// the library's parse also stops).
-bool FundoDemais(const std::string& conteudo) {
+// What the parse of `conteudo` by the XML library's own parser (expat)
+// found: it nests deeper than PROFUNDIDADE_MAXIMA_XML before its end or
+// before the point where it stops being well-formed (where the library's
+// parse also stops), or it is not well-formed (`*motivo` then says where and
+// why, in the parser's words).
+enum class Analise { BOA, FUNDA, MALFORMADA };
+Analise Analisa(const std::string& conteudo, wxString* motivo) {
   Profundidade p = {XML_ParserCreate(nullptr), 0, false};
-  if (p.parser == nullptr) return true;
+  if (p.parser == nullptr) return Analise::FUNDA;
   XML_SetUserData(p.parser, &p);
   XML_SetElementHandler(p.parser, AbreElemento, FechaElemento);
   XML_SetUnknownEncodingHandler(p.parser, QualquerCodificacao, nullptr);
   size_t feito = 0;
+  bool boa = true;
   do {
     const size_t n = std::min(BLOCO, conteudo.size() - feito);
     const bool ultimo = feito + n == conteudo.size();
     if (XML_Parse(p.parser, conteudo.data() + feito, static_cast<int>(n), ultimo) !=
         XML_STATUS_OK) {
+      boa = false;
       break;
     }
     feito += n;
   } while (feito < conteudo.size());
+  if (!boa && !p.excedida) {
+    *motivo = wxString::Format(wxString::FromUTF8("não é XML bem formado: linha %lu, coluna %lu: %s"),
+                               static_cast<unsigned long>(XML_GetCurrentLineNumber(p.parser)),
+                               static_cast<unsigned long>(XML_GetCurrentColumnNumber(p.parser)) + 1,
+                               wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(p.parser))));
+  }
   XML_ParserFree(p.parser);
-  return p.excedida;
+  return p.excedida ? Analise::FUNDA : boa ? Analise::BOA : Analise::MALFORMADA;
 }
 
 // Characters an XML 1.0 document cannot hold, not even as a reference.
@@ -137,35 +148,76 @@ wxString Decodifica(const wxString& codificado) {
 
 }  // namespace
 
-bool LeArquivo(const wxString& filename, std::string* conteudo) {
+Leitura LeArquivo(const wxString& filename, std::string* conteudo, size_t limite) {
   conteudo->clear();
+  // Looked at before the open: a FIFO's open blocks until a writer comes,
+  // and a device's read never ends.
+  if (!wxFileName::FileExists(filename)) {
+    return wxFileName::Exists(filename) ? Leitura::NAO_E_ARQUIVO : Leitura::AUSENTE;
+  }
   // wxFopen takes the name as the system does: bytes here, UTF-16 on Windows.
   std::FILE* f = wxFopen(filename, "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return Leitura::FALHA;
   char bloco[4096];
   size_t lidos;
-  while ((lidos = std::fread(bloco, 1, sizeof bloco, f)) > 0) conteudo->append(bloco, lidos);
+  // The size is counted as read, not asked first: a file may grow meanwhile,
+  // and some (under /proc) say they hold nothing.
+  while (conteudo->size() <= limite && (lidos = std::fread(bloco, 1, sizeof bloco, f)) > 0)
+    conteudo->append(bloco, lidos);
   const bool ok = std::ferror(f) == 0;
   std::fclose(f);
-  return ok;
+  if (conteudo->size() > limite) {
+    conteudo->clear();
+    return Leitura::GRANDE_DEMAIS;
+  }
+  return ok ? Leitura::LIDO : Leitura::FALHA;
 }
 
-wxXmlNode* CarregaRaizXML(const wxString& filename) {
-  if (!wxFileName::FileExists(filename)) return nullptr;
+wxString MotivoLeitura(Leitura leitura, const wxString& filename, size_t limite) {
+  switch (leitura) {
+    case Leitura::LIDO: return wxString();
+    case Leitura::AUSENTE:
+      return wxString::Format(wxString::FromUTF8("o arquivo %s não existe"), filename);
+    case Leitura::NAO_E_ARQUIVO:
+      return wxString::Format(wxString::FromUTF8("%s não é um arquivo comum (é uma pasta, um "
+                                                 "dispositivo ou um FIFO)"),
+                              filename);
+    case Leitura::GRANDE_DEMAIS:
+      return wxString::Format(wxString::FromUTF8("o arquivo %s tem mais de %lu MiB, mais que "
+                                                 "qualquer arquivo deste tipo"),
+                              filename, static_cast<unsigned long>(limite >> 20));
+    case Leitura::FALHA: break;
+  }
+  return wxString::Format(wxString::FromUTF8("o arquivo %s não pôde ser lido"), filename);
+}
+
+wxXmlNode* CarregaRaizXML(const wxString& filename, size_t limite, wxString* motivo) {
+  wxString porque;
+  if (motivo == nullptr) motivo = &porque;
+  motivo->clear();
   std::string conteudo;
-  if (!LeArquivo(filename, &conteudo)) {
-    wxLogError(wxString::FromUTF8("Não foi possível ler o arquivo %s."), filename);
+  const Leitura leitura = LeArquivo(filename, &conteudo, limite);
+  if (leitura == Leitura::AUSENTE) return nullptr;
+  if (leitura != Leitura::LIDO) {
+    *motivo = MotivoLeitura(leitura, filename, limite);
+    wxLogError(wxString::FromUTF8("Não foi possível ler o arquivo %s: %s."), filename, *motivo);
     return nullptr;
   }
-  if (FundoDemais(conteudo)) {
-    wxLogError(wxString::FromUTF8("O arquivo %s aninha elementos em mais de %d níveis; "
-                                  "não é um arquivo deste programa."),
-               filename, PROFUNDIDADE_MAXIMA_XML);
+  if (Analisa(conteudo, motivo) == Analise::FUNDA) {
+    *motivo = wxString::Format(wxString::FromUTF8("aninha elementos em mais de %d níveis; não é "
+                                                  "um arquivo deste programa"),
+                               PROFUNDIDADE_MAXIMA_XML);
+    wxLogError(wxString::FromUTF8("O arquivo %s %s."), filename, *motivo);
     return nullptr;
   }
   wxMemoryInputStream entrada(conteudo.data(), conteudo.size());
   wxXmlDocument doc;
-  if (!doc.Load(entrada, "UTF-8")) return nullptr;
+  if (!doc.Load(entrada, "UTF-8")) {
+    // The library has reported it in its own words.
+    if (motivo->empty()) *motivo = wxString::FromUTF8("não é XML bem formado");
+    return nullptr;
+  }
+  motivo->clear();
   return doc.DetachRoot();
 }
 

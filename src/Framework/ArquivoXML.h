@@ -5,6 +5,7 @@
 #ifndef ZQX_FRAMEWORK_ARQUIVOXML_H
 #define ZQX_FRAMEWORK_ARQUIVOXML_H
 
+#include <cstddef>
 #include <string>
 
 #include <wx/string.h>
@@ -18,19 +19,46 @@ class wxXmlNode;
 // any tree is built.
 const int PROFUNDIDADE_MAXIMA_XML = 64;
 
-// The whole file `filename` in `*conteudo` (which is replaced). False when it
-// cannot be opened or a read fails (a directory opens but cannot be read);
-// nothing is reported.
-bool LeArquivo(const wxString& filename, std::string* conteudo);
+// The largest file of each kind that is read, far above any real one: a
+// 64 KiB firmware image is some 200 KiB of S-records and its package some
+// 400 KiB; a script or a model table a few KiB. A larger file (a disk image
+// picked by mistake, /dev/zero through a link) is refused before it is read
+// whole, so it can neither exhaust the memory nor keep the program busy.
+const size_t LIMITE_IMAGEM = size_t{16} << 20;
+const size_t LIMITE_PACOTE = size_t{64} << 20;
+const size_t LIMITE_SCRIPT = size_t{16} << 20;
+const size_t LIMITE_TABELA = size_t{4} << 20;
+const size_t LIMITE_PERFIL = size_t{1} << 20;
 
-// The root element of the XML file `filename`, parsed as UTF-8 with
-// whitespace-only text dropped, detached from its document: the caller owns
-// it. Null when the file is missing, which is not reported (the library would
-// show an error dialog, and the model table is read at every status record),
-// and null when it cannot be read, nests deeper than PROFUNDIDADE_MAXIMA_XML
-// or is not well-formed XML, each reported through the toolkit's log (the
-// XML library says where the parse failed).
-wxXmlNode* CarregaRaizXML(const wxString& filename);
+// Why a file could not be read (LeArquivo, CarregaRaizXML).
+enum class Leitura {
+  LIDO,            // read whole
+  AUSENTE,         // no such file
+  NAO_E_ARQUIVO,   // a directory, FIFO, device or socket: refused without opening
+                   // (a FIFO's open would wait for a writer for ever)
+  GRANDE_DEMAIS,   // more bytes than the limit: refused, at most limit + 1 read
+  FALHA,           // the open or a read failed
+};
+// The whole regular file `filename` in `*conteudo` (which is replaced), when
+// it holds at most `limite` bytes. Returns LIDO or why not; nothing is
+// reported.
+Leitura LeArquivo(const wxString& filename, std::string* conteudo, size_t limite);
+// The technician's words for a `leitura` of `filename` other than LIDO
+// ("o arquivo X tem mais de 16 MiB"; "X não é um arquivo comum").
+wxString MotivoLeitura(Leitura leitura, const wxString& filename, size_t limite);
+
+// The root element of the XML file `filename` (at most `limite` bytes),
+// parsed as UTF-8 with whitespace-only text dropped, detached from its
+// document: the caller owns it. Null when the file is missing, which is not
+// reported (the library would show an error dialog, and the model table is
+// read at every status record), and null when it is no regular file, is
+// larger than `limite`, cannot be read, nests deeper than
+// PROFUNDIDADE_MAXIMA_XML or is not well-formed XML, each reported through
+// the toolkit's log (the XML library says where the parse failed). `motivo`,
+// when not null, receives why (empty when the root was read or the file is
+// missing): MotivoLeitura's words, or the XML parser's reason with its line
+// and column ("não é XML bem formado: linha 3, coluna 7: mismatched tag").
+wxXmlNode* CarregaRaizXML(const wxString& filename, size_t limite, wxString* motivo = nullptr);
 
 // Writes the tree under `raiz` to `filename` as an XML document (UTF-8,
 // indentation step 1). `raiz` is not owned and is left as it was. Returns

@@ -106,9 +106,9 @@ bool Bootloader::AdicionaLinhas(const std::vector<wxString>& linhas, wxString* e
 
 bool Bootloader::Save(const wxString& filename) { return SalvaRaizXML(RaizXML, filename); }
 
-bool Bootloader::Load(const wxString& filename) {
+bool Bootloader::Load(const wxString& filename, wxString* motivo) {
   Descarta();
-  RaizXML = CarregaRaizXML(filename);
+  RaizXML = CarregaRaizXML(filename, LIMITE_PACOTE, motivo);
   if (RaizXML != nullptr && RaizXML->GetName() != RAIZ) Descarta();
   return Carregado();
 }
@@ -131,6 +131,18 @@ int Bootloader::QuantasLinhas() const {
   if (RaizXML == nullptr) return n;
   for (const wxXmlNode* no = RaizXML->GetChildren(); no != nullptr; no = no->GetNext()) ++n;
   return n;
+}
+
+std::vector<wxString> Bootloader::Conteudos() const {
+  std::vector<wxString> linhas;
+  if (RaizXML == nullptr) return linhas;
+  for (const wxXmlNode* no = RaizXML->GetChildren(); no != nullptr; no = no->GetNext())
+    linhas.push_back(no->GetAttribute(CONTEUDO, wxString()));
+  return linhas;
+}
+
+wxString Bootloader::TextoLinhas() const {
+  return RaizXML == nullptr ? wxString() : RaizXML->GetAttribute("Linhas", wxString());
 }
 
 wxString Bootloader::getLine() {

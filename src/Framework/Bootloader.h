@@ -65,11 +65,12 @@ class Bootloader {
   bool Save(const wxString& filename);
   // Replaces the package with the one in `filename`; the read cursor goes back
   // to the first line. Returns false, leaving the object without a package,
-  // when the file is missing (silently), is not well-formed XML (the XML
-  // library reports where the parse failed) or its root is not
-  // "BootloaderZQX". Line elements are taken in document order whatever
-  // their names.
-  bool Load(const wxString& filename);
+  // when the file is missing (silently), is no regular file or larger than
+  // LIMITE_PACOTE, is not well-formed XML (the XML library reports where the
+  // parse failed; `motivo`, when not null, gets CarregaRaizXML's reason with
+  // the line) or its root is not "BootloaderZQX". Line elements are taken in
+  // document order whatever their names.
+  bool Load(const wxString& filename, wxString* motivo = nullptr);
 
   // Root attributes, read by TextoNumerico::LeInteiro; 0 when missing or when
   // there is no package. "Linhas" is whatever the file says: a package from
@@ -84,6 +85,13 @@ class Bootloader {
   // The line elements the package really holds, each counted once (the
   // elements getLine walks before it starts over); 0 without a package.
   int QuantasLinhas() const;
+  // The "Conteudo" of every line element, in order (empty for an element
+  // without one): what getLine walks, read without moving the cursor. Empty
+  // without a package.
+  std::vector<wxString> Conteudos() const;
+  // The text of the root's "Linhas" as the file has it; empty when missing or
+  // without a package.
+  wxString TextoLinhas() const;
   // The "Conteudo" of the line under the read cursor (empty when the element
   // has none), then the cursor moves on; after the last line the next call
   // returns the first again. Empty when there is no package or it has no lines.

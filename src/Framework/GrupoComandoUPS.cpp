@@ -87,8 +87,9 @@ bool LeCondicao(const wxXmlNode* condicao, ComandoUPS* cmd, wxString* recusa) {
 
 // A "Comando" element as a new command (owned by the caller), or null, with
 // `*recusa`, when its size is one no command can have (below -1, -1 being a
-// reconnect, or beyond the 128-byte frame the device and our receiver take) or
-// a number of its frame or its conditions does not fit a byte.
+// reconnect, or beyond the 128-byte frame the device and our receiver take),
+// its Timeout or Retries is negative or beyond its bound, or a number of its
+// frame or its conditions does not fit a byte.
 ComandoUPS* LeComando(const wxXmlNode* comando, wxString* recusa) {
   const int tamanho = LeAtributo(comando, "Tamanho");
   if (tamanho < -1 || tamanho > ProtocoloUPS::TAMANHO_BUFFER) {
@@ -96,13 +97,26 @@ ComandoUPS* LeComando(const wxXmlNode* comando, wxString* recusa) {
                                                ProtocoloUPS::TAMANHO_BUFFER));
     return nullptr;
   }
+  const int timeout = LeAtributo(comando, "Timeout");
+  const int retries = LeAtributo(comando, "Retries");
+  // A reconnect's Timeout is its baud rate.
+  const int maiorTimeout = tamanho == -1 ? GrupoComandoUPS::MAIOR_VELOCIDADE_SCRIPT
+                                         : GrupoComandoUPS::MAIOR_TIMEOUT_SCRIPT;
+  if (timeout < 0 || timeout > maiorTimeout) {
+    *recusa = Recusa(comando, wxString::Format("Timeout %d fora de 0 a %d", timeout, maiorTimeout));
+    return nullptr;
+  }
+  if (retries < 0 || retries > GrupoComandoUPS::MAIOR_RETRIES_SCRIPT) {
+    *recusa = Recusa(comando,
+                     wxString::Format("Retries %d fora de 0 a %d", retries,
+                                      GrupoComandoUPS::MAIOR_RETRIES_SCRIPT));
+    return nullptr;
+  }
   std::vector<unsigned char> pacote;
   if (!LePacote(comando, tamanho, &pacote, recusa)) return nullptr;
   std::unique_ptr<ComandoUPS> cmd(new ComandoUPS(pacote.data(), tamanho,
-                                                 LeAtributo(comando, "RespostaEsperada"),
-                                                 LeAtributo(comando, "Timeout"),
-                                                 LeAtributo(comando, "Retries"),
-                                                 LeTexto(comando, "Comentario")));
+                                                 LeAtributo(comando, "RespostaEsperada"), timeout,
+                                                 retries, LeTexto(comando, "Comentario")));
   for (const wxXmlNode* no = comando->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (EhElemento(no, "Condicao") && !LeCondicao(no, cmd.get(), recusa)) return nullptr;
   }
@@ -192,7 +206,9 @@ GrupoComandoUPSList* GrupoComandoUPS::Load(const wxString& filename, wxString* r
   if (recusa != nullptr) recusa->clear();
   // An unreadable script is reported by the empty list, not by a message box.
   wxLogNull semMensagens;
-  const std::unique_ptr<wxXmlNode> raiz(CarregaRaizXML(filename));
+  wxString leitura;
+  const std::unique_ptr<wxXmlNode> raiz(CarregaRaizXML(filename, LIMITE_SCRIPT, &leitura));
+  if (recusa != nullptr) *recusa = leitura;
   if (raiz == nullptr || raiz->GetName() != "Teste") return lista;
   for (const wxXmlNode* no = raiz->GetChildren(); no != nullptr; no = no->GetNext()) {
     if (!EhElemento(no, "Grupo")) continue;

@@ -63,8 +63,11 @@ class GrupoComandoUPS {
   // holding "Comando" elements, each holding "Condicao" elements; other elements
   // are skipped with their content. Returns a new list of new groups in file
   // order, all owned by the caller (the list does not delete them). A file that
-  // cannot be read or parsed, or whose root is not "Teste", gives an empty list;
-  // nothing is reported.
+  // cannot be read or parsed (also one that is no regular file or is larger
+  // than LIMITE_SCRIPT), or whose root is not "Teste", gives an empty list,
+  // with why in `*recusa` (CarregaRaizXML's reason, the XML parser's line
+  // with it) for all but a missing file and another root; nothing is
+  // reported.
   //
   // Numbers read as a base-10 strtol would in the "C" locale (leading blanks and
   // a sign, stop at the first non-digit, no number gives 0); a missing attribute
@@ -75,13 +78,22 @@ class GrupoComandoUPS {
   //
   // The reading stops at the first "Grupo" that holds no "Comando", a
   // "Comando" whose "Tamanho" is below -1 or above ProtocoloUPS::TAMANHO_BUFFER,
-  // or a byte of a "Comando"'s "Pacote" or a "Condicao"'s "ValorZQX" outside 0
+  // whose "Timeout" is outside 0 to MAIOR_TIMEOUT_SCRIPT (a reconnect's, its
+  // baud rate, 0 to MAIOR_VELOCIDADE_SCRIPT) or whose "Retries" is outside 0
+  // to MAIOR_RETRIES_SCRIPT, or a byte of a "Comando"'s "Pacote" or a "Condicao"'s "ValorZQX" outside 0
   // to 255 (a frame never carries a byte cut down): that group and every later
   // one are not returned, so no group runs with a command missing or a frame
   // other than written. `*recusa`, when not null, then says where and why
   // ("linha 7: o número 295 de Pacote não cabe em um byte (0 a 255)"); it is
   // emptied otherwise, also for a file that cannot be read.
   static GrupoComandoUPSList* Load(const wxString& filename, wxString* recusa = nullptr);
+  // Bounds of a script's command: quiet steps before a resend (a minute at
+  // the 5 ms step, as long as the bootloader's header may take), the baud
+  // rate of a reconnect, and resends (or, for raw data, bytes to collect;
+  // the header is 70).
+  static constexpr int MAIOR_TIMEOUT_SCRIPT = 12000;
+  static constexpr int MAIOR_VELOCIDADE_SCRIPT = 115200;
+  static constexpr int MAIOR_RETRIES_SCRIPT = 255;
   // A new "Grupo" element (owned by the caller) with the attributes "TestSlot"
   // and "Comentario" and one "Comando" child per command (none for an empty
   // group, which Load does not read back).

@@ -8,6 +8,7 @@
 #include "LeitorIntelHex.h"
 #include "LinhasImagem.h"
 #include "MapaMemoria.h"
+#include "ProvaPacote.h"
 #include "SRecord.h"
 
 namespace {
@@ -50,28 +51,66 @@ bool ImagemFirmware::Converte(Formato formato, const std::string& conteudo,
   return true;
 }
 
+bool ImagemFirmware::ConverteSeReinicia(Bootloader* pacote, std::vector<wxString>* linhas,
+                                        wxString* conversao) {
+  const ProvaPacote::Resultado prova =
+      ProvaPacote::Linhas(pacote->Conteudos(), ProvaPacote::Fim::QUALQUER);
+  // A fault is left for the package's own proof to name.
+  if (!prova.Provado() || prova.tipoFim == '7') return false;
+  MapaMemoria mapa;
+  uint32_t inicio = 0;
+  std::string tipos;
+  for (const wxString& linha : pacote->Conteudos()) {
+    SRecord::Campos c;
+    if (SRecord::Le(linha, &c) != SRecord::SREC_OK) continue;
+    if (c.tipo >= '1' && c.tipo <= '3') {
+      // Proved: no two records share an address, none runs past the end.
+      mapa.Escreve(c.endereco, c.dados.data(), c.dados.size());
+      if (tipos.find(c.tipo) == std::string::npos) tipos += c.tipo;
+    }
+    if (c.tipo == prova.tipoFim) inicio = c.endereco;
+  }
+  *linhas = SRecord::EscreveImagem(mapa, inicio);
+  if (conversao != nullptr) {
+    wxString de;
+    for (char t : tipos) de += wxString::Format("S%c, ", t);
+    *conversao = wxString::Format(wxString::FromUTF8("%sS%c convertidos em S3 e S7"), de,
+                                  prova.tipoFim);
+  }
+  return true;
+}
+
 bool ImagemFirmware::Empacota(const wxString& caminho, uint32_t enderecoBinario, int modelo,
                               int hardware, int firmware, Bootloader* pacote, wxString* erro,
-                              int* registros) {
+                              int* registros, wxString* conversao) {
   pacote->Descarta();
+  if (conversao != nullptr) conversao->clear();
   const Formato formato = FormatoDe(caminho);
   std::string conteudo;
   std::vector<wxString> linhas;
-  const bool criado =
-      formato == SRECORD
-          ? pacote->Criar(caminho, modelo, hardware, firmware, erro)
-          : LinhasImagem::Le(caminho, &conteudo, erro) &&
-                Converte(formato, conteudo, enderecoBinario, &linhas, erro) &&
-                pacote->CriarDeLinhas(linhas, modelo, hardware, firmware, erro);
-  if (!criado) return false;
-  // The same check whatever the format: a converted image passes it by
-  // construction, an S-record image is taken only when every record would.
-  const SRecord::Verificacao verificacao = SRecord::VerificaPacote(*pacote);
-  if (verificacao.resultado != SRecord::SREC_OK) {
-    *erro = SRecord::Mensagem(verificacao) + NenhumPacote();
+  if (!LinhasImagem::Le(caminho, &conteudo, erro)) return false;
+  if (formato == SRECORD) {
+    linhas = LinhasImagem::Separa(conteudo);
+  } else if (!Converte(formato, conteudo, enderecoBinario, &linhas, erro)) {
+    return false;
+  }
+  if (!pacote->CriarDeLinhas(linhas, modelo, hardware, firmware, erro)) return false;
+  // An image for a small address space ends in S9 (16-bit) or S8 (24-bit),
+  // which the bootloader restarts at: its data is rewritten as S3 records
+  // with an S7 end, as for Intel HEX.
+  if (formato == SRECORD && ConverteSeReinicia(pacote, &linhas, conversao) &&
+      !pacote->CriarDeLinhas(linhas, modelo, hardware, firmware, erro)) {
+    return false;
+  }
+  // The same proof whatever the format, the one the update makes: a
+  // converted image passes it by construction, an S-record image only when
+  // every record would.
+  const ProvaPacote::Resultado prova = ProvaPacote::Prova(*pacote);
+  if (!prova.Provado()) {
+    *erro = ProvaPacote::RecusaImagem(prova) + NenhumPacote();
     pacote->Descarta();
     return false;
   }
-  if (registros != nullptr) *registros = verificacao.registros;
+  if (registros != nullptr) *registros = prova.registros;
   return true;
 }

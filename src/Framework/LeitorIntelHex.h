@@ -73,7 +73,7 @@ class LeitorIntelHex {
   static Leitura Le(const std::vector<wxString>& linhas, MapaMemoria* mapa);
 
   // The technician's words for a failed read (resultado not IHEX_OK), in
-  // Portuguese, as SRecord::Mensagem words an S-record image's faults: the
+  // Portuguese, as ProvaPacote::RecusaImagem words an S-record image's faults: the
   // line's number, what is wrong and the line itself.
   static wxString Mensagem(const Leitura& leitura);
   // What is wrong, for one of the faults of the enumeration.

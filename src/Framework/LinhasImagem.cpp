@@ -17,9 +17,13 @@ bool EhBrancoFinal(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
 
 bool LinhasImagem::Le(const wxString& caminho, std::string* conteudo, wxString* erro) {
-  if (LeArquivo(caminho, conteudo)) return true;
-  if (erro != nullptr)
-    *erro = wxString::Format(wxString::FromUTF8("Não foi possível ler a imagem %s"), caminho);
+  const Leitura leitura = LeArquivo(caminho, conteudo, LIMITE_IMAGEM);
+  if (leitura == Leitura::LIDO) return true;
+  if (erro == nullptr) return false;
+  *erro = wxString::Format(wxString::FromUTF8("Não foi possível ler a imagem %s"), caminho);
+  // The plain failure keeps its short words; a refusal says why.
+  if (leitura == Leitura::NAO_E_ARQUIVO || leitura == Leitura::GRANDE_DEMAIS)
+    *erro += ": " + MotivoLeitura(leitura, caminho, LIMITE_IMAGEM);
   return false;
 }
 
@@ -43,10 +47,14 @@ std::vector<wxString> LinhasImagem::Separa(const std::string& conteudo) {
 wxString LinhasImagem::Mensagem(int linha, const wxString& registro, const wxString& motivo,
                                 const wxString& texto) {
   if (linha == 0) return wxString::FromUTF8("A imagem ") + motivo + ".";
-  wxString mensagem = wxString::Format(wxString::FromUTF8("Linha %d da imagem não é um %s: %s."),
-                                       linha, registro, motivo);
-  if (texto.empty()) return mensagem;
-  mensagem += "\n" + texto.Left(MOSTRA_LINHA);
+  return ComTrecho(wxString::Format(wxString::FromUTF8("Linha %d da imagem não é um %s: %s."),
+                                    linha, registro, motivo),
+                   texto);
+}
+
+wxString LinhasImagem::ComTrecho(const wxString& frase, const wxString& texto) {
+  if (texto.empty()) return frase;
+  wxString mensagem = frase + "\n" + texto.Left(MOSTRA_LINHA);
   if (texto.length() > MOSTRA_LINHA) mensagem += wxString::FromUTF8("…");
   return mensagem;
 }

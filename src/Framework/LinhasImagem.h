@@ -12,8 +12,10 @@
 class LinhasImagem {
  public:
   // The whole file `caminho` in `*conteudo` (replaced; never null). False when
-  // it cannot be opened or read, with "Não foi possível ler a imagem" and the
-  // path in `*erro` when `erro` is not null.
+  // it cannot be opened or read, is no regular file (a FIFO, a device: not
+  // opened) or is larger than LIMITE_IMAGEM (not read whole), with "Não foi
+  // possível ler a imagem" and the path (and for the last two why) in
+  // `*erro` when `erro` is not null.
   static bool Le(const wxString& caminho, std::string* conteudo, wxString* erro);
 
   // The lines of `conteudo`, in order. A line feed ends a line; blanks at the
@@ -32,6 +34,9 @@ class LinhasImagem {
   // "A imagem <motivo>.".
   static wxString Mensagem(int linha, const wxString& registro, const wxString& motivo,
                            const wxString& texto);
+  // `frase` followed, on the next line, by the start of `texto` as Mensagem
+  // shows it; `frase` alone when `texto` is empty.
+  static wxString ComTrecho(const wxString& frase, const wxString& texto);
 };
 
 #endif

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "Bootloader.h"
-#include "LinhasImagem.h"
 #include "TextoNumerico.h"
 
 namespace {
 
-// Address bytes of record type `tipo` ('0' to '9'), or 0 for the reserved S4
-// and anything else.
-int BytesEndereco(wxUint32 tipo) {
+// Data bytes in each S3 record of a converted image, as GNU objcopy writes
+// them.
+const size_t DADOS_POR_REGISTRO = 16;
+
+}  // namespace
+
+int SRecord::BytesEndereco(char tipo) {
   switch (tipo) {
     case '0': case '1': case '5': case '9': return 2;
     case '2': case '6': case '8': return 3;
@@ -20,19 +22,17 @@ int BytesEndereco(wxUint32 tipo) {
   }
 }
 
-// The end record the update stops after.
-bool EhFim(const wxString& linha) { return linha.StartsWith("S7"); }
-
-// Data bytes in each S3 record of a converted image, as GNU objcopy writes
-// them.
-const size_t DADOS_POR_REGISTRO = 16;
-
-}  // namespace
-
 int SRecord::VerificaLinha(const wxString& linha) {
+  Campos campos;
+  return Le(linha, &campos);
+}
+
+int SRecord::Le(const wxString& linha, Campos* campos) {
   if (linha.empty()) return SREC_VAZIA;
   if (linha[0] != 'S') return SREC_SEM_S;
-  if (linha.length() < 2 || BytesEndereco(linha[1].GetValue()) == 0) return SREC_TIPO;
+  const wxUint32 tipo = linha.length() < 2 ? 0 : linha[1].GetValue();
+  const int bytesEndereco = tipo > '9' ? 0 : BytesEndereco(static_cast<char>(tipo));
+  if (bytesEndereco == 0) return SREC_TIPO;
   // The bytes after the type: the count, then what it counts.
   std::vector<uint8_t> bytes;
   switch (TextoNumerico::LeBytesHex(linha, 2, &bytes)) {
@@ -41,36 +41,17 @@ int SRecord::VerificaLinha(const wxString& linha) {
     default: break;
   }
   if (bytes.empty() || bytes[0] != bytes.size() - 1) return SREC_CONTAGEM;
-  if (bytes[0] < BytesEndereco(linha[1].GetValue()) + 1) return SREC_CURTO;
+  if (bytes[0] < bytesEndereco + 1) return SREC_CURTO;
   // The checksum completes the sum of every byte, itself included, to 0xFF.
   unsigned soma = 0;
   for (uint8_t b : bytes) soma += b;
   if ((soma & 0xFF) != 0xFF) return SREC_CHECKSUM;
+  campos->tipo = static_cast<char>(tipo);
+  campos->endereco = 0;
+  for (int i = 1; i <= bytesEndereco; ++i) campos->endereco = (campos->endereco << 8) | bytes[i];
+  campos->dados.assign(bytes.begin() + 1 + bytesEndereco, bytes.end() - 1);
   return SREC_OK;
 }
-SRecord::Verificacao SRecord::VerificaPacote(Bootloader& pacote) {
-  Verificacao v;
-  bool temFim = false;
-  pacote.Reset();
-  const int linhas = pacote.QuantasLinhas();
-  for (int n = 1; n <= linhas; ++n) {
-    const wxString linha = pacote.getLine();
-    if (linha.empty() && n == linhas) break;
-    const int resultado = VerificaLinha(linha);
-    if (resultado != SREC_OK) {
-      v.linha = n;
-      v.resultado = resultado;
-      v.texto = linha;
-      break;
-    }
-    ++v.registros;
-    temFim = temFim || EhFim(linha);
-  }
-  pacote.Reset();
-  if (v.resultado == SREC_OK && !temFim) v.resultado = SREC_SEM_FIM;
-  return v;
-}
-
 wxString SRecord::Motivo(int resultado) {
   switch (resultado) {
     case SREC_VAZIA: return wxString::FromUTF8("está vazia");
@@ -82,17 +63,12 @@ wxString SRecord::Motivo(int resultado) {
     case SREC_CURTO:
       return wxString::FromUTF8("a contagem de bytes é pequena demais para o endereço e a soma");
     case SREC_CHECKSUM: return wxString::FromUTF8("a soma de verificação não confere");
-    case SREC_SEM_FIM: return wxString::FromUTF8("não tem o registro final S7");
     default: return wxString();
   }
 }
 
-wxString SRecord::Mensagem(const Verificacao& v) {
-  return LinhasImagem::Mensagem(v.linha, "S-record", Motivo(v.resultado), v.texto);
-}
-
 wxString SRecord::Registro(char tipo, uint32_t endereco, const uint8_t* dados, size_t n) {
-  const int bytesEndereco = BytesEndereco(static_cast<wxUint32>(tipo));
+  const int bytesEndereco = BytesEndereco(tipo);
   std::vector<uint8_t> corpo;
   corpo.push_back(static_cast<uint8_t>(bytesEndereco + n + 1));
   for (int i = bytesEndereco - 1; i >= 0; --i)

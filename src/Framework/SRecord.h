@@ -14,10 +14,9 @@
 // after the S7 record, so a package is only worth building from an image of
 // well-formed records that has one.
 //
-// The package builder and the command line check an image with this class
-// before writing a package, so that a text that can never flash (a model
-// table, a report, a damaged file) is refused with the line that shows it;
-// and write with it the S-records of an image that came in another format.
+// ProvaPacote checks a package's lines with this class, record by record;
+// the package builder writes with it the S-records of an image that came in
+// another format.
 #ifndef ZQX_FRAMEWORK_SRECORD_H
 #define ZQX_FRAMEWORK_SRECORD_H
 
@@ -28,8 +27,6 @@
 #include <wx/string.h>
 
 #include "MapaMemoria.h"
-
-class Bootloader;
 
 class SRecord {
  public:
@@ -44,35 +41,25 @@ class SRecord {
     SREC_CONTAGEM = -6,   // the count disagrees with the bytes on the line
     SREC_CURTO = -7,      // the count leaves no room for the type's address and checksum
     SREC_CHECKSUM = -8,   // the checksum does not match the bytes
-    SREC_SEM_FIM = -9,    // (a whole image only) no S7 record: the update never ends
   };
 
   // Checks one line, without its line end. Returns SREC_OK or the first fault
   // found, in the order of the enumeration (SREC_VAZIA to SREC_CHECKSUM).
   static int VerificaLinha(const wxString& linha);
 
-  // What VerificaPacote found.
-  struct Verificacao {
-    // The first line at fault, counted from 1; 0 when none is (also for
-    // SREC_SEM_FIM, which no single line shows).
-    int linha = 0;
-    // SREC_OK, VerificaLinha's result for `linha`, or SREC_SEM_FIM.
-    int resultado = SREC_OK;
-    // The records checked: every line, without the empty one a final line end
-    // leaves (when the image was good, the lines the update will send).
-    int registros = 0;
-    // The text of `linha` (empty when it is 0).
-    wxString texto;
+  // What a well-formed record says.
+  struct Campos {
+    char tipo = 0;           // '0' to '9' (never '4')
+    uint32_t endereco = 0;   // the type's address bytes, big-endian
+    std::vector<uint8_t> dados;  // the bytes between the address and the checksum
   };
-  // Checks every line of `pacote` (as Bootloader::Criar built it) in order and
-  // stops at the first fault. An empty last line is no fault: it is what a
-  // final line end leaves. Without a fault, the image must hold an S7 record.
-  // The package's read cursor is back at its first line afterwards.
-  static Verificacao VerificaPacote(Bootloader& pacote);
+  // Reads `linha` into `*campos` (never null). Returns VerificaLinha's result;
+  // `*campos` is filled only for SREC_OK.
+  static int Le(const wxString& linha, Campos* campos);
+  // The address bytes of record type `tipo` ('0' to '9'): 2 for S0, S1, S5,
+  // S9; 3 for S2, S6, S8; 4 for S3, S7; 0 for S4 and anything else.
+  static int BytesEndereco(char tipo);
 
-  // The technician's words for a failed check (resultado not SREC_OK), in
-  // Portuguese: the line's number, what is wrong and the line itself.
-  static wxString Mensagem(const Verificacao& verificacao);
   // What is wrong, for one of the faults of the enumeration.
   static wxString Motivo(int resultado);
 

@@ -1,5 +1,6 @@
 #include "UpsConstraints.h"
 
+#include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
@@ -8,9 +9,10 @@ UpsConstraints::UpsConstraints() : RaizXML(nullptr) {}
 
 UpsConstraints::~UpsConstraints() { delete RaizXML; }
 
-bool UpsConstraints::Load(const wxString& filename) {
+bool UpsConstraints::Load(const wxString& filename, wxString* motivo) {
   delete RaizXML;
-  RaizXML = CarregaRaizXML(filename);
+  wxLogNull semMensagens;
+  RaizXML = CarregaRaizXML(filename, LIMITE_TABELA, motivo);
   return true;
 }
 

@@ -29,8 +29,12 @@ class UpsConstraints {
 
   // Reads `filename` into the table, replacing what it held. A missing file
   // empties the table silently (no dialog at every status record); a malformed
-  // one empties it too, and the XML library reports it. Always true.
-  bool Load(const wxString& filename);
+  // one (or one over LIMITE_TABELA, or no regular file) empties it too, and
+  // `motivo`, when not null, says why (CarregaRaizXML's words, the parser's
+  // line with them; empty otherwise). Nothing is reported here: the table is
+  // read at every status record, and its caller says it once
+  // (RegistroStatus::AvisoTabela). Always true.
+  bool Load(const wxString& filename, wxString* motivo = nullptr);
   // Writes the table to `filename` (UTF-8, indentation step 1). False when no
   // table is loaded or the file could not be written, true otherwise.
   bool Save(const wxString& filename);

@@ -122,8 +122,12 @@ void AcoesJanela::TerminaAtualizacao(const ControladorEnlace& enlace,
     return;
   }
   emCurso->confirmado = ConteudoAcao::AtualizacaoConfirmada(linhas, nullptr);
+  // The device answered after the last line, with other firmware than the package's.
+  if (efeito.registro) emCurso->Depois(dispositivo);
   const bool interrompida = efeito.fimAtualizacao == S::ACAO_INTERROMPIDA || !enlace.Conectado();
-  Termina(interrompida ? SAIDA_INTERROMPIDO : SAIDA_DISPOSITIVO,
+  Termina(interrompida           ? SAIDA_INTERROMPIDO
+          : enlace.PortaPerdida() ? SAIDA_PORTA
+                                  : SAIDA_DISPOSITIVO,
           efeito.mensagem.empty() ? "atualização abandonada" : Utf8(efeito.mensagem));
 }
 

@@ -198,10 +198,10 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
   }
   AcaoHistorico acao(AcaoHistorico::PACOTE, std::string());
   Bootloader pacote;
-  wxString erro;
+  wxString erro, conversao;
   int n = 0;
   if (!ImagemFirmware::Empacota(imagem, endereco, Modelo(), Hardware(), Firmware(), &pacote, &erro,
-                                &n)) {
+                                &n, &conversao)) {
     Registra(acao, imagem, wxString(), 0, erro);
     Avisa(erro);
     return false;
@@ -218,10 +218,11 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
   Registra(acao, imagem, destino, n, wxString());
   wxString assinado;
   if (!Assina(destino, &assinado)) return false;
-  wxMessageBox(wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."), destino, n,
-                                n == 1 ? "linha" : "linhas") +
-                   (assinado.empty() ? wxString() : wxT("\n") + assinado),
-               wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
+  wxString gravado = wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."),
+                                      destino, n, n == 1 ? "linha" : "linhas");
+  if (!conversao.empty()) gravado += wxString::FromUTF8("\nA imagem teve os registros ") + conversao + ".";
+  if (!assinado.empty()) gravado += wxT("\n") + assinado;
+  wxMessageBox(gravado, wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
   return true;
 }
 

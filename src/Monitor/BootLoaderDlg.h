@@ -88,10 +88,11 @@ class BootLoaderDlg : public wxDialog {
   void WxButton1Click(wxCommandEvent& event);
   // Builds the package from `imagem` (ImagemFirmware::Empacota) and writes it
   // to the file the technician chooses, signs it when a secret key is typed
-  // (Assina), then says so in a message box (path and number of lines, and
-  // the signature). True when a package was written (and signed, when asked);
-  // false when the save choice was cancelled or a message box has told what
-  // went wrong.
+  // (Assina), then says so in a message box (path and number of lines, the
+  // signature, and for an image that ended in S9 or S8 the records converted
+  // into S3 and S7). True when a package was written (and signed, when
+  // asked); false when the save choice was cancelled or a message box has
+  // told what went wrong.
   bool ConstroiPacote(const wxString& imagem);
   // Signs the package just written to `destino` with ChaveSecreta, asking its
   // password in a dialog when it has one, and drops the signature of the file

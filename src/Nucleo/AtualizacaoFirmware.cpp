@@ -8,6 +8,7 @@
 #include "ProtocoloUPS.h"
 #include "GrupoComandoUPS.h"
 #include "Log.h"
+#include "ProvaPacote.h"
 
 namespace {
 
@@ -38,27 +39,23 @@ std::vector<unsigned char> BytesDaLinha(const wxString& linha) {
 
 int AtualizacaoFirmware::Carrega(Bootloader& pacote, const wxString& caminho) {
   if (!pacote.Load(caminho)) return PACOTE_ILEGIVEL;
-  const Bootloader::Fim fim = pacote.ProcuraFim();
-  if (fim.linhaFinal == 0) return PACOTE_SEM_FIM;
-  return fim.dadosDepois == 0 ? PACOTE_OK : PACOTE_DADOS_APOS_FIM;
+  switch (ProvaPacote::Prova(pacote).falha) {
+    case ProvaPacote::Falha::NENHUMA: return PACOTE_OK;
+    case ProvaPacote::Falha::SEM_FIM: return PACOTE_SEM_FIM;
+    case ProvaPacote::Falha::DEPOIS_DO_FIM: return PACOTE_DADOS_APOS_FIM;
+    default: return PACOTE_INVALIDO;
+  }
 }
 
 wxString AtualizacaoFirmware::MensagemRecusa(int resultado, const wxString& caminho,
                                              const Bootloader& pacote) {
-  if (resultado == PACOTE_SEM_FIM) {
-    return wxString::Format(wxString::FromUTF8("O pacote de firmware %s não tem a linha final (S7)."),
+  if (resultado == PACOTE_ILEGIVEL) {
+    return wxString::Format(wxString::FromUTF8("Não foi possível ler o pacote de firmware %s."),
                             caminho);
   }
-  if (resultado == PACOTE_DADOS_APOS_FIM) {
-    const Bootloader::Fim fim = pacote.ProcuraFim();
-    return wxString::Format(
-        wxString::FromUTF8("O pacote de firmware %s tem dados na linha %d, depois da linha final "
-                           "(S7) %d: a gravação pararia na linha %d e o dispositivo ficaria com "
-                           "parte da imagem."),
-        caminho, fim.dadosDepois, fim.linhaFinal, fim.linhaFinal);
-  }
-  return wxString::Format(wxString::FromUTF8("Não foi possível ler o pacote de firmware %s."),
-                          caminho);
+  ProvaPacote::Resultado prova = ProvaPacote::Prova(pacote);
+  if (resultado == PACOTE_SEM_FIM) prova.falha = ProvaPacote::Falha::SEM_FIM;
+  return ProvaPacote::RecusaPacote(prova, caminho);
 }
 
 bool AtualizacaoFirmware::EhUltimaLinha(const wxString& linha) {
@@ -70,6 +67,12 @@ GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoInicio() {
   AdicionaReconexao(grupo, VELOCIDADE_BOOTLOADER);
   grupo->AddComando(nullptr, 0, EST_RAWDATA_OK, TIMEOUT_CABECALHO, TAMANHO_CABECALHO,
                     wxT("Cabecalho"));
+  return grupo;
+}
+
+GrupoComandoUPS* AtualizacaoFirmware::NovoGrupoVolta() {
+  GrupoComandoUPS* grupo = new GrupoComandoUPS(SLOT_DUT, wxT("Volta"));
+  AdicionaReconexao(grupo, VELOCIDADE_APLICACAO);
   return grupo;
 }
 

@@ -52,22 +52,22 @@ class AtualizacaoFirmware {
   enum {
     PACOTE_OK = 0,
     PACOTE_ILEGIVEL = -1,        // missing, not well-formed XML, or not a package
-    PACOTE_SEM_FIM = -2,         // none of its lines starts with "S7"
-    PACOTE_DADOS_APOS_FIM = -3,  // a data record follows the first "S7" line
+    PACOTE_SEM_FIM = -2,         // no end record (S7)
+    PACOTE_DADOS_APOS_FIM = -3,  // a line goes on after the end record
+    PACOTE_INVALIDO = -4,        // any other fault ProvaPacote finds
   };
 
-  // Loads `pacote` from `caminho` (Bootloader::Load) and checks that it can
-  // be sent whole: the transfer stops at the first line that starts with
-  // "S7"; without one getLine would start over at the first line and the
-  // transfer would never end, and a data record after it would never reach
-  // the device. Every line the package holds is looked at once, whatever its
-  // "Linhas" says. The read cursor is back at the first line afterwards.
-  // Returns PACOTE_OK, PACOTE_ILEGIVEL, PACOTE_SEM_FIM or
-  // PACOTE_DADOS_APOS_FIM; on a refusal the package is not to be sent and
-  // nothing has been.
+  // Loads `pacote` from `caminho` (Bootloader::Load) and proves that it can
+  // be sent whole (ProvaPacote::Prova: its count, every line a record the
+  // bootloader takes, no overlap, one S7 end record, last, and some data).
+  // Every line the package holds is looked at once. The read cursor is at
+  // the first line afterwards. Returns PACOTE_OK, PACOTE_ILEGIVEL,
+  // PACOTE_SEM_FIM, PACOTE_DADOS_APOS_FIM or PACOTE_INVALIDO; on a refusal
+  // the package is not to be sent and nothing has been.
   static int Carrega(Bootloader& pacote, const wxString& caminho);
   // The technician's message for Carrega's refusal `resultado` of the file
-  // `caminho`, loaded into `pacote` (whose lines it names).
+  // `caminho`, loaded into `pacote` (whose lines it names): which file, which
+  // line and why (ProvaPacote::RecusaPacote).
   static wxString MensagemRecusa(int resultado, const wxString& caminho, const Bootloader& pacote);
 
   // True for the end record: the line starts with "S7".
@@ -83,6 +83,10 @@ class AtualizacaoFirmware {
   // TAMANHO_CABECALHO header bytes and fails after TIMEOUT_CABECALHO quiet
   // steps. Test slot SLOT_DUT, comment "Bootloader".
   static GrupoComandoUPS* NovoGrupoInicio();
+  // A group (owned by the caller) of one "Muda Velocidade da Porta" back to
+  // VELOCIDADE_APLICACAO: after a failed update, to ask the device at 2400
+  // baud whether it left its bootloader. Test slot SLOT_DUT, comment "Volta".
+  static GrupoComandoUPS* NovoGrupoVolta();
   // The header that `inicio`, a start group, collected; owned by the group;
   // null when it has none.
   static const RespostaUPS* Cabecalho(const GrupoComandoUPS& inicio);

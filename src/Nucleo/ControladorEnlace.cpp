@@ -81,10 +81,35 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
 }
 
 ControladorEnlace::Efeito ControladorEnlace::Vigia() {
-  if (!master || AtualizandoFirmware()) return Efeito();
-  if (perdida) return Reabre();
+  if (!master) return Efeito();
+  if (perdida) return AtualizandoFirmware() ? Efeito() : Reabre();
   if (!master->PegaSerial()->Removida()) return Efeito();
-  return Perde();
+  return AtualizandoFirmware() ? PerdeNaAtualizacao() : Perde();
+}
+
+bool ControladorEnlace::PortaSumiu() const {
+  const Serial* serial = master->PegaSerial();
+  // A reopen at another rate on a port gone fails and leaves it closed.
+  return serial->Removida() || (!serial->EstaConectado() && !Serial::Existe(serial->Porta()));
+}
+
+ControladorEnlace::Efeito ControladorEnlace::PerdeNaAtualizacao() {
+  const S::Etapa etapa = sequencia.EtapaAtual();
+  // Logged where it stopped; nothing more can reach the device.
+  const wxString onde = sequencia.Abandona();
+  aguardando.reset();
+  const bool fechar = fecharAoParar;
+  fecharAoParar = false;
+  Efeito efeito = Perde();
+  efeito.terminou = true;
+  efeito.fimAtualizacao = S::ACAO_FALHOU;
+  efeito.etapaFinal = etapa;
+  efeito.mensagem = efeito.aviso + Utf8(" A atualização de firmware parou em: ") + onde;
+  if (fechar) {
+    efeito.fechaEnlace = true;
+    if (S::NoBootloader(etapa)) efeito.mensagem += "\n\n" + AvisosJanela::Retomada();
+  }
+  return efeito;
 }
 
 ControladorEnlace::Efeito ControladorEnlace::Perde() {
@@ -246,6 +271,11 @@ ControladorEnlace::Efeito ControladorEnlace::Passo() {
   efeito.terminou = true;
   efeito.passou = estado == CMDUPS_PASSOU;
   efeito.status = TEXTO_PRONTO;
+  // A group of the update that failed because the port went (the adapter
+  // pulled, the line hung up) is told as that, not as the XOFF it missed.
+  if (tarefa == TAREFA_ATUALIZACAO && !efeito.passou && PortaSumiu()) {
+    return PerdeNaAtualizacao();
+  }
   if (tarefa == TAREFA_ATUALIZACAO) {
     AvancaAtualizacao(efeito);
   } else {
@@ -339,8 +369,9 @@ void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
     if (etapa == S::ETAPA_HABILITACAO || S::NoBootloader(etapa)) {
       efeito.oferta = AvisosJanela::OfertaCabecalho();
     }
-  } else if (passo.acao == S::ACAO_CONCLUIDA) {
-    // The status record with the new firmware.
+  } else if (etapa == S::ETAPA_CONSULTA) {
+    // The status record after the update, shown whatever the verdict: with
+    // the new firmware, or with the version the device really runs.
     LeRegistro(*terminado, efeito);
     efeito.botoes = BOTOES_HABILITADOS;
   } else {
@@ -366,6 +397,14 @@ void ControladorEnlace::FechaAoParar(Efeito& efeito) {
 
 ControladorEnlace::Efeito ControladorEnlace::IniciaAtualizacao(S::Entrada entrada) {
   Efeito efeito;
+  // A port lost (or never opened) takes nothing: said at once, the gauge
+  // emptied for the update that did not start.
+  if (!master || perdida) {
+    efeito.gauge = 0;
+    efeito.mensagem = RecusaGravacao();
+    RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);
+    return efeito;
+  }
   efeito.mensagem = RecusaVelocidade();
   if (!efeito.mensagem.empty()) {
     RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);

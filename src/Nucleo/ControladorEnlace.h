@@ -150,10 +150,12 @@ class ControladorEnlace {
   // is closed (so the adapter plugged back gets its name again), the group
   // pending is dropped as a failed one (terminou, not passou), the readings
   // emptied, the warning "A porta X foi desconectada." (logged), status
-  // "Pronto", the buttons disabled; nothing is sent until it is back. While
-  // an update runs nothing is done here: its group fails as on any lost line
-  // and the update ends with the way to resume; the next tick notices the
-  // loss. Once lost, every tick looks for the port, without opening it: by
+  // "Pronto", the buttons disabled; nothing is sent until it is back. An
+  // update under way (also while its header is awaited, which may last a
+  // minute) ends there as failed (fimAtualizacao ACAO_FALHOU at the step it
+  // was in), its `mensagem` the same sentence and where it stopped; Passo
+  // does the same for an update's group that fails on a port gone. Once
+  // lost, every tick looks for the port, without opening it: by
   // its name, then (Linux) by the /dev/serial/by-id links it had; found, it
   // is opened again (logged), the warning cleared and the device queried
   // again (Consulta), with `porta` set when it came back under another name.
@@ -258,7 +260,9 @@ class ControladorEnlace {
   // True from the start of an update until it ends, fails or is abandoned.
   bool AtualizandoFirmware() const { return sequencia.EmAndamento(); }
   // Starts an update of the package loaded, from `entrada`, against the
-  // device's model and hardware as last known. From the enable request, a
+  // device's model and hardware as last known. Without a port, or with the
+  // port lost, nothing is sent: `mensagem` is RecusaGravacao's (logged) and
+  // the gauge 0. From the enable request, a
   // device that has not answered since the port opened cannot be checked:
   // nothing is sent, `mensagem` says why (logged) and `oferta` offers the
   // header instead. On a tcp:// port nothing is sent either, `mensagem` says
@@ -338,6 +342,12 @@ class ControladorEnlace {
   // for and reopened.
   Efeito Perde();
   Efeito Reabre();
+  // Perde for a port lost under an update: the update abandoned and ended as
+  // failed with the port's sentence (see Vigia).
+  Efeito PerdeNaAtualizacao();
+  // The open link's port is gone: Serial::Removida, or closed (a reopen at
+  // another rate failed) and no longer on the machine.
+  bool PortaSumiu() const;
   // The name the lost port exists under now (itself, or the node one of its
   // stable names leads to); empty while it is still gone.
   std::string PortaDeVolta() const;

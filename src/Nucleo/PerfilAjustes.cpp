@@ -78,13 +78,15 @@ PerfilAjustes PerfilAjustes::DoRegistro(const RegistroStatus& registro) {
 
 bool PerfilAjustes::Le(const wxString& caminho, PerfilAjustes* perfil, wxString* recusa) {
   std::unique_ptr<wxXmlNode> raiz;
+  wxString motivo;
   {
     // The XML library's own (English) words would reach the technician.
     wxLogNull semMensagens;
-    raiz.reset(CarregaRaizXML(caminho));
+    raiz.reset(CarregaRaizXML(caminho, LIMITE_PERFIL, &motivo));
   }
   if (raiz == nullptr) {
-    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não pôde ser lido ou não é XML");
+    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não pôde ser lido ou não é XML") +
+              (motivo.empty() ? wxString() : " (" + motivo + ")");
     return false;
   }
   if (raiz->GetName() != RAIZ) {
@@ -108,6 +110,11 @@ bool PerfilAjustes::Le(const wxString& caminho, PerfilAjustes* perfil, wxString*
     if (!LeAjuste(caminho, no, lidos, &ajuste, recusa)) return false;
     lidos[ajuste.Acao()] = true;
     lido.ajustes.push_back(ajuste);
+  }
+  // A profile that carries nothing would "apply" without a word.
+  if (lido.ajustes.empty()) {
+    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não tem nenhum ajuste");
+    return false;
   }
   std::sort(lido.ajustes.begin(), lido.ajustes.end(),
             [](const PedidoAjuste& a, const PedidoAjuste& b) { return a.Acao() < b.Acao(); });

@@ -56,7 +56,10 @@ class PerfilAjustes {
   // than VERSAO; holds an element other than <ajuste>, a setting name that
   // does not exist, one NoPerfil refuses (the serial number, a calibration, a
   // reset), a setting twice, or a value PedidoAjuste::Le refuses (a threshold
-  // outside AcoesAjuste::NaFaixa, "talvez" for a switch). Nothing is logged
+  // outside AcoesAjuste::NaFaixa, "talvez" for a switch), or holds no
+  // setting at all (one larger than LIMITE_PERFIL, or no regular file, is not
+  // read; one that is not well-formed XML is named with the parser's line and
+  // reason). Nothing is logged
   // and no toolkit message is shown.
   static bool Le(const wxString& caminho, PerfilAjustes* perfil, wxString* recusa);
   // Writes the profile to `caminho`, replacing a file there. False, with

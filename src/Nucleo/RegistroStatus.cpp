@@ -4,6 +4,7 @@
 
 #include <wx/strconv.h>
 
+#include "Log.h"
 #include "UpsConstraints.h"
 
 namespace {
@@ -71,8 +72,33 @@ wxString RegistroStatus::TextoModelo(const UpsConstraints& tabela) const {
   return tabela.getName(modelo);
 }
 
+namespace {
+
+// Reads the working folder's model table into `tabela`; a table that cannot
+// be read is logged once for each reason. Returns the warning, or empty.
+wxString LeTabela(UpsConstraints& tabela) {
+  static wxString dito;
+  wxString motivo;
+  tabela.Load(RegistroStatus::ARQUIVO_MODELOS, &motivo);
+  if (motivo.empty()) return motivo;
+  const wxString aviso = wxString::FromUTF8("A tabela de modelos ") +
+                         RegistroStatus::ARQUIVO_MODELOS +
+                         wxString::FromUTF8(" não pôde ser lida (") + motivo +
+                         wxString::FromUTF8("): os modelos aparecem sem nome.");
+  if (aviso != dito) RegistraLinha("[RegistroStatus]", aviso);
+  dito = aviso;
+  return aviso;
+}
+
+}  // namespace
+
 wxString RegistroStatus::TextoModelo() const {
   UpsConstraints tabela;
-  tabela.Load(ARQUIVO_MODELOS);
+  LeTabela(tabela);
   return TextoModelo(tabela);
+}
+
+wxString RegistroStatus::AvisoTabela() {
+  UpsConstraints tabela;
+  return LeTabela(tabela);
 }

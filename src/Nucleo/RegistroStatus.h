@@ -65,6 +65,12 @@ class RegistroStatus {
   // working folder, as for every record shown: an edit to the table shows
   // without a restart. A missing table gives an empty text for hardware 0.
   wxString TextoModelo() const;
+  // The warning for a model table in the working folder that exists but
+  // cannot be read ("A tabela de modelos Upsconstraints.xml não pôde ser
+  // lida (...)"), written to the log the first time each reason is met here
+  // or by TextoModelo (the table is read at every record, and must not fill
+  // the log); empty when the table reads or is missing.
+  static wxString AvisoTabela();
 
   // The model table's file, looked up in the working folder.
   static constexpr const char* ARQUIVO_MODELOS = "Upsconstraints.xml";

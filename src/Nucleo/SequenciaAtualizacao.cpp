@@ -6,6 +6,7 @@
 #include "GruposMonitor.h"
 #include "ComandoUPS.h"
 #include "Log.h"
+#include "RegistroStatus.h"
 
 namespace {
 
@@ -58,14 +59,10 @@ SequenciaAtualizacao::Passo SequenciaAtualizacao::Inicia(Bootloader* p, Entrada 
   Passo passo;
   if (entrada == ENTRADA_CABECALHO) {
     passo = Enfileira(ETAPA_CABECALHO, A::NovoGrupoInicio(), TEXTO_COMUNICANDO);
-  } else if (pacote->getModelo() != modelo || pacote->getHardware() != hardware) {
-    // Only this entry checks, against the device's last status record. The
-    // firmware version is not compared.
-    RegistraLinha("Versao Incorreta Modelo=", modelo, "Hardware=", hardware);
-    return Encerra(ACAO_FALHOU,
-                   wxString::Format(Utf8("Pacote recusado: é para o modelo %d, hardware %d, e o "
-                                         "Nobreak é modelo %d, hardware %d."),
-                                    pacote->getModelo(), pacote->getHardware(), modelo, hardware));
+  } else if (!DoMesmoAparelho(modelo, hardware)) {
+    // Against the device's last status record; the bootloader's header is
+    // compared again once it comes.
+    return RecusaAparelho(modelo, hardware);
   } else {
     RegistraLinha("Arquivo Correto");
     unsigned char quadro[CatalogoZQX::TAM_AJUSTE];
@@ -94,9 +91,16 @@ SequenciaAtualizacao::Passo SequenciaAtualizacao::Avanca(const GrupoComandoUPS& 
     case ETAPA_CABECALHO: {
       const RespostaUPS* cabecalho = A::Cabecalho(grupo);
       A::RegistraCabecalho(LogMaster, cabecalho);
-      Passo passo = interromper ? Interrompida() : ProximaLinha(false);
-      passo.modelo = A::ModeloCabecalho(cabecalho);
-      passo.hardware = A::HardwareCabecalho(cabecalho);
+      const int modelo = A::ModeloCabecalho(cabecalho);
+      const int hardware = A::HardwareCabecalho(cabecalho);
+      // The bootloader says what it is before the first line, on either
+      // entry: another model's firmware would brick the device (and a status
+      // record may disagree with the bootloader it starts).
+      Passo passo = !DoMesmoAparelho(modelo, hardware) ? RecusaAparelho(modelo, hardware)
+                    : interromper                      ? Interrompida()
+                                                       : ProximaLinha(false);
+      passo.modelo = modelo;
+      passo.hardware = hardware;
       return passo;
     }
     case ETAPA_LINHA:
@@ -110,23 +114,51 @@ SequenciaAtualizacao::Passo SequenciaAtualizacao::Avanca(const GrupoComandoUPS& 
       // The port is back at 2400 baud: the query shows the new firmware.
       return Enfileira(ETAPA_CONSULTA, GruposMonitor::Consulta(), TEXTO_COMUNICANDO);
     case ETAPA_CONSULTA:
-      return Encerra(ACAO_CONCLUIDA, wxEmptyString);
+      return Veredito(GruposMonitor::RegistroLido(grupo));
     default:
       break;
   }
   return Encerra(ACAO_FALHOU, wxEmptyString);
 }
 
+bool SequenciaAtualizacao::DoMesmoAparelho(int modelo, int hardware) const {
+  return pacote->getModelo() == modelo && pacote->getHardware() == hardware;
+}
+
+SequenciaAtualizacao::Passo SequenciaAtualizacao::RecusaAparelho(int modelo, int hardware) {
+  RegistraLinha("Versao Incorreta Modelo=", modelo, "Hardware=", hardware);
+  return Encerra(ACAO_FALHOU,
+                 wxString::Format(Utf8("Pacote recusado: é para o modelo %d, hardware %d, e o "
+                                       "Nobreak é modelo %d, hardware %d."),
+                                  pacote->getModelo(), pacote->getHardware(), modelo, hardware));
+}
+
+SequenciaAtualizacao::Passo SequenciaAtualizacao::Veredito(const RegistroStatus& registro) {
+  // Every line taken is not yet a flashed device: only the firmware it
+  // restarted with says the image is the one that runs.
+  if (registro.VersaoFirmware() == pacote->getFirmware()) {
+    return Encerra(ACAO_CONCLUIDA, wxEmptyString);
+  }
+  return Encerra(ACAO_FALHOU,
+                 wxString::Format(Utf8("Falha na atualização do firmware: o Nobreak voltou com o "
+                                       "firmware %d, e o pacote é do firmware %d (%d de %d "
+                                       "linhas gravadas)."),
+                                  registro.VersaoFirmware(), pacote->getFirmware(),
+                                  linhasConfirmadas, totalLinhas));
+}
+
 void SequenciaAtualizacao::Interrompe() {
   if (EmAndamento()) interromper = true;
 }
 
-void SequenciaAtualizacao::Abandona() {
-  if (!EmAndamento()) return;
+wxString SequenciaAtualizacao::Abandona() {
+  if (!EmAndamento()) return wxString();
+  const wxString onde = DescricaoEtapa() + Progresso();
   RegistraLinha(Utf8("[SequenciaAtualizacao::Abandona]Atualização de firmware abandonada em: "),
-                DescricaoEtapa(), Progresso());
+                onde);
   etapa = ETAPA_NENHUMA;
   pacote = nullptr;
+  return onde;
 }
 
 SequenciaAtualizacao::Passo SequenciaAtualizacao::Interrompida() {

@@ -30,6 +30,7 @@
 #include "GrupoComandoUPS.h"
 
 class Bootloader;
+class RegistroStatus;
 
 class SequenciaAtualizacao {
  public:
@@ -40,7 +41,8 @@ class SequenciaAtualizacao {
     // technician to switch the no-break off; then as ENTRADA_CABECALHO.
     ENTRADA_HABILITA,
     // "ATUALIZAR FIRMWARE", for a device whose bootloader already runs: no
-    // check, straight to 19200 baud and the bootloader's header.
+    // status record to check against, straight to 19200 baud and the
+    // bootloader's header, whose model and hardware are checked.
     ENTRADA_CABECALHO,
   };
 
@@ -64,8 +66,9 @@ class SequenciaAtualizacao {
     // Queue `grupo`, after showing `aviso` when there is one; feed the group to
     // Avanca once it has finished.
     ACAO_ENFILEIRA,
-    // The device answered the status query after the last line: the update is
-    // done. The status record is reply 0 of the group just fed to Avanca.
+    // The device answered the status query after the last line with the
+    // package's firmware version: the update is done. The status record is
+    // reply 0 of the group just fed to Avanca.
     ACAO_CONCLUIDA,
     // The update stopped at `etapa`; `mensagem` tells the technician which step
     // or line failed and has been logged. Nothing more is to be queued. After a
@@ -129,7 +132,8 @@ class SequenciaAtualizacao {
   //   ACAO_FALHOU at ETAPA_PACOTE, nothing to send: for ENTRADA_HABILITA a
   //     package for another model or hardware (logs "Versao Incorreta
   //     Modelo=..Hardware=.." with the device's values), or a package (null,
-  //     empty or unchecked) with no end record.
+  //     empty or unchecked) with no end record. The package is expected
+  //     proved (ProvaPacote) by whoever loaded it.
   Passo Inicia(Bootloader* pacote, Entrada entrada, int modelo, int hardware);
 
   // Feeds the group of the last ACAO_ENFILEIRA once it has finished (its
@@ -141,11 +145,19 @@ class SequenciaAtualizacao {
   //     status record lacks the bootloader flag (also logs "Falha na
   //     Comunicação");
   //   from ETAPA_CABECALHO passed: the first line (not counted by the gauge),
-  //     with modelo and hardware from the header; the header is logged;
+  //     with modelo and hardware from the header; the header is logged; a
+  //     header whose model or hardware is not the package's, on either
+  //     entry: ACAO_FALHOU at ETAPA_CABECALHO before any line, as Inicia
+  //     refuses it (nothing of the package sent; the device waits in its
+  //     bootloader);
   //   from ETAPA_LINHA passed: the next non-empty line (ETAPA_LINHA), or the
   //     end record with the return to 2400 baud (ETAPA_ULTIMA_LINHA);
   //   from ETAPA_ULTIMA_LINHA passed: the status query (ETAPA_CONSULTA);
-  //   from ETAPA_CONSULTA passed: ACAO_CONCLUIDA;
+  //   from ETAPA_CONSULTA passed: ACAO_CONCLUIDA when the status record
+  //     reports the package's firmware version ("Firmware"); otherwise
+  //     ACAO_FALHOU at ETAPA_CONSULTA naming both versions (the device runs
+  //     something else than the package: an update never says "gravado"
+  //     over a wrong flash);
   //   any failed group: ACAO_FALHOU at that step, naming the command that
   //     failed and, for a line, its number in the package (from 1); a failed
   //     ETAPA_LINHA also logs "Falha ao receber resposta do Bootloader";
@@ -160,8 +172,10 @@ class SequenciaAtualizacao {
   void Interrompe();
   // Forgets the update under way (the connection was closed under it), logging
   // at which step or line it stopped; nothing when none is. The caller drops
-  // the group it was running.
-  void Abandona();
+  // the group it was running. Returns where it stopped, for the technician
+  // ("linha 12 do pacote (11 de 67 linhas gravadas)."); empty when none was
+  // under way.
+  wxString Abandona();
 
   // True from an ACAO_ENFILEIRA of Inicia until Avanca ends the update or
   // Abandona forgets it; also while the caller shows an aviso.
@@ -183,6 +197,15 @@ class SequenciaAtualizacao {
 
  private:
   Passo ProximaLinha(bool conta);
+  // True when the package is for the device of model `modelo` and hardware
+  // `hardware`.
+  bool DoMesmoAparelho(int modelo, int hardware) const;
+  // ACAO_FALHOU: the package is for another device than `modelo`,
+  // `hardware` (logs "Versao Incorreta Modelo=..Hardware=..").
+  Passo RecusaAparelho(int modelo, int hardware);
+  // The update's verdict on the status record after the last line: done
+  // only when the device came back with the package's firmware version.
+  Passo Veredito(const RegistroStatus& registro);
   Passo Falha(const GrupoComandoUPS& grupo);
   Passo Encerra(Acao acao, const wxString& mensagem);
   Passo Enfileira(Etapa proxima, GrupoComandoUPS* grupo, const wxString& status);

@@ -11,6 +11,7 @@
 #include "ConteudoAcao.h"
 #include "GruposMonitor.h"
 #include "Identificacao.h"
+#include "Interrupcao.h"
 #include "LinhaComandoZqx.h"
 #include "Progresso.h"
 #include "Sessao.h"
@@ -29,19 +30,60 @@ std::string Retomada(const Pedido& pedido) {
          pedido.argumentos[0] + " " + pedido.argumentos[1] + " --sem-habilitar\n";
 }
 
-// For --sem-habilitar: whether the device runs its application firmware
-// without the bootloader enabled, so that no header would ever come. One
-// status query, no resend: a device in its bootloader listens at 19200 baud
-// and answers nothing (one time-out, a second); one whose bootloader is
-// enabled still answers at 2400 and takes over once the line is at 19200.
-bool ForaDoBootloader(Sessao& sessao) {
+// The device's status record, when it answers one status query at 2400 baud
+// (no resend): a device in its bootloader listens at 19200 baud and answers
+// nothing (one time-out, a second). A device whose application runs answers,
+// and its flags say whether its bootloader is enabled.
+std::optional<RegistroStatus> Responde(Sessao& sessao) {
   unsigned char quadro[CatalogoZQX::TAM_AJUSTE];
   const int n = CatalogoZQX::PacoteConsulta(quadro);
   sessao.Enlace().Executa(
       std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Registro(quadro, n, 0, true)));
   const std::optional<Sessao::Efeito> consulta = sessao.Espera();
-  if (!consulta || !consulta->passou) return false;
-  return !GruposMonitor::RegistroLido(*consulta->grupo).BootloaderHabilitado();
+  if (!consulta || !consulta->passou) return std::nullopt;
+  return GruposMonitor::RegistroLido(*consulta->grupo);
+}
+
+// For --sem-habilitar: whether the device runs its application firmware
+// without the bootloader enabled, so that no header would ever come (one
+// whose bootloader is enabled still answers at 2400 and takes over once the
+// line is at 19200).
+bool ForaDoBootloader(Sessao& sessao) {
+  const std::optional<RegistroStatus> registro = Responde(sessao);
+  return registro && !registro->BootloaderHabilitado();
+}
+
+// How to flash again after an update that failed at `fim`, read off the
+// device where it can be: a device that answers at 2400 baud left its
+// bootloader (a restart mid-update, the old firmware back) and is flashed
+// from the enable request; one that does not waits in its bootloader.
+std::string Conselho(Sessao& sessao, const Sessao::Efeito& fim, const Pedido& pedido) {
+  const S::Etapa etapa = fim.etapaFinal;
+  const std::string refaz = "zqx flash " + pedido.argumentos[0] + " " + pedido.argumentos[1];
+  if (sessao.Enlace().PortaPerdida()) {
+    return S::NoBootloader(etapa) ? "Se o dispositivo ficou no bootloader, quando a porta voltar: " +
+                                        refaz + " --sem-habilitar\n"
+                                  : std::string();
+  }
+  // The bootloader announced another device before any line: it waits there
+  // for a package of its own.
+  if (etapa == S::ETAPA_CABECALHO && fim.passou) {
+    return "O dispositivo espera no bootloader, que é do modelo " +
+           std::to_string(sessao.Enlace().Modelo()) + ", hardware " +
+           std::to_string(sessao.Enlace().VersaoHardware()) +
+           ": grave nele um pacote desse modelo (zqx flash " + pedido.argumentos[0] +
+           " PACOTE --sem-habilitar).\n";
+  }
+  if (!S::NoBootloader(etapa) && etapa != S::ETAPA_CONSULTA) return std::string();
+  std::optional<RegistroStatus> registro = fim.registro;
+  if (!registro) {
+    sessao.Enlace().Executa(std::unique_ptr<GrupoComandoUPS>(AtualizacaoFirmware::NovoGrupoVolta()));
+    sessao.Espera();
+    registro = Responde(sessao);
+  }
+  if (!registro) return Retomada(pedido);
+  return "O dispositivo saiu do bootloader e responde com o firmware " +
+         std::to_string(registro->VersaoFirmware()) + ". Para gravar de novo: " + refaz + "\n";
 }
 
 // Loads and checks the package as the window does; SAIDA_OK or SAIDA_ARQUIVO.
@@ -58,13 +100,17 @@ int CarregaPacote(Sessao& sessao, const std::string& arquivo, std::ostream& erro
 }
 
 // What the update ended with, as an exit code, and in `acao` the lines the
-// bootloader took and the device's new identity.
-int Conclui(const Sessao::Efeito& fim, const S& sequencia, const Pedido& pedido,
-            std::ostream& saida, std::ostream& erro, AcaoHistorico& acao) {
+// bootloader took and the device's new identity. The verdict is the
+// sequence's: done only when the device came back with the package's
+// firmware.
+int Conclui(Sessao& sessao, const Sessao::Efeito& fim, const Pedido& pedido, std::ostream& saida,
+            std::ostream& erro, AcaoHistorico& acao) {
+  const S& sequencia = sessao.Enlace().Atualizacao();
   acao.confirmado = ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), nullptr);
+  // The device answered after the last line, whatever firmware it runs.
+  if (fim.registro) acao.Depois(AcaoHistorico::Identidade::De(*fim.registro));
   switch (fim.fimAtualizacao.value_or(S::ACAO_FALHOU)) {
     case S::ACAO_CONCLUIDA:
-      acao.Depois(AcaoHistorico::Identidade::De(*fim.registro));
       acao.confirmado =
           ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), &*fim.registro);
       saida << "Firmware gravado; o dispositivo respondeu: "
@@ -75,9 +121,8 @@ int Conclui(const Sessao::Efeito& fim, const S& sequencia, const Pedido& pedido,
       return SAIDA_INTERROMPIDO;
     default: break;
   }
-  erro << "zqx: " << fim.mensagem.utf8_string() << "\n";
-  if (S::NoBootloader(fim.etapaFinal)) erro << Retomada(pedido);
-  return SAIDA_DISPOSITIVO;
+  erro << "zqx: " << fim.mensagem.utf8_string() << "\n" << Conselho(sessao, fim, pedido);
+  return sessao.Enlace().PortaPerdida() ? SAIDA_PORTA : SAIDA_DISPOSITIVO;
 }
 
 // Runs the update's groups from `efeito`, the answer to its start, one after
@@ -102,7 +147,9 @@ int Transfere(Sessao& sessao, Sessao::Efeito efeito, const Pedido& pedido, std::
     }
     std::optional<Sessao::Efeito> passo = sessao.Espera(cabecalho);
     if (!passo) {
-      erro << "zqx: interrompido (Ctrl-C) antes do cabeçalho do bootloader.\n" << Retomada(pedido);
+      erro << "zqx: interrompido (" << Interrupcao::Motivo()
+           << ") antes do cabeçalho do bootloader.\n"
+           << Retomada(pedido);
       return SAIDA_INTERROMPIDO;
     }
     efeito = std::move(*passo);
@@ -121,7 +168,7 @@ int Transfere(Sessao& sessao, Sessao::Efeito efeito, const Pedido& pedido, std::
     }
   }
   erro << progresso.Fim();
-  return Conclui(efeito, enlace.Atualizacao(), pedido, saida, erro, acao);
+  return Conclui(sessao, efeito, pedido, saida, erro, acao);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ConteudoAcao.h"
 #include "ImagemFirmware.h"
 #include "LinhaComandoZqx.h"
+#include "ProvaPacote.h"
 #include "ResumoPacote.h"
 #include "SenhaTerminal.h"
 #include "VerificacaoAssinatura.h"
@@ -28,13 +29,13 @@ int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream
   acao.pedido = ConteudoAcao::PedidoPacote(imagem, pedido.modelo, pedido.hardware,
                                            pedido.firmware, pedido.saida);
   Bootloader pacote;
-  wxString problema;
-  // The window's builder does the same (BootLoaderDlg): read, convert, check.
+  wxString problema, conversao;
+  // The window's builder does the same (BootLoaderDlg): read, convert, prove.
   if (!ImagemFirmware::Empacota(Caminho(pedido.argumentos[0]),
                                 static_cast<uint32_t>(std::max<int64_t>(pedido.endereco, 0)),
                                 pedido.modelo, pedido.hardware, pedido.firmware, &pacote,
-                                &problema)) {
-    erro << "zqx: " << problema.utf8_string() << "\n";
+                                &problema, nullptr, &conversao)) {
+    erro << "zqx: " << imagem << ": " << problema.utf8_string() << "\n";
     return SAIDA_ARQUIVO;
   }
   const ResumoPacote resumo(pacote);
@@ -43,7 +44,9 @@ int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream
     return SAIDA_ARQUIVO;
   }
   acao.confirmado = ConteudoAcao::PacoteConfirmado(resumo.Linhas());
-  saida << "PACOTE: " << pedido.saida << "\n" << resumo.Texto();
+  saida << "PACOTE: " << pedido.saida << "\n";
+  if (!conversao.empty()) saida << "CONVERSÃO: " << conversao.utf8_string() << "\n";
+  saida << resumo.Texto();
   return SAIDA_OK;
 }
 
@@ -54,8 +57,13 @@ int ComandoPacote::Info(const Pedido& pedido, std::ostream& saida, std::ostream&
     erro << "zqx: " << caminho << " não pôde ser lido como pacote de firmware\n";
     return SAIDA_ARQUIVO;
   }
-  saida << "PACOTE: " << caminho << "\n" << ResumoPacote(pacote).Texto();
-  return SAIDA_OK;
+  const ResumoPacote resumo(pacote);
+  saida << "PACOTE: " << caminho << "\n" << resumo.Texto();
+  if (resumo.Prova().Provado()) return SAIDA_OK;
+  // The refusal zqx flash and the window would give, before sending anything.
+  erro << "zqx: " << ProvaPacote::RecusaPacote(resumo.Prova(), Caminho(caminho)).utf8_string()
+       << "\n";
+  return SAIDA_ARQUIVO;
 }
 
 int ComandoPacote::Assina(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {

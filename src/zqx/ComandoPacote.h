@@ -23,7 +23,9 @@ class ComandoPacote {
   static int Criar(const Pedido& pedido, std::ostream& saida, std::ostream& erro,
                    AcaoHistorico& acao);
   // Prints the summary of the package (first argument) to `saida`. Returns
-  // SAIDA_OK, or SAIDA_ARQUIVO when it cannot be read as a package.
+  // SAIDA_OK when ProvaPacote proves it; SAIDA_ARQUIVO when it cannot be read
+  // as a package, or (after the summary) with the refusal the update would
+  // give on `erro`: which line and why.
   static int Info(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
   // Signs the package (first argument) with the secret key pedido.chave
   // (AssinadorArquivo), asking its password on the terminal (SenhaTerminal)

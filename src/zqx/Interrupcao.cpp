@@ -5,20 +5,38 @@
 
 namespace {
 
-// Lock-free, so the handler may set it (a plain flag written from a signal
+// Lock-free, so the handler may set them (a plain flag written from a signal
 // handler is only safe as volatile sig_atomic_t).
 std::atomic<bool> pedida(false);
-static_assert(std::atomic<bool>::is_always_lock_free,
-              "the Ctrl-C flag is set from a signal handler");
+std::atomic<int> sinal(SIGINT);
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the interruption's flag is set from a signal handler");
 
-extern "C" void AoInterromper(int) {
-  pedida.store(true);
-  // The next Ctrl-C is not caught: a technician who presses it twice wants out.
-  std::signal(SIGINT, SIG_DFL);
+extern "C" void AoInterromper(int recebido) {
+  if (!pedida.exchange(true)) sinal.store(recebido);
+  // The same signal again is not caught: a technician who presses Ctrl-C
+  // twice, or a service manager that insists, wants out.
+  std::signal(recebido, SIG_DFL);
 }
 
 }  // namespace
 
-void Interrupcao::Instala() { std::signal(SIGINT, AoInterromper); }
+void Interrupcao::Instala() {
+  std::signal(SIGINT, AoInterromper);
+  std::signal(SIGTERM, AoInterromper);
+#ifdef SIGHUP
+  std::signal(SIGHUP, AoInterromper);
+#endif
+}
 
 bool Interrupcao::Pedida() { return pedida.load(); }
+
+const char* Interrupcao::Motivo() {
+  switch (sinal.load()) {
+    case SIGTERM: return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP: return "SIGHUP";
+#endif
+    default: return "Ctrl-C";
+  }
+}

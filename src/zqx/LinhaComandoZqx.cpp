@@ -300,9 +300,11 @@ const Definicao COMANDOS[] = {
      "flash PORTA PACOTE [--sem-habilitar] [--json]",
      "Grava o firmware do PACOTE pelo bootloader do dispositivo, como \"HABILITAR BOOTLOADER\" da "
      "janela: confere modelo e hardware, habilita o bootloader, espera o cabeçalho (desligue o "
-     "nobreak quando pedido), envia as linhas e volta a 2400 baud. Sai com 0 só quando o "
-     "dispositivo respondeu com seu registro de status depois da última linha. Ctrl-C para depois "
-     "da linha em curso.",
+     "nobreak quando pedido), envia as linhas e volta a 2400 baud. O pacote é provado antes de "
+     "abrir a porta (contagem de linhas, cada S-record, endereços sem sobreposição, um S7 no fim, "
+     "algum dado: saída 4 dizendo a linha); o modelo e o hardware do cabeçalho do bootloader têm "
+     "de ser os do pacote. Sai com 0 só quando o dispositivo voltou com o firmware do pacote. "
+     "Ctrl-C, SIGTERM ou SIGHUP param depois da linha em curso.",
      nullptr},
     {Pedido::RUN, "run", "", 2, 2, OPCAO_CONTINUA | OPCAO_JSON, "run PORTA SCRIPT [--continua] [--json]",
      "Executa um script de comandos (XML: Teste, Grupo, Comando, Condicao) grupo a grupo e mostra "
@@ -316,12 +318,14 @@ const Definicao COMANDOS[] = {
      "Cria um pacote de firmware a partir de uma imagem, como o diálogo BootLoader da janela, e "
      "mostra seu resumo. A imagem é de S-records (.srec, .s19, .s28, .s37, .mot ou outro nome), "
      "Intel HEX (.hex) ou binária (.bin, com --endereco); as duas últimas viram registros S3 de "
-     "16 bytes e um S7. Recusa uma imagem com uma linha inválida, dizendo qual e por quê, ou sem "
-     "o registro final.",
+     "16 bytes e um S7, como uma imagem de S-records que termina em S9 ou S8. Recusa uma imagem "
+     "com uma linha inválida, dizendo qual e por quê, dados sobrepostos, sem dados ou sem o "
+     "registro final.",
      nullptr},
     {Pedido::PACOTE_INFO, "pacote", "info", 1, 1, 0, "pacote info PACOTE",
      "Mostra o resumo de um pacote: modelo, versões, linhas, tipos de S-record, faixa de "
-     "endereços e se termina com S7.",
+     "endereços e se termina com S7. Sai com 4, dizendo a linha e por quê, quando o pacote não "
+     "pode ser gravado.",
      nullptr},
     {Pedido::PACOTE_ASSINAR, "pacote", "assinar", 1, 1, OPCAO_CHAVE | OPCAO_COMENTARIO,
      "pacote assinar PACOTE --chave CHAVE_SECRETA [--comentario TEXTO]",
@@ -383,8 +387,9 @@ const char* const CODIGOS_SAIDA =
     "  2    linha de comando errada (nada foi enviado)\n"
     "  3    a porta não pôde ser aberta (não existe, sem permissão, em uso; na rede:\n"
     "       nome não encontrado, servidor que recusa) ou se perdeu durante o comando\n"
+    "       (também no meio de uma gravação)\n"
     "  4    arquivo ilegível, impossível de escrever ou inválido (nada foi enviado)\n"
-    "  130  interrompido por Ctrl-C\n";
+    "  130  interrompido por Ctrl-C, SIGTERM ou SIGHUP\n";
 
 std::string TextoOpcao(const Opcao& o) {
   std::string nome =

@@ -3,9 +3,13 @@
 namespace {
 
 const std::string PREFIXO = "zqx: ";
+// A warning beside the action ("zqx: aviso: ..."), not why it failed.
+const std::string AVISO = "zqx: aviso: ";
 
-// `linha` without the prefix when it has it; empty otherwise.
+// `linha` without the prefix when it has it; empty otherwise (and for a
+// warning).
 std::string Frase(const std::string& linha) {
+  if (linha.compare(0, AVISO.size(), AVISO) == 0) return std::string();
   return linha.compare(0, PREFIXO.size(), PREFIXO) == 0 ? linha.substr(PREFIXO.size())
                                                         : std::string();
 }

@@ -3,7 +3,8 @@
 // each line that starts with "zqx: ". They become the action's message in the
 // history and in the JSON result, in the words the technician read, whichever
 // part of the program wrote them. Progress and hints (the bar, "Desligue o
-// Nobreak", how to resume) are not such lines.
+// Nobreak", how to resume) are not such lines, nor are warnings beside the
+// action ("zqx: aviso: ...").
 #ifndef ZQX_CLI_MENSAGENSERRO_H
 #define ZQX_CLI_MENSAGENSERRO_H
 

@@ -19,6 +19,7 @@
 #include "LinhaComandoZqx.h"
 #include "Versao.h"
 #include "Log.h"
+#include "RegistroStatus.h"
 
 namespace {
 
@@ -105,5 +106,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   // The command goes on without its file; the technician is told which and why.
   if (!log.Falha().empty()) erro << "zqx: " << log.Falha().utf8_string() << "\n";
   ExecucaoRegistrada execucao(pedido, saida, erro);
+  // Said once here; the reading of each record only logs it the first time.
+  const wxString tabela = RegistroStatus::AvisoTabela();
+  if (!tabela.empty()) erro << "zqx: aviso: " << tabela.utf8_string() << "\n";
   return execucao.Conclui(ComandoDoDispositivo(pedido, execucao, terminal));
 }

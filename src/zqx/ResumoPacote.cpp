@@ -9,9 +9,6 @@
 
 namespace {
 
-// Address bytes of each record type, S0 to S9 (S4, reserved, is never valid).
-const int BYTES_ENDERECO[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
-
 bool EhDados(char tipo) { return tipo >= '1' && tipo <= '3'; }
 
 std::string Linha(const char* rotulo, const std::string& valor) {
@@ -32,7 +29,8 @@ ResumoPacote::ResumoPacote(Bootloader& pacote)
       firmware(pacote.getFirmware()),
       declaradas(pacote.getLinhas()),
       fim(pacote.ProcuraFim()),
-      linhas(pacote.QuantasLinhas()) {
+      linhas(pacote.QuantasLinhas()),
+      prova(ProvaPacote::Prova(pacote)) {
   pacote.Reset();
   for (int i = 1; i <= linhas; ++i) Adiciona(pacote.getLine(), i);
   pacote.Reset();
@@ -60,14 +58,11 @@ void ResumoPacote::Adiciona(const wxString& texto, int numero) {
 
 bool ResumoPacote::LeRegistro(const wxString& linha, char* tipo, uint32_t* inicio,
                               uint32_t* fim) const {
-  if (SRecord::VerificaLinha(linha) != SRecord::SREC_OK) return false;
-  // A valid record is hex digits after "Sn": count, address, data, checksum.
-  const std::string texto(linha.utf8_str());
-  *tipo = texto[1];
-  const int bytesEndereco = BYTES_ENDERECO[*tipo - '0'];
-  const unsigned long contagem = std::stoul(texto.substr(2, 2), nullptr, 16);
-  const unsigned long dados = contagem - bytesEndereco - 1;
-  *inicio = static_cast<uint32_t>(std::stoul(texto.substr(4, 2 * bytesEndereco), nullptr, 16));
+  SRecord::Campos campos;
+  if (SRecord::Le(linha, &campos) != SRecord::SREC_OK) return false;
+  *tipo = campos.tipo;
+  *inicio = campos.endereco;
+  const size_t dados = campos.dados.size();
   *fim = *inicio + static_cast<uint32_t>(dados > 0 ? dados - 1 : 0);
   return true;
 }

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "Bootloader.h"
+#include "ProvaPacote.h"
 
 class ResumoPacote {
  public:
@@ -46,6 +47,10 @@ class ResumoPacote {
   uint32_t Menor() const { return menor; }
   uint32_t Maior() const { return maior; }
 
+  // ProvaPacote::Prova's verdict on the package: whether the update would
+  // send it, and else its first fault.
+  const ProvaPacote::Resultado& Prova() const { return prova; }
+
   // One "LABEL: value" line per item, in UTF-8, each ending in '\n'.
   std::string Texto() const;
 
@@ -59,6 +64,7 @@ class ResumoPacote {
   const int modelo, hardware, firmware, declaradas;
   const Bootloader::Fim fim;
   const int linhas;
+  const ProvaPacote::Resultado prova;
   int registros[10] = {};
   int invalidas = 0;
   int primeiraInvalida = 0;

@@ -36,7 +36,7 @@ int Sessao::Ajusta(const PedidoAjuste& ajuste, std::ostream& erro,
 int Sessao::Conclusao(const std::optional<Efeito>& resultado, const std::string& oQue,
                       std::ostream& erro) const {
   if (!resultado) {
-    erro << "zqx: interrompido (Ctrl-C)\n";
+    erro << "zqx: interrompido (" << Interrupcao::Motivo() << ")\n";
     return SAIDA_INTERROMPIDO;
   }
   if (resultado->passou) return SAIDA_OK;
@@ -53,12 +53,18 @@ int Sessao::Conclusao(const std::optional<Efeito>& resultado, const std::string&
 }
 
 std::optional<Sessao::Efeito> Sessao::Espera(bool interrompivel) {
-  while (enlace.Ocupado()) {
+  for (int passos = 1; enlace.Ocupado(); ++passos) {
     Efeito efeito = Passo();
     // A group that failed may have lost its port: then it is said so, as the
-    // window says it.
-    if (efeito.terminou && !efeito.passou) enlace.Vigia();
+    // window says it (an update's group says so itself).
+    if (efeito.terminou && !efeito.passou && !enlace.PortaPerdida()) enlace.Vigia();
     if (efeito.terminou) return efeito;
+    // As the window's 1 s tick: a port lost during a long wait (the
+    // bootloader's header may take a minute) is noticed within a second.
+    if (passos % PASSOS_VIGIA == 0) {
+      Efeito vigia = enlace.Vigia();
+      if (vigia.terminou) return vigia;
+    }
     if (!Interrupcao::Pedida()) continue;
     if (interrompivel) {
       enlace.Cancela();

@@ -22,6 +22,9 @@ class Sessao {
 
   // The window's fast timer period: one executor step each.
   static constexpr int PERIODO_MS = 5;
+  // Steps between two looks at the port (ControladorEnlace::Vigia): a
+  // second, as the window's tick.
+  static constexpr int PASSOS_VIGIA = 1000 / PERIODO_MS;
 
   // A session for `porta` (a device path, or "COM3" on Windows); the port is
   // not opened yet. Logs through LogMaster, as the window does.
@@ -43,7 +46,9 @@ class Sessao {
   ControladorEnlace& Enlace() { return enlace; }
 
   // Steps the controller until a group finishes, and returns what that step
-  // brought (Efeito::terminou set). With `interrompivel`, Ctrl-C ends the
+  // brought (Efeito::terminou set); the port is looked at every second
+  // (ControladorEnlace::Vigia), so a port lost under a wait ends it (an
+  // update then ends as failed, with the port's sentence). With `interrompivel`, Ctrl-C ends the
   // wait at once: the group under way is dropped (and an update abandoned)
   // and the result is empty. Otherwise Ctrl-C asks an update to stop after the
   // group under way (ControladorEnlace::InterrompeAtualizacao), which always

@@ -177,6 +177,9 @@ TEST_F(Assinatura, PacoteAssinadoGravadoComAChaveNoHistorico) {
   }
   unsetenv("ZQX_CHAVES");
   std::remove(kAssinatura.c_str());
+  // A fresh device: one flashed already runs the package's firmware, and an
+  // update is done only when the device comes back with the package's.
+  Inicia(Dispositivo());
   const Execucao semAssinatura = Zqx({"flash", Porta(), kPacote});
   ASSERT_EQ(semAssinatura.codigo, 0) << semAssinatura.erro;
   EXPECT_NE(semAssinatura.erro.find("O arquivo firmware.zqx não está assinado (nenhuma chave "

@@ -445,8 +445,8 @@ TEST_F(Zqx_, ScriptIlegivelOuIncompletoNaoEnviaNada) {
                          "enviado\n"},
       {"byte.xml", "zqx: o script byte.xml, linha 3: o número 295 de Pacote não cabe em um byte "
                    "(0 a 255); nada foi enviado\n"},
-      {"quebrado.xml", "zqx: o script quebrado.xml não pôde ser lido ou não tem grupos; nada foi "
-                       "enviado\n"},
+      {"quebrado.xml", "zqx: o script quebrado.xml, não é XML bem formado: linha 1, coluna 15: no "
+                       "element found; nada foi enviado\n"},
       {"nao-existe.xml", "zqx: o script nao-existe.xml não pôde ser lido ou não tem grupos; nada "
                          "foi enviado\n"},
   };

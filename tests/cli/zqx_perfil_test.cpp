@@ -141,7 +141,8 @@ TEST_F(ZqxPerfil, PerfilRuimNaoEnviaNada) {
     const char* erro;
   } casos[] = {
       {"quebrado.zqxperfil",
-       "zqx: o perfil quebrado.zqxperfil não pôde ser lido ou não é XML; nada foi enviado\n"},
+       "zqx: o perfil quebrado.zqxperfil não pôde ser lido ou não é XML (não é XML bem formado: "
+       "linha 1, coluna 23: unclosed token); nada foi enviado\n"},
       {"faixa.zqxperfil",
        "zqx: o perfil faixa.zqxperfil, linha 3: valor inválido para sobretensao-220: \"256\" "
        "(volts, um número inteiro de 0 a 255); nada foi enviado\n"},

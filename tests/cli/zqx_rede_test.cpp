@@ -125,8 +125,8 @@ TEST_F(Rede, AtualizacaoInteiraComAsDuasMudancasDeVelocidade) {
 }
 
 // The server stopped in the middle of the lines: the port is lost as a
-// local adapter unplugged is (the line's group fails, exit 1 with the way to
-// resume, the loss in the log); with the server back, the command given
+// local adapter unplugged is (exit 3, "A porta ... foi desconectada", the way
+// to resume, the loss in the log); with the server back, the command given
 // finishes the job from the bootloader's header.
 TEST_F(Rede, ServidorParadoNoMeioDaAtualizacaoERetomada) {
   Pacote();
@@ -135,7 +135,10 @@ TEST_F(Rede, ServidorParadoNoMeioDaAtualizacaoERetomada) {
   ASSERT_TRUE(flash.EsperaNoErro("Gravando: 32/67", 60000));
   servidor.Para();
   const Execucao r = flash.Termina(60000);
-  EXPECT_EQ(r.codigo, 1) << r.erro;
+  EXPECT_EQ(r.codigo, 3) << r.erro;
+  EXPECT_NE(r.erro.find("zqx: A porta " + servidor.Nome() + " foi desconectada."),
+            std::string::npos)
+      << r.erro;
   const std::string log = LeArquivo("ZQXLog.txt");
   EXPECT_NE(log.find("[PortaRede]Conexão perdida com 127.0.0.1"), std::string::npos);
   EXPECT_NE(log.find("A porta " + servidor.Nome() + " foi desconectada."), std::string::npos);

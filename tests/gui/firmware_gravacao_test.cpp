@@ -434,15 +434,13 @@ TEST_F(Gravacao, AjusteEOutraAtualizacaoDuranteAGravacaoSaoRecusados) {
 }
 
 // Empty lines before the end record are not sent: zero characters would wait
-// for an XOFF that never comes and fail the update. The package's "Linhas"
-// (here far too small) neither ends the transfer nor sets the gauge: its
-// range is the lines the package holds, and it moves as for any package.
+// for an XOFF that never comes and fail the update. The gauge's range is the
+// lines the package holds, and it moves as for any package.
 TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
   std::vector<std::string> comVazias = srec_;
   comVazias.insert(comVazias.end() - 1, {"", ""});
   comVazias.insert(comVazias.begin() + 3, "");
   Pacote("vazias.zqx", comVazias);
-  ASSERT_TRUE(zqxtest::DeclaraLinhas("vazias.zqx", "3"));
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
@@ -584,8 +582,8 @@ TEST_F(Gravacao, GravarRecusadoSemConexaoOuComAjustePendente) {
 }
 
 // The device's model and hardware are read from the bootloader's header: a
-// header announcing other values than the status record makes the next
-// check compare the package with the header's values.
+// header announcing other values than the package's gets not one line, and
+// makes the next check compare the package with the header's values.
 TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   Dispositivo d(Config(false));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
@@ -593,16 +591,11 @@ TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   ASSERT_TRUE(j.Conecta());
   ASSERT_TRUE(d.Comando("header-id 7 3"));
   ASSERT_TRUE(d.Comando("bootloader"));
-  // The bootloader refuses the first record (a spoiled checksum) in silence:
-  // the update fails there, and no status record comes after the header.
-  std::vector<std::string> recusada = srec_;
-  recusada[0].back() = recusada[0].back() == '0' ? '1' : '0';
-  PacoteEscrito("recusada.zqx", recusada);
-  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14, "recusada.zqx");
+  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON14, "firmware.zqx");
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
   EXPECT_EQ(caixas[0].texto,
-            Oferecida("Falha na atualização do firmware: o Bootloader não confirmou (XOFF) a "
-                      "linha 1 do pacote."));
+            "Pacote recusado: é para o modelo 5, hardware 2, e o Nobreak é modelo 7, hardware 3.");
+  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 0);
 
   // The package is for the status record's model 5, hardware 2.
   wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("firmware.zqx")),
@@ -610,7 +603,7 @@ TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   ASSERT_EQ(caixas.size(), 2u);
   EXPECT_EQ(caixas[1].texto,
             "Pacote recusado: é para o modelo 5, hardware 2, e o Nobreak é modelo 7, hardware 3.");
-  EXPECT_EQ(Conta(j.Log(), "Versao Incorreta Modelo=7Hardware=3"), 1);
+  EXPECT_EQ(Conta(j.Log(), "Versao Incorreta Modelo=7Hardware=3"), 2);
 }
 
 // An enable request that never gets a valid answer: after its resends the
@@ -788,25 +781,28 @@ TEST_F(Gravacao, XoffEXonJuntosGravamAImagem) {
   }
 }
 
-// The line hung up in the middle of the transfer: the line waiting for its
-// XOFF fails, the window goes back to idle without a dialog.
+// The line hung up in the middle of the transfer: the update fails as a port
+// lost, named as such (not as the XOFF the line then misses), and the window
+// goes back to idle.
 TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   Dispositivo d(Config(true));
   ASSERT_TRUE(d.Iniciado()) << d.Erro();
   Janela j(zqxtest::Portas(d.Porta()));
   ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
   ASSERT_EQ(gauge_.front(), 32);
+  // The simulator opens its next port under a new name.
+  const std::string porta = d.Porta();
   ASSERT_TRUE(d.Comando("hangup 3000"));
 
   std::vector<Mensagem> caixas;
   wxTEST_DIALOG(PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha),
                 ExpectMensagem(&caixas));
   ASSERT_EQ(caixas.size(), 1u) << j.Log();
-  // The line whose XOFF or XON the hang-up took, named by its number.
-  EXPECT_EQ(caixas[0].texto.rfind("Falha na atualização do firmware: o Bootloader não ", 0), 0u)
+  // The port's sentence, and the line the update stopped at.
+  EXPECT_EQ(caixas[0].texto.rfind("A porta " + porta + " foi desconectada.", 0), 0u)
       << caixas[0].texto;
-  EXPECT_NE(caixas[0].texto.find(" do pacote."), std::string::npos) << caixas[0].texto;
-  EXPECT_EQ(Conta(j.Log(), kFalhaBootloader), 1);
+  EXPECT_NE(caixas[0].texto.find(" do pacote ("), std::string::npos) << caixas[0].texto;
+  EXPECT_EQ(caixas[0].texto.find("XOFF"), std::string::npos) << caixas[0].texto;
   EXPECT_EQ(j.Status(), "Pronto");
   EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
   EXPECT_NE(d.Sim().Flash(), binario_);
@@ -824,9 +820,8 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
       },
       ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&outra));
   ASSERT_EQ(outra.size(), 1u);
-  // The hang-up took the port away: the change of rate cannot reopen it.
-  EXPECT_EQ(outra[0].texto,
-            Oferecida("Falha na atualização do firmware: a porta não pôde ser reaberta a 19200 baud."));
+  // The hang-up took the port away: nothing is tried on it.
+  EXPECT_EQ(outra[0].texto, "Conecte o Nobreak antes de gravar o firmware.");
 }
 
 // During an update the warning line is the update's: what the link said

@@ -70,9 +70,9 @@ class ProcessoZqx {
   ProcessoZqx(const ProcessoZqx&) = delete;
   ProcessoZqx& operator=(const ProcessoZqx&) = delete;
 
-  // Sends Ctrl-C's signal.
-  void Interrompe() {
-    if (pid_ > 0) kill(pid_, SIGINT);
+  // Sends Ctrl-C's signal, or `sinal` (SIGTERM, SIGHUP).
+  void Interrompe(int sinal = SIGINT) {
+    if (pid_ > 0) kill(pid_, sinal);
   }
 
   // Reads what the program writes until its standard error holds `texto`;

@@ -83,9 +83,10 @@ void PacoteEscrito(const std::vector<std::string>& linhas, const std::string& co
   arquivo << "</BootloaderZQX>";
 }
 
-// Every line the file holds is looked at once, whatever "Linhas" claims: a
-// count far too large must not freeze the window, one too small must not hide
-// the end record.
+// Every line the file holds is looked at once (a count far too large must not
+// freeze the window) and proved (ProvaPacote): a package whose "Linhas" is
+// not its count of lines, or whose lines the device cannot take whole, is
+// refused before anything is sent.
 TEST(Carrega, SoAceitaPacoteQueTerminaNaLinhaFinal) {
   const std::string tudo = "2147483647";
   struct Caso {
@@ -95,14 +96,18 @@ TEST(Carrega, SoAceitaPacoteQueTerminaNaLinhaFinal) {
     int esperado;
   } casos[] = {
       {"end record last", {S0, S1a, S7, ""}, "4", A::PACOTE_OK},
-      {"a header and empty lines after the end record", {S0, S1a, S7, "", S0, ""}, "6", A::PACOTE_OK},
-      {"Linhas understates: the end record lies past it", {S0, S1a, S1b, S7}, "2", A::PACOTE_OK},
-      {"Linhas 0", {S0, S7}, "0", A::PACOTE_OK},
-      {"no end record: the transfer would never end", {S0, S1a, "S9030000FC"}, "3", A::PACOTE_SEM_FIM},
-      {"no end record, Linhas far beyond the file", {S0, S1a}, tudo, A::PACOTE_SEM_FIM},
-      {"s7 in lower case is not the end record", {S0, "s70500000000FA"}, "2", A::PACOTE_SEM_FIM},
-      {"a data record after the end record", {S0, S7, S1a}, "3", A::PACOTE_DADOS_APOS_FIM},
-      {"two images joined", {S0, S1a, S7, S0, S1b, S7}, tudo, A::PACOTE_DADOS_APOS_FIM},
+      {"a header and empty lines after the end record", {S0, S1a, S7, "", S0, ""}, "6",
+       A::PACOTE_DADOS_APOS_FIM},
+      {"Linhas understates: a line was deleted or the count edited", {S0, S1a, S1b, S7}, "2",
+       A::PACOTE_INVALIDO},
+      {"Linhas 0", {S0, S1a, S7}, "0", A::PACOTE_INVALIDO},
+      {"an S9 end: the device would restart there", {S0, S1a, "S9030000FC"}, "3", A::PACOTE_INVALIDO},
+      {"no end record", {S0, S1a}, "2", A::PACOTE_SEM_FIM},
+      {"no end record, Linhas far beyond the file", {S0, S1a}, tudo, A::PACOTE_INVALIDO},
+      {"s7 in lower case is not the end record", {S0, "s70500000000FA"}, "2", A::PACOTE_INVALIDO},
+      {"a data record after the end record", {S0, S1a, S7, S1b}, "4", A::PACOTE_DADOS_APOS_FIM},
+      {"two images joined", {S0, S1a, S7, S0, S1b, S7}, "6", A::PACOTE_DADOS_APOS_FIM},
+      {"no data: the flash would only be erased", {S0, S7}, "2", A::PACOTE_INVALIDO},
   };
   for (const Caso& c : casos) {
     PacoteEscrito(c.linhas, c.contagem);
@@ -130,7 +135,7 @@ TEST(Carrega, RecusaArquivoQueNaoEPacote) {
 }
 
 TEST(Carrega, MensagensNomeiamOArquivoEALinha) {
-  PacoteEscrito({S0, S1a, S7, "", S0, S1b, S7}, "7");
+  PacoteEscrito({S0, S1a, S7, "", "", S1b, S7}, "7");
   Bootloader pacote;
   ASSERT_EQ(A::Carrega(pacote, "escrito.zqx"), A::PACOTE_DADOS_APOS_FIM);
   EXPECT_EQ(A::MensagemRecusa(A::PACOTE_DADOS_APOS_FIM, "x.zqx", pacote).utf8_string(),

@@ -87,8 +87,12 @@ TEST(PerfilAjustes, ArquivoRecusadoInteiro) {
     std::string recusa;    // after "o perfil ARQUIVO"
   } casos[] = {
       {"broken XML", raiz + "<ajuste nome=\"modo-oem\" valor=\"ativar\">\n",
-       " não pôde ser lido ou não é XML"},
-      {"not XML", "modo-oem=ativar\n", " não pôde ser lido ou não é XML"},
+       " não pôde ser lido ou não é XML (não é XML bem formado: linha 3, coluna 1: no element "
+       "found)"},
+      {"not XML", "modo-oem=ativar\n",
+       " não pôde ser lido ou não é XML (não é XML bem formado: linha 1, coluna 9: not "
+       "well-formed (invalid token))"},
+      {"no setting at all", raiz + "</zqxperfil>\n", " não tem nenhum ajuste"},
       {"wrong root", "<Teste versao=\"1\"/>\n",
        " não é um perfil de ajustes (a raiz é <Teste>, não <zqxperfil>)"},
       {"no version", "<zqxperfil/>\n", " tem a versão \"\", que este programa não lê (lê a 1)"},

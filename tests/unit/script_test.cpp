@@ -291,10 +291,12 @@ TEST(Script, NumbersReadLikeStrtol) {
       {"99999999999", 2147483647},    {"-99999999999", -2147483647 - 1},
   };
   for (const auto& c : casos) {
-    const auto s = Script(std::string("<Grupo><Comando Tamanho=\"0\" Timeout=\"") + c.texto +
-                          "\"/></Grupo>");
+    // RespostaEsperada: a number read with no bound of its own (Timeout and
+    // Retries have theirs).
+    const auto s = Script(std::string("<Grupo><Comando Tamanho=\"0\" RespostaEsperada=\"") +
+                          c.texto + "\"/></Grupo>");
     ASSERT_EQ(s->Tamanho(), 1u) << c.texto;
-    EXPECT_EQ(s->Comando(0, 0)->PegaTimeout(), c.valor) << "\"" << c.texto << "\"";
+    EXPECT_EQ(s->Comando(0, 0)->PegaRespostaEsperada(), c.valor) << "\"" << c.texto << "\"";
   }
 }
 

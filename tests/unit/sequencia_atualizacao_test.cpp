@@ -34,10 +34,12 @@ const Bytes kHabilita = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x55, 0x04, 0xB5, 0xFE};
 const Bytes kConsulta = {0xFF, 0x09, 0x53, 0x83, 0x00, 0x00, 0x00, 0xDF, 0xFE};
 const Bytes kPausa = {0x5E};
 constexpr unsigned char kXoff = 0x13, kXon = 0x11;
-// The device: its status record says model 5, hardware 2; its bootloader's
-// header says model 7, hardware 3, so a test can tell which one was read.
+// The device: its status record and its bootloader's header say model 5,
+// hardware 2, the package's; after the update it reports the package's
+// firmware.
 constexpr int kModelo = 5, kHardware = 2;
-constexpr int kModeloCabecalho = 7, kHardwareCabecalho = 3;
+constexpr int kModeloCabecalho = kModelo, kHardwareCabecalho = kHardware;
+constexpr int kFirmwarePacote = 15;
 constexpr int kRegistros = 40;
 // A step cap far beyond the longest wait (the header's 12000 quiet steps).
 constexpr int kMaximoPassos = 20000;
@@ -54,6 +56,8 @@ struct Defeitos {
   int rajadas = 0;          // every line's XOFF and XON come in one write
   int desliga = 0;          // the line hangs up when this line arrives
   int mudoConsulta = 0;     // no answer to the query after the last line
+  int outroHardware = 0;    // the header announces this hardware version instead
+  int firmwareDepois = 0;   // after the last line it reports this firmware instead
 };
 
 Defeitos Com(int Defeitos::*defeito, int valor = 1) {
@@ -94,7 +98,7 @@ class Bancada {
     for (const std::string& l : Imagem()) imagem << l << "\n";
     imagem.close();
     Bootloader criado;
-    EXPECT_TRUE(criado.Criar("imagem.srec", kModelo, kHardware, 15));
+    EXPECT_TRUE(criado.Criar("imagem.srec", kModelo, kHardware, kFirmwarePacote));
     EXPECT_TRUE(criado.Save("pacote.zqx"));
     EXPECT_TRUE(pacote.Load("pacote.zqx"));
     master = std::make_unique<UpsMaster>(peer.Porta(), 2400);
@@ -152,7 +156,8 @@ class Bancada {
                  defeitos.semFlag ? 0 : zqxsim::EstadoDispositivo::kFlagBootloader);
         break;
       case S::ETAPA_CONSULTA:
-        Responde(grupo, kConsulta, defeitos.mudoConsulta, 0);
+        Responde(grupo, kConsulta, defeitos.mudoConsulta, 0,
+                 defeitos.firmwareDepois != 0 ? defeitos.firmwareDepois : kFirmwarePacote);
         break;
       case S::ETAPA_CABECALHO:
         TocaCabecalho(grupo);
@@ -163,15 +168,17 @@ class Bancada {
     }
   }
 
-  // A ZQX request answered (unless `mudo`) by the status record with `flags`,
-  // then the pause byte.
-  void Responde(const GrupoComandoUPS& grupo, const Bytes& pedido, bool mudo, uint8_t flags) {
+  // A ZQX request answered (unless `mudo`) by the status record with `flags`
+  // (and `firmware`, when not 0), then the pause byte.
+  void Responde(const GrupoComandoUPS& grupo, const Bytes& pedido, bool mudo, uint8_t flags,
+                int firmware = 0) {
     Tique();
     EXPECT_EQ(peer.Recebe(pedido.size(), 1000), pedido);
     if (!mudo) {
       zqxsim::EstadoDispositivo dispositivo;
       dispositivo.modelo = kModelo;
       dispositivo.hardware = kHardware;
+      if (firmware != 0) dispositivo.firmware = static_cast<uint8_t>(firmware);
       const std::vector<uint8_t> registro = dispositivo.RegistroStatus(flags);
       ASSERT_TRUE(peer.Envia(Bytes(registro.begin(), registro.end())));
     }
@@ -186,7 +193,9 @@ class Bancada {
     EXPECT_EQ(peer.Velocidade(), static_cast<speed_t>(B19200));
     if (!defeitos.cabecalhoLogo) Tique();  // "Cabecalho" starts
     std::vector<uint8_t> bytes =
-        zqxsim::CarregadorBoot::Cabecalho(kModeloCabecalho, kHardwareCabecalho, 14);
+        zqxsim::CarregadorBoot::Cabecalho(
+            kModeloCabecalho, defeitos.outroHardware != 0 ? defeitos.outroHardware : kHardwareCabecalho,
+            14);
     if (defeitos.cabecalhoCurto) bytes.pop_back();
     ASSERT_TRUE(peer.Envia(Bytes(bytes.begin(), bytes.end())));
     AteTerminar(grupo);
@@ -327,8 +336,9 @@ TEST(Sequencia, LinhasDoArquivoNaoGuiamATransferencia) {
   }
 }
 
-// "ATUALIZAR FIRMWARE": no check (the package's model is not the device's),
-// no enable request, no aviso: straight to 19200 baud.
+// "ATUALIZAR FIRMWARE": no check against a status record (the one given
+// here is another model's), no enable request, no aviso: straight to 19200
+// baud, where the bootloader's header must announce the package's device.
 TEST(Sequencia, PeloCabecalhoSemVerificacaoNemHabilitacao) {
   Bancada b;
   const S::Passo fim = b.Executa(S::ENTRADA_CABECALHO, 99, 99);
@@ -341,6 +351,21 @@ TEST(Sequencia, PeloCabecalhoSemVerificacaoNemHabilitacao) {
   EXPECT_EQ(b.NoLog("Arquivo Correto"), 0);
   EXPECT_EQ(b.NoLog("Versao Incorreta"), 0);
   EXPECT_EQ(b.NoLog("Mudando Velocidade"), 1);
+}
+
+// From the header, another model's bootloader gets not one line: the same
+// refusal as from the status record, before the first line.
+TEST(Sequencia, PeloCabecalhoRecusaOutroAparelhoAntesDaPrimeiraLinha) {
+  Bancada b(Com(&Defeitos::outroHardware, 3));
+  const S::Passo fim = b.Executa(S::ENTRADA_CABECALHO);
+  EXPECT_EQ(fim.acao, S::ACAO_FALHOU);
+  EXPECT_EQ(fim.etapa, S::ETAPA_CABECALHO);
+  EXPECT_EQ(fim.mensagem.utf8_string(),
+            "Pacote recusado: é para o modelo 5, hardware 2, e o Nobreak é modelo 5, hardware 3.");
+  EXPECT_TRUE(b.recebidas.empty());
+  EXPECT_EQ(b.cabecalho, (std::vector<int>{kModelo, 3}));
+  EXPECT_EQ(b.NoLog("Versao Incorreta Modelo=5Hardware=3"), 1);
+  EXPECT_EQ(b.peer.Recebe(1, 200), Bytes()) << "nothing after the header";
 }
 
 // Every way an update fails: the step it stops at, the message naming the
@@ -389,6 +414,20 @@ TEST(Sequencia, CadaFalhaDizAEtapa) {
       {"no answer after the last line", Com(&Defeitos::mudoConsulta), kModelo, kHardware,
        S::ETAPA_CONSULTA,
        "Falha na atualização do firmware: o Nobreak não respondeu à consulta depois da gravação.",
+       nullptr, ultima},
+      {"the status record agrees, the bootloader's header does not", Com(&Defeitos::outroHardware, 3),
+       kModelo, kHardware, S::ETAPA_CABECALHO,
+       "Pacote recusado: é para o modelo 5, hardware 2, e o Nobreak é modelo 5, hardware 3.",
+       "Versao Incorreta Modelo=5Hardware=3", 0},
+      {"back with the old firmware", Com(&Defeitos::firmwareDepois, 14), kModelo, kHardware,
+       S::ETAPA_CONSULTA,
+       "Falha na atualização do firmware: o Nobreak voltou com o firmware 14, e o pacote é do "
+       "firmware 15 (42 de 42 linhas gravadas).",
+       nullptr, ultima},
+      {"back with another firmware", Com(&Defeitos::firmwareDepois, 99), kModelo, kHardware,
+       S::ETAPA_CONSULTA,
+       "Falha na atualização do firmware: o Nobreak voltou com o firmware 99, e o pacote é do "
+       "firmware 15 (42 de 42 linhas gravadas).",
        nullptr, ultima},
   };
   for (const Caso& c : casos) {

@@ -1,15 +1,12 @@
-// The S-record check the package builder runs before writing a package: each
-// fault of a single line, and a whole image as Bootloader::Criar packages it
-// (line numbers, the empty line a final line end leaves, the S7 record); and
-// the S-records it writes for an image of another format.
+// One S-record line read and checked: each fault of a single line, and the
+// fields of a good one; and the S-records written for an image of another
+// format. The proof of a whole package is ProvaPacote's (prova_pacote_test).
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "Bootloader.h"
 #include "MapaMemoria.h"
 #include "SRecord.h"
 #include "srecord_texto.h"
@@ -64,78 +61,37 @@ TEST(SRecordLinha, CadaFaltaTemSeuResultado) {
   for (const auto& c : casos) {
     EXPECT_EQ(S::VerificaLinha(wxString::FromUTF8(c.linha)), c.resultado) << '"' << c.linha << '"';
   }
-}
-
-// Builds a package from `linhas`, each ended by "\n" unless `semFimFinal`
-// leaves the last one without it.
-void Empacota(Bootloader& pacote, const std::vector<std::string>& linhas, bool semFimFinal = false) {
-  {
-    std::ofstream f("imagem.srec", std::ios::binary);
-    for (size_t i = 0; i < linhas.size(); ++i) {
-      f << linhas[i];
-      if (!semFimFinal || i + 1 < linhas.size()) f << "\n";
-    }
-  }
-  ASSERT_TRUE(pacote.Criar("imagem.srec", 5, 2, 14));
-}
-
-TEST(SRecordImagem, ContaOsRegistrosEAchaAPrimeiraLinhaRuim) {
-  const std::string s0 = SRecord('0', 2, 0, {'H'});
-  const std::string s1 = SRecord('1', 2, 0x100, {1, 2, 3});
-  const std::string s7 = SRecord('7', 4, 0, {});
-  const struct {
-    const char* caso;
-    std::vector<std::string> linhas;
-    bool semFimFinal;
-    int linha, resultado, registros;
-    std::string texto;
-  } casos[] = {
-      {"good, final line end", {s0, s1, s7}, false, 0, S::SREC_OK, 3, ""},
-      {"good, no final line end", {s0, s1, s7}, true, 0, S::SREC_OK, 3, ""},
-      {"bad checksum on line 2", {s0, "S1050000AABB96", s1, s7}, false, 2, S::SREC_CHECKSUM, 1,
-       "S1050000AABB96"},
-      {"blank line inside", {s0, s1, "", s7}, false, 3, S::SREC_VAZIA, 2, ""},
-      {"text, not records", {"<?xml version=\"1.0\"?>", "<modelos/>"}, false, 1, S::SREC_SEM_S, 0,
-       "<?xml version=\"1.0\"?>"},
-      {"ends with S9, never S7", {s0, s1, SRecord('9', 2, 0, {})}, false, 0, S::SREC_SEM_FIM, 3, ""},
-      {"empty image", {}, true, 0, S::SREC_SEM_FIM, 0, ""},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso);
-    Bootloader pacote;
-    Empacota(pacote, c.linhas, c.semFimFinal);
-    pacote.getLine();  // the cursor away from the start
-    const S::Verificacao v = S::VerificaPacote(pacote);
-    EXPECT_EQ(v.linha, c.linha);
-    EXPECT_EQ(v.resultado, c.resultado);
-    EXPECT_EQ(v.registros, c.registros);
-    EXPECT_EQ(v.texto.utf8_string(), c.texto);
-    EXPECT_EQ(pacote.getLine().utf8_string(), c.linhas.empty() ? "" : c.linhas[0])
-        << "the cursor is back at the first line";
-  }
-}
-
-TEST(SRecordImagem, MensagemNomeiaALinhaEMostraOTexto) {
-  S::Verificacao v;
-  v.linha = 12;
-  v.resultado = S::SREC_CHECKSUM;
-  v.texto = "S1050000AABB96";
-  EXPECT_EQ(S::Mensagem(v).utf8_string(),
-            "Linha 12 da imagem não é um S-record: a soma de verificação não confere.\n"
-            "S1050000AABB96");
-
-  // A long line is cut to what identifies it.
-  v.texto = wxString('S', 300);
-  v.resultado = S::SREC_TIPO;
-  const wxString longa = S::Mensagem(v);
-  EXPECT_TRUE(longa.EndsWith("\n" + wxString('S', 60) + wxString::FromUTF8("…"))) << longa;
-
-  S::Verificacao semFim;
-  semFim.resultado = S::SREC_SEM_FIM;
-  EXPECT_EQ(S::Mensagem(semFim).utf8_string(), "A imagem não tem o registro final S7.");
-  for (int r = S::SREC_VAZIA; r >= S::SREC_SEM_FIM; --r) {
+  for (int r = S::SREC_VAZIA; r >= S::SREC_CHECKSUM; --r) {
     EXPECT_FALSE(S::Motivo(r).empty()) << "fault " << r << " has no words";
   }
+}
+
+// A good record read into its type, address (big-endian, the type's width)
+// and the bytes between the address and the checksum.
+TEST(SRecordLinha, LeTipoEnderecoEDados) {
+  const struct {
+    std::string linha;
+    char tipo;
+    uint32_t endereco;
+    std::vector<uint8_t> dados;
+  } casos[] = {
+      {SRecord('0', 2, 0, {'H', 'D', 'R'}), '0', 0, {'H', 'D', 'R'}},
+      {SRecord('1', 2, 0x7AF0, {0x0A, 0xFF}), '1', 0x7AF0, {0x0A, 0xFF}},
+      {SRecord('2', 3, 0x123456, {1}), '2', 0x123456, {1}},
+      {SRecord('3', 4, 0xFFFFFFF0, {1, 2, 3}), '3', 0xFFFFFFF0, {1, 2, 3}},
+      {SRecord('5', 2, 0x0102, {}), '5', 0x0102, {}},
+      {SRecord('9', 2, 0x8000, {}), '9', 0x8000, {}},
+  };
+  for (const auto& c : casos) {
+    S::Campos campos;
+    ASSERT_EQ(S::Le(wxString::FromUTF8(c.linha), &campos), S::SREC_OK) << c.linha;
+    EXPECT_EQ(campos.tipo, c.tipo) << c.linha;
+    EXPECT_EQ(campos.endereco, c.endereco) << c.linha;
+    EXPECT_EQ(campos.dados, c.dados) << c.linha;
+  }
+  S::Campos intocado;
+  EXPECT_EQ(S::Le("S1050000AABB96", &intocado), S::SREC_CHECKSUM);
+  EXPECT_EQ(intocado.tipo, 0) << "a bad record fills nothing";
 }
 
 // Each run of bytes becomes S3 records of 16 data bytes from its first

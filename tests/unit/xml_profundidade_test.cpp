@@ -102,9 +102,10 @@ TEST(ProfundidadeXML, CadaLeitorRecusaOQueEMaisFundoQueOLimite) {
       Escreve(arquivo, l.documento(c.total - l.proprios, c.fechado));
       zqxtest::LogCapture log;
       EXPECT_EQ(l.le(wxString::FromUTF8(arquivo)), c.lido);
-      // A script is refused silently (its reader reports nothing); the others
-      // say why, as for any file they cannot parse.
-      const bool avisa = !c.lido && std::string(l.nome) != "script";
+      // A script is refused silently (its reader reports nothing), and so is
+      // the model table, read at every status record (RegistroStatus says it
+      // once); the package says why, as for any file it cannot parse.
+      const bool avisa = !c.lido && std::string(l.nome) == "package";
       ASSERT_EQ(log.Messages().size(), avisa ? 1u : 0u);
       if (avisa) {
         EXPECT_TRUE(log.Messages().front().Contains(wxString::Format("%d", limite)))
