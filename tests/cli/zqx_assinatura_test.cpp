@@ -62,12 +62,16 @@ class Assinatura : public zqxtest::DispositivoSimulado {
     setenv("ZQX_CHAVES", kChaves.c_str(), 1);
   }
 
-  // The key's number as minisign prints it, from its public key's comment.
+  // The key's number from its public key's comment, in zqx's 16 digits:
+  // minisign writes it without leading zeros (one key in 16 has fewer digits).
   static std::string Id(const std::string& nome) {
     const std::string texto = LeArquivo(nome + ".pub");
     const std::string marca = "minisign public key ";
     const std::string::size_type p = texto.find(marca);
-    return p == std::string::npos ? std::string() : texto.substr(p + marca.size(), 16);
+    if (p == std::string::npos) return std::string();
+    const std::string::size_type inicio = p + marca.size();
+    const std::string digitos = texto.substr(inicio, texto.find('\n', inicio) - inicio);
+    return std::string(digitos.size() < 16 ? 16 - digitos.size() : 0, '0') + digitos;
   }
 
   static zqxsim::Configuracao Dispositivo() {
