@@ -9,6 +9,7 @@
 #include "ComandoPacote.h"
 #include "ComandoPerfil.h"
 #include "ComandoPortas.h"
+#include "ComandoProducao.h"
 #include "ComandoScript.h"
 #include "ComandoStatus.h"
 #include "ExecucaoRegistrada.h"
@@ -79,6 +80,7 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
     case Pedido::PORTAS: return ComandoPortas::Executa(pedido.json, saida);
     case Pedido::PACOTE_INFO: return ComandoPacote::Info(pedido, saida, erro);
     case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
+    case Pedido::PRODUCAO_NUMEROS: return ComandoProducao::Numeros(pedido, saida, erro);
     case Pedido::PACOTE_CRIAR: {
       ExecucaoRegistrada execucao(pedido, saida, erro);
       return execucao.Conclui(
@@ -89,6 +91,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   Interrupcao::Instala();
   // The log first: the history writes its problems there, up to its end.
   LogDaExecucao log(pedido, argc, argv);
+  // A production run writes one history row per unit, not one for the run.
+  if (pedido.comando == Pedido::PRODUCAO) return ComandoProducao::Executa(pedido, saida, erro);
   ExecucaoRegistrada execucao(pedido, saida, erro);
   return execucao.Conclui(ComandoDoDispositivo(pedido, execucao, terminal));
 }
