@@ -77,11 +77,10 @@ void PostoProducao::Emite(Fase fase, Resultado resultado, const std::string& men
   evento.progresso = progresso;
   evento.mensagem = mensagem;
   if (resultado != RESULTADO_ANDAMENTO) atual.fases.push_back({fase, resultado, mensagem});
-  if (saida != nullptr) saida->push_back(evento);
+  pendentes.push_back(evento);
 }
 
 void PostoProducao::Passo(std::vector<Evento>* eventos) {
-  saida = eventos;
   ControladorEnlace::Efeito efeito = enlace.Passo();
   if (!efeito.confirma.empty()) enlace.Confirma();
   switch (estado) {
@@ -132,7 +131,8 @@ void PostoProducao::Passo(std::vector<Evento>* eventos) {
       break;
     case TERMINADO: break;
   }
-  saida = nullptr;
+  eventos->insert(eventos->end(), pendentes.begin(), pendentes.end());
+  pendentes.clear();
 }
 
 void PostoProducao::Sonda(ControladorEnlace::Efeito& efeito) {
@@ -412,7 +412,7 @@ void PostoProducao::Veredito() {
   if (!atual.retomada.empty()) evento.mensagem += "; " + atual.retomada;
   evento.numeroSerie = atual.numeroSerie;
   atual.fases.push_back({FASE_VEREDITO, evento.resultado, evento.mensagem});
-  if (saida != nullptr) saida->push_back(evento);
+  pendentes.push_back(evento);
   (aprovada ? aprovadas : reprovadas)++;
   prontas.push_back(std::move(atual));
   atual = Unidade();

@@ -130,7 +130,7 @@ class PostoProducao {
   bool QuerNumero() const { return estado == ESPERA_NUMERO && !parar; }
   // The number for the unit (the serial number's full text), or an empty
   // `numero` with `motivo` saying why there is none: the unit fails at
-  // numeroSerie with it.
+  // numeroSerie with it. Its events come with the next Passo.
   void Numero(const std::string& numero, const std::string& motivo);
 
   // Units whose verdict came in since the last call, handed over.
@@ -141,7 +141,7 @@ class PostoProducao {
   void Para();
   // True once the posto has nothing more to do: its one unit is judged
   // (without `continuo`), or it was stopped and the steps under way ended.
-  bool Terminado() const { return estado == TERMINADO; }
+  bool Terminado() const { return estado == TERMINADO && pendentes.empty(); }
 
   const std::string& Porta() const { return porta; }
   // Units judged at this port so far, and those that passed.
@@ -205,7 +205,9 @@ class PostoProducao {
   // The serial number under way and its setting.
   std::string numero;
   PedidoAjuste pedidoNumero;
-  std::vector<Evento>* saida = nullptr;
+  // Events not yet handed to Passo's caller (Numero's come with the next
+  // step).
+  std::vector<Evento> pendentes;
   std::vector<Unidade> prontas;
 };
 
