@@ -24,6 +24,21 @@ const char* const kTabela =
     " motivo TEXT,"
     " momento TEXT NOT NULL)";
 
+// The station's reserve, in its own file.
+const char* const kTabelaLocal =
+    "CREATE TABLE IF NOT EXISTS numeros_estacao ("
+    " numero TEXT PRIMARY KEY,"
+    " estacao TEXT NOT NULL,"
+    " prefixo TEXT NOT NULL,"
+    " digitos INTEGER NOT NULL,"
+    " estado TEXT NOT NULL,"
+    " porta TEXT NOT NULL,"
+    " motivo TEXT,"
+    " momento TEXT NOT NULL)";
+// The reserve's states besides DADO and ANULADO, kept until the server has them.
+const char* const kLivre = "livre";
+const char* const kEmUso = "em uso";
+
 // How many times Reserva takes the next counter again after another station
 // took it first.
 constexpr int kTentativas = 50;
@@ -63,19 +78,125 @@ std::unique_ptr<ConexaoBanco> AbreBanco(const Historico::Destino& destino, std::
 }  // namespace
 
 NumerosSerie::NumerosSerie(const Historico::Destino& d, const std::string& r,
-                           const std::string& p, int n, const std::string& e)
-    : destino(d), receita(r), prefixo(p), digitos(n), estacao(e) {}
+                           const std::string& p, int n, int reservados, const std::string& e)
+    : destino(d), receita(r), prefixo(p), digitos(n), reserva(reservados), estacao(e) {}
 
 NumerosSerie::~NumerosSerie() = default;
 
 bool NumerosSerie::Conecta(std::string* motivo) {
   if (conexao && conexao->Viva()) return true;
   conexao = AbreBanco(destino, motivo);
-  return conexao != nullptr;
+  if (conexao == nullptr) return false;
+  if (ComReserva()) Sincroniza();
+  return true;
+}
+
+ConexaoBanco* NumerosSerie::Local(std::string* motivo) {
+  if (local) return local.get();
+  std::string erro;
+  std::unique_ptr<ConexaoSQLite> arquivo =
+      ConexaoSQLite::Abre(destino.arquivo, ConexaoSQLite::ESCRITA, &erro);
+  if (!arquivo || !arquivo->Executa(kTabelaLocal)) {
+    *motivo = "a reserva de números da estação não pôde ser aberta: " +
+              (arquivo ? arquivo->Erro() : erro);
+    return nullptr;
+  }
+  local = std::move(arquivo);
+  return local.get();
+}
+
+void NumerosSerie::Sincroniza() {
+  std::string motivo;
+  ConexaoBanco* arquivo = Local(&motivo);
+  if (arquivo == nullptr) return;
+  std::vector<ConexaoBanco::Linha> linhas;
+  if (!arquivo->Executa("SELECT numero, estado, motivo FROM numeros_estacao "
+                        "WHERE prefixo = $1 AND digitos = $2 AND estacao = $3 ORDER BY numero",
+                        {prefixo, std::to_string(digitos), estacao}, &linhas)) {
+    return;
+  }
+  bool faltou = false;
+  for (const ConexaoBanco::Linha& l : linhas) {
+    const std::string estado = l[1].value_or("");
+    if (estado == kLivre || emUso.count(*l[0]) > 0) continue;
+    faltou = true;
+    // Left in use by a run that ended mid-unit: perhaps half written.
+    const bool interrompido = estado == kEmUso;
+    const std::string razao =
+        interrompido ? "a estação parou no meio da unidade" : l[2].value_or("");
+    if (MarcaNoBanco(*l[0], interrompido ? ANULADO : estado.c_str(), razao, &motivo)) {
+      arquivo->Executa("DELETE FROM numeros_estacao WHERE numero = $1", {*l[0]}, nullptr);
+    }
+  }
+  for (const ConexaoBanco::Linha& l : linhas) {
+    if (!faltou || l[1].value_or("") != kLivre) continue;
+    if (MarcaNoBanco(*l[0], ANULADO, "reserva devolvida sem uso depois da falta do servidor",
+                     &motivo)) {
+      arquivo->Executa("DELETE FROM numeros_estacao WHERE numero = $1", {*l[0]}, nullptr);
+    }
+  }
+  std::vector<ConexaoBanco::Linha> livres;
+  if (!arquivo->Executa("SELECT count(*) FROM numeros_estacao WHERE estado = $1 AND "
+                        "prefixo = $2 AND digitos = $3 AND estacao = $4",
+                        {std::string(kLivre), prefixo, std::to_string(digitos), estacao}, &livres) ||
+      livres.empty()) {
+    return;
+  }
+  for (long long n = std::stoll(livres[0][0].value_or("0")); n < reserva; ++n) {
+    const std::string numero = ReservaNoBanco("reserva", &motivo);
+    if (numero.empty() ||
+        !arquivo->Executa("INSERT INTO numeros_estacao (numero, estacao, prefixo, digitos, estado, "
+                          "porta, momento) VALUES ($1, $2, $3, $4, $5, '', $6)",
+                          {numero, estacao, prefixo, std::to_string(digitos),
+                           std::string(kLivre), Agora()},
+                          nullptr)) {
+      return;
+    }
+  }
 }
 
 std::string NumerosSerie::Reserva(const std::string& porta, std::string* motivo) {
-  if (!Conecta(motivo)) return std::string();
+  std::string semBanco;
+  if (Conecta(&semBanco)) {
+    const std::string numero = ReservaNoBanco(porta, motivo);
+    if (!numero.empty() || !ComReserva()) return numero;
+    semBanco = *motivo;
+  } else if (!ComReserva()) {
+    *motivo = semBanco;
+    return std::string();
+  }
+  ConexaoBanco* arquivo = Local(motivo);
+  if (arquivo == nullptr) return std::string();
+  // Marked in use in the file before the unit gets it: a station killed
+  // from here on voids it once the server is back.
+  TransacaoBanco transacao(*arquivo);
+  std::vector<ConexaoBanco::Linha> linhas;
+  if (!transacao.Comecou() ||
+      !arquivo->Executa("SELECT numero FROM numeros_estacao WHERE estado = $1 AND prefixo = $2 "
+                        "AND digitos = $3 AND estacao = $4 ORDER BY numero LIMIT 1",
+                        {std::string(kLivre), prefixo, std::to_string(digitos), estacao},
+                        &linhas)) {
+    *motivo = semBanco + "; a reserva de números da estação não pôde ser lida: " + arquivo->Erro();
+    return std::string();
+  }
+  if (linhas.empty()) {
+    *motivo = semBanco + "; a estação não tem mais números reservados";
+    return std::string();
+  }
+  const std::string numero = *linhas[0][0];
+  if (!arquivo->Executa("UPDATE numeros_estacao SET estado = $1, porta = $2, momento = $3 "
+                        "WHERE numero = $4",
+                        {std::string(kEmUso), porta, Agora(), numero}, nullptr) ||
+      !transacao.Confirma()) {
+    *motivo = semBanco + "; a reserva de números da estação não pôde ser gravada: " +
+              arquivo->Erro();
+    return std::string();
+  }
+  emUso.insert(numero);
+  return numero;
+}
+
+std::string NumerosSerie::ReservaNoBanco(const std::string& porta, std::string* motivo) {
   long long maior = 0;
   for (int i = 0; i < digitos && i < 18; ++i) maior = maior * 10 + 9;
   for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
@@ -123,7 +244,38 @@ std::string NumerosSerie::Reserva(const std::string& porta, std::string* motivo)
 
 bool NumerosSerie::Marca(const std::string& numero, const char* estado, const std::string& razao,
                          std::string* motivo) {
-  if (!Conecta(motivo)) return false;
+  emUso.erase(numero);
+  ConexaoBanco* arquivo = ComReserva() ? Local(motivo) : nullptr;
+  const ConexaoBanco::Valor texto =
+      razao.empty() ? ConexaoBanco::Valor() : ConexaoBanco::Valor(razao);
+  // A number of the station's reserve is written there first, and to the
+  // server when it answers again.
+  std::vector<ConexaoBanco::Linha> daReserva;
+  if (arquivo != nullptr &&
+      arquivo->Executa("UPDATE numeros_estacao SET estado = $1, motivo = $2, momento = $3 "
+                       "WHERE numero = $4 AND estado = $5 RETURNING numero",
+                       {std::string(estado), texto, Agora(), numero, std::string(kEmUso)},
+                       &daReserva) &&
+      !daReserva.empty()) {
+    std::string semBanco;
+    if (Conecta(&semBanco) && MarcaNoBanco(numero, estado, razao, &semBanco)) {
+      arquivo->Executa("DELETE FROM numeros_estacao WHERE numero = $1", {numero}, nullptr);
+    }
+    return true;
+  }
+  if (Conecta(motivo) && MarcaNoBanco(numero, estado, razao, motivo)) return true;
+  // The server went away during the unit: kept until it answers.
+  return arquivo != nullptr &&
+         arquivo->Executa("INSERT INTO numeros_estacao (numero, estacao, prefixo, digitos, estado, "
+                          "porta, motivo, momento) VALUES ($1, $2, $3, $4, $5, '', $6, $7) "
+                          "ON CONFLICT DO NOTHING",
+                          {numero, estacao, prefixo, std::to_string(digitos),
+                           std::string(estado), texto, Agora()},
+                          nullptr);
+}
+
+bool NumerosSerie::MarcaNoBanco(const std::string& numero, const char* estado,
+                                const std::string& razao, std::string* motivo) {
   // Only a number this station reserved, and only once.
   if (!conexao->Executa("UPDATE numeros_serie SET estado = $1, motivo = $2, momento = $3 "
                         "WHERE numero = $4 AND estacao = $5 AND estado = $6",

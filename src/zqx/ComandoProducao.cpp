@@ -107,7 +107,8 @@ class Execucao {
               p.continuo) {
     if (r.Serie()) {
       numeros = std::make_unique<NumerosSerie>(destino, r.Nome(), r.Serie()->prefixo,
-                                               r.Serie()->digitos, Historico::Estacao());
+                                               r.Serie()->digitos, r.Serie()->reserva,
+                                               Historico::Estacao());
     }
   }
 
