@@ -116,12 +116,14 @@ int main(int argc, char** argv) {
   const Medida um = Roda(receita, 1);
   const Medida oito = Roda(receita, 8);
   std::printf("package %zu KiB\n", kib);
-  std::printf("1 unit : %.2f s, %d passed\n", um.segundos, um.aprovadas);
+  std::printf("1 unit : %.2f s, %d passed, %ld steps\n", um.segundos, um.aprovadas, um.passos);
   std::printf("8 units: %.2f s, %d passed\n", oito.segundos, oito.aprovadas);
   std::printf("ratio 8/1: %.3f (goal <= 1.1)\n", oito.segundos / um.segundos);
   const double porPosto = oito.cpuPasso / oito.passos / 8;
   std::printf("loop: %ld steps of 8 postos, %.1f us CPU per posto and step\n", oito.passos,
               porPosto * 1e6);
+  // What callgrind's count inside Passo divides by.
+  std::printf("posto-steps in both runs: %ld\n", um.passos + 8 * oito.passos);
   std::printf("ports one core serves at 5 ms: %.0f (goal >= 32)\n",
               LinhaProducao::PERIODO_MS / 1000.0 / porPosto);
   return um.aprovadas == 1 && oito.aprovadas == 8 ? 0 : 1;

@@ -6,13 +6,13 @@
 #include <functional>
 
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
 #include "Medicoes.h"
+#include "RaizVersionada.h"
 #include "Sha256.h"
 
 namespace {
@@ -256,32 +256,19 @@ bool R::Le(const wxString& caminho, ReceitaProducao* receita, wxString* recusa) 
   arquivo.MakeAbsolute();
   leitor.pasta = arquivo.GetPath();
   std::string bytes;
+  const RaizVersionada::Nomes nomes = {
+      RAIZ, VERSAO, Onde(caminho, nullptr), wxString::FromUTF8(" não pôde ser lida ou não é XML"),
+      wxString::FromUTF8(" não é uma receita de produção")};
   std::unique_ptr<wxXmlNode> raiz;
-  if (LeArquivo(caminho, &bytes)) {
-    // The XML library's own (English) words would reach the operator.
-    wxLogNull semMensagens;
-    raiz.reset(CarregaRaizXML(caminho));
-  }
-  if (raiz == nullptr) {
-    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não pôde ser lida ou não é XML");
+  if (!LeArquivo(caminho, &bytes)) {
+    *recusa = nomes.onde + nomes.ilegivel;
     return false;
   }
+  raiz = RaizVersionada::Le(caminho, nomes, recusa);
+  if (raiz == nullptr) return false;
   leitor.proprio.nome = Utf8(caminho);
   leitor.proprio.caminho = caminho;
   leitor.proprio.sha256 = Sha256::De(bytes);
-  if (raiz->GetName() != RAIZ) {
-    *recusa = Onde(caminho, nullptr) +
-              wxString::FromUTF8(" não é uma receita de produção (a raiz é <") + raiz->GetName() +
-              wxString::FromUTF8(">, não <zqxreceita>)");
-    return false;
-  }
-  const wxString versao = raiz->GetAttribute("versao");
-  if (versao != wxString::Format("%d", VERSAO)) {
-    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" tem a versão \"") + versao +
-              wxString::Format(wxString::FromUTF8("\", que este programa não lê (lê a %d)"),
-                               VERSAO);
-    return false;
-  }
   const wxString nome = raiz->GetAttribute("nome");
   if (nome.empty()) {
     *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não tem nome (<zqxreceita nome=...>)");
