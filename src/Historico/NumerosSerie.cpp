@@ -129,7 +129,20 @@ void NumerosSerie::Sincroniza() {
     }
   }
   for (const ConexaoBanco::Linha& l : linhas) {
-    if (!faltou || l[1].value_or("") != kLivre) continue;
+    if (l[1].value_or("") != kLivre) continue;
+    // A reserve is only what this server holds reserved to this station: a
+    // file that followed the station from another plant's database, or a
+    // database put back from a copy, must not lend it numbers.
+    std::vector<ConexaoBanco::Linha> noServidor;
+    if (!conexao->Executa("SELECT estado FROM numeros_serie WHERE numero = $1 AND estacao = $2",
+                          {*l[0], estacao}, &noServidor)) {
+      return;
+    }
+    if (noServidor.empty() || noServidor[0][0].value_or("") != RESERVADO) {
+      arquivo->Executa("DELETE FROM numeros_estacao WHERE numero = $1", {*l[0]}, nullptr);
+      continue;
+    }
+    if (!faltou) continue;
     if (MarcaNoBanco(*l[0], ANULADO, "reserva devolvida sem uso depois da falta do servidor",
                      &motivo)) {
       arquivo->Executa("DELETE FROM numeros_estacao WHERE numero = $1", {*l[0]}, nullptr);

@@ -7,18 +7,18 @@ LinhaProducao::LinhaProducao(const ReceitaProducao& receita,
   for (const std::string& porta : portas) {
     postos.push_back(std::make_unique<PostoProducao>(porta, receita, continuo));
   }
+  abertos.assign(postos.size(), false);
 }
 
 std::vector<std::string> LinhaProducao::Abre() {
   PortasDisponiveis maquina;
   maquina.Lista();
   std::vector<std::string> falhas;
-  abertos.clear();
-  for (const std::unique_ptr<PostoProducao>& posto : postos) {
+  for (size_t i = 0; i < postos.size(); ++i) {
     std::string erro;
-    const wxString nome = wxString::FromUTF8(posto->Porta().c_str());
-    abertos.push_back(posto->Abre(maquina.Registro(nome), &erro));
-    if (!abertos.back()) falhas.push_back(erro);
+    const wxString nome = wxString::FromUTF8(postos[i]->Porta().c_str());
+    abertos[i] = postos[i]->Abre(maquina.Registro(nome), &erro);
+    if (!abertos[i]) falhas.push_back(erro);
   }
   return falhas;
 }

@@ -47,7 +47,8 @@ class LinhaProducao {
 
  private:
   std::vector<std::unique_ptr<PostoProducao>> postos;
-  // Whether each posto's port opened.
+  // Whether each posto's port opened; none before Abre, so a Passo before it
+  // steps nothing.
   std::vector<bool> abertos;
 };
 

@@ -223,13 +223,14 @@ const char* const FORMATO_RECEITA =
     "  <zqxreceita versao=\"1\" nome=\"Linha 3 - modelo 5\">\n"
     "   <pacote arquivo=\"firmware-15.zqx\"/>\n"
     "   <perfil arquivo=\"linha3.zqxperfil\"/>\n"
-    "   <numeroSerie prefixo=\"L3A\" digitos=\"11\"/>\n"
+    "   <numeroSerie prefixo=\"L3A\" digitos=\"11\" reserva=\"50\"/>\n"
     "   <aceite medida=\"rede1-tensao\" min=\"200\" max=\"240\"/>\n"
     "  </zqxreceita>\n"
-    "pacote (sempre=\"sim\": grava mesmo com o firmware igual), perfil, numeroSerie\n"
-    "(prefixo e dígitos somam 14 ou 16 caracteres) e aceite (medidas de \"zqx status\n"
-    "--medicoes --json\": rede1-tensao, saida-corrente, ...) são opcionais; os arquivos\n"
-    "são relativos à pasta da receita.\n";
+    "Todos são opcionais. pacote (sempre=\"sim\": grava mesmo com o firmware\n"
+    "igual); perfil; numeroSerie (prefixo e dígitos somam 14 ou 16 caracteres;\n"
+    "reserva: números guardados para quando o servidor da fábrica falta); aceite\n"
+    "(as medidas de \"zqx status --medicoes --json\": rede1-tensao,\n"
+    "saida-corrente, ...). Os arquivos são relativos à pasta da receita.\n";
 
 // The commands that are a word and a sub-command ("pacote criar"): the
 // word's help when it comes alone.

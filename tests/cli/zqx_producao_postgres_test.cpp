@@ -42,6 +42,11 @@ class ProducaoPostgres : public ::testing::Test {
     }
     std::string erro;
     ASSERT_TRUE(servidor.Cria(&erro)) << erro;
+    // Each run's stations start without a reserve: theirs was another server's.
+    for (const char* pasta : {"estacao-0", "estacao-1", "estacao-2", "estacao-3", "estacao-a",
+                              "estacao-b"}) {
+      std::filesystem::remove_all(pasta);
+    }
     std::ofstream("Upsconstraints.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<modelos><modelo id=\"5\" nome=\"NB Bancada 5\"/></modelos>\n";
