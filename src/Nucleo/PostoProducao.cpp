@@ -56,6 +56,7 @@ bool PostoProducao::Abre(const PortaSerial& listada, std::string* erro) {
       return false;
     }
   }
+  listadaPorta = listada;
   const ControladorEnlace::Efeito efeito =
       enlace.Conecta(wxString::FromUTF8(porta.c_str()), listada);
   if (enlace.Conectado()) return true;
@@ -401,6 +402,10 @@ void PostoProducao::Veredito() {
   for (const Unidade::Passo& p : atual.fases) {
     if (p.resultado == RESULTADO_FALHA) mensagem = std::string(NomeFase(p.fase)) + ": " + p.mensagem;
   }
+  falhouAtualizacao = false;
+  for (const Unidade::Passo& p : atual.fases) {
+    if (p.fase == FASE_ATUALIZACAO && p.resultado == RESULTADO_FALHA) falhouAtualizacao = true;
+  }
   atual.interrompida = !aprovada && mensagem.empty();
   if (atual.interrompida) mensagem = "interrompida (Ctrl-C)";
   Evento evento;
@@ -422,6 +427,11 @@ void PostoProducao::Veredito() {
 void PostoProducao::Proxima() {
   passosSemConsulta = 0;
   estado = continuo && !parar ? AGUARDA_REMOCAO : TERMINADO;
+  if (estado == TERMINADO || !falhouAtualizacao || enlace.PortaPerdida()) return;
+  // An update that failed from the header on leaves the port at the
+  // bootloader's rate: the next unit answers at the application's.
+  enlace.Conecta(wxString::FromUTF8(porta.c_str()), listadaPorta);
+  if (!enlace.Conectado()) estado = TERMINADO;
 }
 
 std::vector<PostoProducao::Unidade> PostoProducao::TomaUnidades() {

@@ -191,6 +191,10 @@ class PostoProducao {
   const ReceitaProducao& receita;
   const bool continuo;
   ControladorEnlace enlace;
+  // What the machine's list said of the port, for reopening it.
+  PortaSerial listadaPorta;
+  // The unit just judged failed its update: the port may be at 19200 baud.
+  bool falhouAtualizacao = false;
   Estado estado = AGUARDA_UNIDADE;
   bool parar = false;
   // Steps since the last query while waiting for a unit or its removal.

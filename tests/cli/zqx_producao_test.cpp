@@ -325,4 +325,38 @@ TEST_F(Producao, ContinuoTomaAProximaUnidadeDepoisDaRemocao) {
   EXPECT_EQ(resumo[0]["aprovadas"], 2);
 }
 
+TEST_F(Producao, ContinuoDepoisDeUmaAtualizacaoQueFalhouVoltaA2400) {
+  zqxsim::Simulador& sim = Unidade(14);
+  ProcessoZqx zqx(Argumentos({"producao", "linha3.zqxreceita", "--continuo", "--json"}));
+  // The bootloader stops answering after a few lines: the update fails with
+  // the port at 19200 baud and the unit in its bootloader.
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (Conta(sim, zqxsim::TipoQuadro::SREC) < 5 && std::chrono::steady_clock::now() < fim) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(sim.Comando("drop on"), 0);
+  // The failure, then the unit silent long enough to count as removed (the
+  // query's four tries), and a new one (the same, power-cycled) put on.
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  ASSERT_EQ(sim.Comando("drop off"), 0);
+  ASSERT_EQ(sim.Comando("restart"), 0);
+  while (Serie(sim) != "L3A00000000001" && std::chrono::steady_clock::now() < fim) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(Serie(sim), "L3A00000000001") << "the next unit, asked at 2400 baud again";
+  EXPECT_EQ(LeArquivo("flash0.bin"), binario);
+  zqx.Interrompe();
+  const Execucao r = zqx.Termina(60000);
+  EXPECT_EQ(r.codigo, 1) << r.erro;
+  EXPECT_NE(r.erro.find("espera no bootloader"), std::string::npos) << r.erro;
+  std::istringstream linhas(r.saida);
+  std::string linha;
+  std::vector<std::string> vereditos;
+  while (std::getline(linhas, linha)) {
+    const Json e = Json::parse(linha);
+    if (e.contains("fase") && e["fase"] == "veredito") vereditos.push_back(e["resultado"]);
+  }
+  EXPECT_EQ(vereditos, (std::vector<std::string>{"falha", "ok"})) << r.saida;
+}
+
 }  // namespace
