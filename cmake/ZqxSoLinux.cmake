@@ -4,7 +4,7 @@
 # (which lives on a pseudo-terminal) or Google Benchmark (not built for
 # Windows). The Windows build leaves such tests and benchmarks out, so a new
 # one that needs Linux is left out by itself.
-set(ZQX_CABECALHOS_LINUX "unistd|termios|poll|fcntl|signal|spawn|pty|sys/[a-z]+|benchmark/benchmark")
+set(ZQX_CABECALHOS_LINUX "unistd|termios|poll|fcntl|signal|spawn|pty|dlfcn|libintl|sys/[a-z]+|benchmark/benchmark")
 # Where the project's own headers are looked for, in this order.
 set(ZQX_PASTAS_CABECALHOS
   ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/tests/gui

@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows on Debian, with MinGW-w64's POSIX-threads
 # compilers (std::thread needs them). scripts/windows passes:
 #   ZQX_WINDOWS_DEPS  the prefix scripts/windows-deps built (wxWidgets, expat,
-#                     GoogleTest for Windows).
+#                     GoogleTest, SQLite, libpq and libsodium for Windows).
 # Programs are linked statically: each .exe runs without any DLL beside it.
 # Test programs run under Wine (CMAKE_CROSSCOMPILING_EMULATOR), so ctest in
 # the build folder runs them as it runs native ones.

@@ -35,6 +35,9 @@ const unsigned char GRAVA = 0x47;      // "G": stores the adjustment
 // Serial-number frame ("N").
 const unsigned char TIPO_NUMERO_SERIE = 0x4E;
 const int DIGITOS_SERIE = 16;
+// The characters the record carries one byte each: printable ASCII.
+const wxUniChar::value_type PRIMEIRO_CARACTERE_SERIE = 0x20;  // the blank
+const wxUniChar::value_type ULTIMO_CARACTERE_SERIE = 0x7E;    // "~"
 // Of a 20-character entry such as "NS12.34.567890123456", the positions that
 // carry the sixteen digits; the two letters and the two separators stay home.
 const int POSICOES_SERIE_20[DIGITOS_SERIE] = {2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
@@ -160,25 +163,37 @@ int CatalogoZQX::PacoteGravaEntrada2(unsigned char* pkt, const wxString& texto) 
   return PacoteCalibracao(pkt, ENTRADA_2, GRAVA, texto);
 }
 
+size_t CatalogoZQX::ForaDoNumeroSerie(const wxString& entrada) {
+  for (size_t i = 0; i < entrada.size(); ++i) {
+    const wxUniChar::value_type c = entrada[i].GetValue();
+    if (c < PRIMEIRO_CARACTERE_SERIE || c > ULTIMO_CARACTERE_SERIE) return i;
+  }
+  return wxString::npos;
+}
+
+bool CatalogoZQX::TamanhoDeNumeroSerie(size_t caracteres) {
+  return caracteres == 14 || caracteres == DIGITOS_SERIE || caracteres == 20;
+}
+
 int CatalogoZQX::PacoteNumeroSerie(unsigned char* pkt, const wxString& entrada) {
-  const wxScopedCharBuffer bytes = entrada.ToUTF8();
+  const size_t n = entrada.size();
+  if (!TamanhoDeNumeroSerie(n) || ForaDoNumeroSerie(entrada) != wxString::npos) return 0;
+  // Printable ASCII only, so one character is one byte.
+  const wxScopedCharBuffer bytes = entrada.ToAscii();
   const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.length();
-  if (n != 14 && n != 20) return 0;
 
   pkt[0] = INICIO;
   pkt[1] = TAM_NUMERO_SERIE;
   pkt[2] = TIPO_NUMERO_SERIE;
   pkt[3] = 0x03;
   unsigned char* digitos = pkt + 4;
-  if (n == 14) {
-    std::memcpy(digitos, s, 14);
-    // A 14-character number ends in a zero; the last digit slot has nothing
-    // to carry and gets a zero too.
-    digitos[14] = 0x00;
-    digitos[15] = 0x00;
-  } else {
+  if (n == 20) {
     for (int i = 0; i < DIGITOS_SERIE; ++i) digitos[i] = s[POSICOES_SERIE_20[i]];
+  } else {
+    // A 14-character number ends in a zero; the last two slots have nothing
+    // to carry and get zeros too.
+    std::memset(digitos, 0x00, DIGITOS_SERIE);
+    std::memcpy(digitos, s, n);
   }
   pkt[20] = ChecksumZQX(pkt, TAM_NUMERO_SERIE);
   pkt[21] = FIM;

@@ -77,14 +77,27 @@ class CatalogoZQX {
   static int PacoteGravaEntrada1(unsigned char* pkt, const wxString& texto);
   static int PacoteCalibraEntrada2(unsigned char* pkt, const wxString& texto);
   static int PacoteGravaEntrada2(unsigned char* pkt, const wxString& texto);
-  // Serial-number frame from the entry's UTF-8 bytes. Its length counts bytes,
-  // so a non-ASCII character counts (and is sent) as its two or more bytes.
-  // 14 bytes: all of them at offsets 4 to 17, zeros at 18 and 19.
-  // 20 bytes: positions 2, 3, 5, 6 and 8 to 19 at offsets 4 to 19 (the
+  // Serial-number frame from the entry. The record carries one byte per
+  // character, so only printable ASCII (a blank to "~") is taken: an accented
+  // letter would reach the device as two bytes and come back as two other
+  // characters.
+  // 14 characters: all of them at offsets 4 to 17, zeros at 18 and 19.
+  // 16 characters (the whole serial number as the device shows it, such as
+  // "ZQX0000000000002"): all of them at offsets 4 to 19.
+  // 20 characters: positions 2, 3, 5, 6 and 8 to 19 at offsets 4 to 19 (the
   // letters and separators of "NS12.34.567890123456" are dropped).
-  // Returns 22, or 0 with `pkt` untouched for any other length: the device
+  // Returns 22, or 0 with `pkt` untouched for an entry of any other length or
+  // with a character outside printable ASCII (ForaDoNumeroSerie): the device
   // would get a made-up number.
   static int PacoteNumeroSerie(unsigned char* pkt, const wxString& entrada);
+  // Where the first character of `entrada` that the serial-number record
+  // cannot carry as one byte sits, counted in characters from 0 (anything but
+  // printable ASCII: accented letters, control characters); wxString::npos
+  // when every character can.
+  static size_t ForaDoNumeroSerie(const wxString& entrada);
+  // Whether an entry of `caracteres` characters makes a serial number: 14, 16
+  // or 20.
+  static bool TamanhoDeNumeroSerie(size_t caracteres);
   // The single byte 0x5E, sent after a setting and followed by a quiet wait.
   // No framing. Returns 1.
   static int PacotePausa(unsigned char* pkt);

@@ -1,6 +1,9 @@
 #include "Log.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -26,13 +29,40 @@ std::ostringstream StreamNumerico() {
 }  // namespace
 
 Log::Log(const char* filename, DestinoLog* logmemo)
-    // Binary: on Windows too a line ends in "\n" alone, not in text mode's "\r\n".
-    : arq(filename, std::ios::out | std::ios::app | std::ios::binary),
-      inicio(Agora()),
+    : inicio(Agora()),
       memo(logmemo),
       cadenciaCaixa(std::chrono::milliseconds(INTERVALO_CAIXA_MS)),
       sujo(false),
-      agendado(false) {}
+      agendado(false) {
+  errno = 0;
+  // Binary: on Windows too a line ends in "\n" alone, not in text mode's "\r\n".
+  arq.open(filename, std::ios::out | std::ios::app | std::ios::binary);
+  if (arq.is_open()) return;
+  falhaArquivo = FraseFalha(filename, errno);
+  // The box is then the log's only record: it says so first.
+  *this << '\r' << "[Log::Log]" << falhaArquivo;
+}
+
+wxString Log::FraseFalha(const char* filename, int erro) {
+  std::error_code semCaminho;
+  const std::filesystem::path caminho = std::filesystem::absolute(filename, semCaminho);
+  const wxString nome = wxString::FromUTF8(semCaminho ? filename : caminho.u8string().c_str());
+  wxString motivo;
+  switch (erro) {
+    case EACCES:
+    case EPERM: motivo = wxString::FromUTF8("sem permissão de escrita na pasta"); break;
+    case EROFS: motivo = wxString::FromUTF8("o disco é só de leitura"); break;
+    case ENOENT: motivo = wxString::FromUTF8("a pasta não existe"); break;
+    case ENOTDIR: motivo = wxString::FromUTF8("o caminho passa por um arquivo que não é pasta"); break;
+    case EISDIR: motivo = wxString::FromUTF8("é uma pasta"); break;
+    case ENOSPC: motivo = wxString::FromUTF8("o disco está cheio"); break;
+    case 0: motivo = wxString::FromUTF8("o sistema não disse por quê"); break;
+    // The system's own words, in its language, for the rarer reasons.
+    default: motivo = wxString(std::strerror(erro), wxConvLibc); break;
+  }
+  return wxString::FromUTF8("O registro ") + nome + wxString::FromUTF8(" não pôde ser criado (") +
+         motivo + wxString::FromUTF8("): nada desta sessão fica em arquivo.");
+}
 
 Log::~Log() { Descarrega(); }
 

@@ -41,7 +41,10 @@ class Log {
   // Opens `filename` for appending (created if missing). `logmemo` is the box
   // that also receives every piece; it is not owned and must outlive the Log.
   // With a null `logmemo` the Log writes the file only. A file that cannot be
-  // opened is ignored silently: the box still receives everything.
+  // opened (a folder the user may not write, a read-only disk, a path through
+  // a file) leaves the work going on: the box still receives everything, its
+  // first line is FalhaArquivo(), and the program shows that sentence where
+  // the technician reads it (the window's warning line, zqx's standard error).
   Log(const char* filename, DestinoLog* logmemo);
   // Hands what is pending to both outputs (Descarrega) and closes the file.
   ~Log();
@@ -69,6 +72,12 @@ class Log {
   // and second, as " 7/3/24 9:5:3". Date and hour come from the same
   // conversion, so they always name the same moment.
   static wxString CarimboCalendario(time_t t);
+
+  // Why the file could not be opened, naming it by its whole path and the
+  // system's reason: "O registro /srv/bancada/ZQXLog.txt não pôde ser criado
+  // (sem permissão de escrita na pasta): nada desta sessão fica em arquivo.".
+  // Empty when the file is open.
+  const wxString& FalhaArquivo() const { return falhaArquivo; }
 
   // The shortest time between two appends to the text box, in ms.
   static constexpr int INTERVALO_CAIXA_MS = 100;
@@ -98,7 +107,12 @@ class Log {
   // Seconds on the monotonic (wall) clock.
   static double Agora();
 
+  // The sentence of FalhaArquivo, made once at the open.
+  static wxString FraseFalha(const char* filename, int erro);
+
   std::ofstream arq;
+  // FalhaArquivo(): empty while the file is open.
+  wxString falhaArquivo;
   // Origin of the elapsed-time stamps, in seconds: construction time, and again
   // at every '\n'.
   double inicio;

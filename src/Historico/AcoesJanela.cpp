@@ -44,11 +44,18 @@ void AcoesJanela::Ajuste(const wxString& porta, AcoesAjuste::Acao qual,
 }
 
 void AcoesJanela::Atualizacao(const wxString& porta, const wxString& caminho,
-                              const Bootloader* pacote, bool semHabilitar) {
+                              const Bootloader* pacote, bool semHabilitar,
+                              const std::string& chave) {
   AcaoHistorico acao(AcaoHistorico::FLASH, Utf8(porta));
   acao.Antes(dispositivo);
-  acao.pedido = ConteudoAcao::PedidoAtualizacao(Utf8(caminho), pacote, semHabilitar);
+  acao.pedido = ConteudoAcao::PedidoAtualizacao(Utf8(caminho), pacote, semHabilitar, chave);
   Inicia(std::move(acao), ESPERA_ATUALIZACAO);
+}
+
+void AcoesJanela::AtualizacaoRecusada(const wxString& porta, const wxString& caminho,
+                                      bool semHabilitar, const wxString& motivo) {
+  Atualizacao(porta, caminho, nullptr, semHabilitar, std::string());
+  Termina(SAIDA_ARQUIVO, Utf8(motivo));
 }
 
 void AcoesJanela::Inicia(AcaoHistorico acao, Espera qual) {

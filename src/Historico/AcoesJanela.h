@@ -39,11 +39,18 @@ class AcoesJanela {
   // control); the device before is the one last read.
   void Ajuste(const wxString& porta, AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // An update of the package `caminho` (`pacote`, owned by the caller, may
-  // be null when it could not be read) started on `porta`, from the
-  // bootloader's header when `semHabilitar`. Call it with the Efeito the
-  // start returned still to be observed.
+  // be null when it could not be read; signed by the trusted key `chave`,
+  // empty for none) started on `porta`, from the bootloader's header when
+  // `semHabilitar`. Call it with the Efeito the start returned still to be
+  // observed.
   void Atualizacao(const wxString& porta, const wxString& caminho, const Bootloader* pacote,
-                   bool semHabilitar);
+                   bool semHabilitar, const std::string& chave);
+  // An update of the package `caminho` on `porta` refused before anything was
+  // sent (it cannot be read, cannot be sent whole, or its signature does not
+  // let it be flashed here), for `motivo`: ended at once as zqx flash ends
+  // it, SAIDA_ARQUIVO.
+  void AtualizacaoRecusada(const wxString& porta, const wxString& caminho, bool semHabilitar,
+                           const wxString& motivo);
 
   // What the controller `enlace` said in `efeito`: ends the action under
   // way when it concludes it (ok; failed with the sentence the technician

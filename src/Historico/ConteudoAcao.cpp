@@ -16,13 +16,14 @@ Json ConteudoAcao::PedidoAjuste(const std::string& ajuste, const std::string& va
 Json ConteudoAcao::AjusteConfirmado(const std::string& valor) { return {{"valor", valor}}; }
 
 Json ConteudoAcao::PedidoAtualizacao(const std::string& pacote, const Bootloader* conteudo,
-                                     bool semHabilitar) {
+                                     bool semHabilitar, const std::string& chave) {
   const bool lido = conteudo != nullptr && conteudo->Carregado();
   return {{"pacote", pacote},
           {"modelo", lido ? Json(conteudo->getModelo()) : Json()},
           {"hardware", lido ? Json(conteudo->getHardware()) : Json()},
           {"firmware", lido ? Json(conteudo->getFirmware()) : Json()},
-          {"semHabilitar", semHabilitar}};
+          {"semHabilitar", semHabilitar},
+          {"chave", chave.empty() ? Json() : Json(chave)}};
 }
 
 Json ConteudoAcao::AtualizacaoConfirmada(int linhas, const RegistroStatus* final) {

@@ -26,13 +26,17 @@ class ConteudoAcao {
   // window shows it ("ATIVADO", "REDE 2", "90", the serial number) or, for a
   // calibration, what the input reads ("127.3 V").
   static nlohmann::ordered_json AjusteConfirmado(const std::string& valor);
-  // FLASH: {"pacote", "modelo", "hardware", "firmware", "semHabilitar"}: the
-  // package's path and what it says it is for (null for a package that could
-  // not be read: `conteudo` null or not loaded), and whether the update
-  // started from the header ("ATUALIZAR FIRMWARE", zqx flash --sem-habilitar)
-  // instead of enabling the bootloader ("HABILITAR BOOTLOADER").
+  // FLASH: {"pacote", "modelo", "hardware", "firmware", "semHabilitar",
+  // "chave"}: the package's path and what it says it is for (null for a
+  // package that could not be read: `conteudo` null or not loaded), whether
+  // the update started from the header ("ATUALIZAR FIRMWARE", zqx flash
+  // --sem-habilitar) instead of enabling the bootloader ("HABILITAR
+  // BOOTLOADER"), and the number of the trusted key that signed the package
+  // (`chave`, as minisign prints it; null when empty: not signed, or not
+  // checked on a PC that trusts no key).
   static nlohmann::ordered_json PedidoAtualizacao(const std::string& pacote,
-                                                  const Bootloader* conteudo, bool semHabilitar);
+                                                  const Bootloader* conteudo, bool semHabilitar,
+                                                  const std::string& chave);
   // FLASH: {"linhas", "versaoFirmware"}: the lines the bootloader took, and the
   // firmware version of the status record that ended the update (null when
   // `final` is null: the update did not end).

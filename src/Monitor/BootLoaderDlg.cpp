@@ -1,5 +1,7 @@
 #include "BootLoaderDlg.h"
 
+#include <ctime>
+
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -7,8 +9,11 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 
 #include "AcaoHistorico.h"
+#include "AssinadorArquivo.h"
+#include "AssinaturaMinisign.h"
 #include "Bootloader.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
@@ -36,7 +41,12 @@ const wxSize TAMANHO_GRUPO(363, 130);
 // Below the versions, the box of what only a raw binary image needs.
 const wxPoint POSICAO_GRUPO_BINARIO(5, 140);
 const wxSize TAMANHO_GRUPO_BINARIO(363, 65);
-const wxSize TAMANHO_JANELA(373, 210);
+// Below it, the secret key that signs the package, in a box wide enough for
+// a path.
+const wxPoint POSICAO_GRUPO_ASSINATURA(5, 210);
+const wxSize TAMANHO_GRUPO_ASSINATURA(363, 65);
+const int LARGURA_CAIXA_CHAVE = 268;
+const wxSize TAMANHO_JANELA(373, 280);
 
 wxFont FonteDialogo() {
   return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -60,6 +70,7 @@ struct LinhaDialogo {
   const char* legenda;  // UTF-8
   const char* inicial;  // the box's text at the start
   int y;
+  int largura = LARGURA_CAIXA;
 };
 
 // clang-format off
@@ -95,6 +106,13 @@ void BootLoaderDlg::CreateGUIControls() {
                                  POSICAO_GRUPO_BINARIO, TAMANHO_GRUPO_BINARIO, 0,
                                  wxT("WxStaticBox2"));
   WxStaticBox2->SetFont(FonteDialogo());
+  WxStaticBox3 = new wxStaticBox(this, ID_WXSTATICBOX3, wxString::FromUTF8("Assinatura (minisign)"),
+                                 POSICAO_GRUPO_ASSINATURA, TAMANHO_GRUPO_ASSINATURA, 0,
+                                 wxT("WxStaticBox3"));
+  WxStaticBox3->SetFont(FonteDialogo());
+  WxEdit5->SetToolTip(wxString::FromUTF8(
+      "A chave secreta do minisign (minisign -G) que assina o pacote: PACOTE.minisig é escrito "
+      "ao lado dele. Vazia: o pacote não é assinado."));
   WxEdit4->SetToolTip(wxString::FromUTF8(
       "Onde a imagem binária (.bin) começa, em hexadecimal (0x08000000) ou decimal. Imagens "
       "S-record e Intel HEX trazem seus próprios endereços."));
@@ -107,9 +125,11 @@ void BootLoaderDlg::CreateGUIControls() {
 }
 
 void BootLoaderDlg::CriaLinhas() {
-  // In creation (and tab) order, from the bottom up: the binary's address,
-  // firmware, hardware, model.
+  // In creation (and tab) order, from the bottom up: the secret key, the
+  // binary's address, firmware, hardware, model.
   static const LinhaDialogo linhas[] = {
+      {&BootLoaderDlg::WxEdit5, ID_WXEDIT5, &BootLoaderDlg::WxStaticText5, ID_WXSTATICTEXT5,
+       "Chave", "", 230, LARGURA_CAIXA_CHAVE},
       {&BootLoaderDlg::WxEdit4, ID_WXEDIT4, &BootLoaderDlg::WxStaticText4, ID_WXSTATICTEXT4,
        "Endereço", "0x00000000", 160},
       {&BootLoaderDlg::WxEdit3, ID_WXEDIT3, &BootLoaderDlg::WxStaticText3, ID_WXSTATICTEXT3,
@@ -121,7 +141,7 @@ void BootLoaderDlg::CriaLinhas() {
   };
   for (const LinhaDialogo& l : linhas) {
     this->*l.caixa = new wxTextCtrl(this, l.idCaixa, l.inicial, wxPoint(X_CAIXA, l.y),
-                                    wxSize(LARGURA_CAIXA, ALTURA_CAIXA));
+                                    wxSize(l.largura, ALTURA_CAIXA));
     (this->*l.caixa)->SetFont(FonteDialogo());
   }
   for (const LinhaDialogo& l : linhas) {
@@ -145,6 +165,8 @@ int BootLoaderDlg::Modelo() const { return TextoNumerico::LeInteiro(WxEdit1->Get
 int BootLoaderDlg::Hardware() const { return TextoNumerico::LeInteiro(WxEdit2->GetValue()); }
 
 int BootLoaderDlg::Firmware() const { return TextoNumerico::LeInteiro(WxEdit3->GetValue()); }
+
+wxString BootLoaderDlg::ChaveSecreta() const { return WxEdit5->GetValue(); }
 
 bool BootLoaderDlg::Endereco(uint32_t* endereco) const {
   return TextoNumerico::LeEndereco(WxEdit4->GetValue(), endereco);
@@ -192,9 +214,35 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
     return false;
   }
   Registra(acao, imagem, destino, n, wxString());
+  wxString assinado;
+  if (!Assina(destino, &assinado)) return false;
   wxMessageBox(wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."), destino, n,
-                                n == 1 ? "linha" : "linhas"),
+                                n == 1 ? "linha" : "linhas") +
+                   (assinado.empty() ? wxString() : wxT("\n") + assinado),
                wxT("BootLoader"), wxOK | wxICON_INFORMATION, this);
+  return true;
+}
+
+bool BootLoaderDlg::Assina(const wxString& destino, wxString* feito) {
+  feito->clear();
+  const wxString assinatura = destino + AssinaturaMinisign::SUFIXO;
+  if (wxFileExists(assinatura)) wxRemoveFile(assinatura);
+  const wxString chave = ChaveSecreta();
+  if (chave.empty()) return true;
+  auto pedeSenha = [&](std::string* senha) {
+    wxPasswordEntryDialog pergunta(this, wxString::FromUTF8("Senha da chave secreta ") + chave,
+                                   wxT("BootLoader"));
+    if (pergunta.ShowModal() != wxID_OK) return false;
+    *senha = pergunta.GetValue().utf8_string();
+    return true;
+  };
+  std::string id;
+  if (AssinadorArquivo::Assina(destino, chave,
+                               AssinadorArquivo::ComentarioPadrao(destino, std::time(nullptr)),
+                               pedeSenha, &id, feito) != AssinadorArquivo::Resultado::OK) {
+    Avisa(*feito + wxString::FromUTF8("\nO pacote foi gravado sem assinatura."));
+    return false;
+  }
   return true;
 }
 

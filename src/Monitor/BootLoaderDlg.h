@@ -36,6 +36,9 @@ class BootLoaderDlg : public wxDialog {
     ID_WXSTATICBOX2 = 1012,
     ID_WXSTATICTEXT4 = 1013,
     ID_WXEDIT4 = 1014,
+    ID_WXSTATICBOX3 = 1015,
+    ID_WXSTATICTEXT5 = 1016,
+    ID_WXEDIT5 = 1017,
   };
   // The image choice's filter: the extensions toolchains give S-record,
   // Intel HEX and binary images (ImagemFirmware::FormatoDe tells them
@@ -59,6 +62,9 @@ class BootLoaderDlg : public wxDialog {
   // The address box read by TextoNumerico::LeEndereco: where a raw binary
   // image starts. False when it holds no such address.
   bool Endereco(uint32_t* endereco) const;
+  // The secret key typed in the "Assinatura" box: the package written is
+  // signed with it (AssinadorArquivo) when it is not empty.
+  wxString ChaveSecreta() const;
   // Each package built from now on, or refused (an image that cannot be
   // read or converted, a file that cannot be written), becomes a PACOTE
   // action of `historico` (not owned; null, the default: none), written
@@ -81,10 +87,18 @@ class BootLoaderDlg : public wxDialog {
   // dialog then stays open with its values and nothing is written.
   void WxButton1Click(wxCommandEvent& event);
   // Builds the package from `imagem` (ImagemFirmware::Empacota) and writes it
-  // to the file the technician chooses, then says so in a message box (path and
-  // number of lines). True when a package was written; false when the save
-  // choice was cancelled or a message box has told what went wrong.
+  // to the file the technician chooses, signs it when a secret key is typed
+  // (Assina), then says so in a message box (path and number of lines, and
+  // the signature). True when a package was written (and signed, when asked);
+  // false when the save choice was cancelled or a message box has told what
+  // went wrong.
   bool ConstroiPacote(const wxString& imagem);
+  // Signs the package just written to `destino` with ChaveSecreta, asking its
+  // password in a dialog when it has one, and drops the signature of the file
+  // it replaced (it no longer matches). True with `*feito` (never null) the
+  // sentence that says so, or with it empty when no key is typed; false when
+  // the package could not be signed, which a message box has told.
+  bool Assina(const wxString& destino, wxString* feito);
   // The save choice: the path the technician confirmed, asking first (Yes or
   // No) when the file exists; No shows the choice again. Empty when cancelled.
   wxString EscolheDestino();
@@ -101,6 +115,10 @@ class BootLoaderDlg : public wxDialog {
   wxFileDialog* WxOpenFileDialog1;
   wxFileDialog* WxSaveFileDialog1;
   wxButton* WxButton1;
+  // The secret key that signs the package; empty: not signed.
+  wxTextCtrl* WxEdit5;
+  wxStaticText* WxStaticText5;
+  wxStaticBox* WxStaticBox3;
   // Where a raw binary image starts.
   wxTextCtrl* WxEdit4;
   wxStaticText* WxStaticText4;

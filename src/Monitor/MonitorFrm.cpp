@@ -902,12 +902,15 @@ wxFileDialog* MonitorFrm::DialogoPacote() {
   return WxOpenFileDialog1;
 }
 
-bool MonitorFrm::CarregaPacote() {
+bool MonitorFrm::CarregaPacote(SequenciaAtualizacao::Entrada entrada) {
   SequenciaAtualizacao::AnunciaCarga();
   wxFileDialog* dialogo = DialogoPacote();
   if (dialogo->ShowModal() != wxID_OK) return false;
   wxString recusa;
   if (Controlador->CarregaPacote(dialogo->GetPath(), &recusa) != AtualizacaoFirmware::PACOTE_OK) {
+    Acoes->AtualizacaoRecusada(PortaEscolhida(), dialogo->GetPath(),
+                               entrada == SequenciaAtualizacao::ENTRADA_CABECALHO, recusa);
+    CallAfter(&MonitorFrm::GravaHistorico);
     wxMessageBox(recusa, TITULO_BOOTLOADER, wxOK);
     return false;
   }
@@ -923,14 +926,15 @@ void MonitorFrm::IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
         "[MonitorFrm::IniciaAtualizacao]Atualização de firmware em andamento: nada enviado"));
     return;
   }
-  if (!CarregaPacote()) return;
+  if (!CarregaPacote(entrada)) return;
   ComecaAtualizacao(entrada);
 }
 
 void MonitorFrm::ComecaAtualizacao(SequenciaAtualizacao::Entrada entrada) {
   ControladorEnlace::Efeito inicio = Controlador->IniciaAtualizacao(entrada);
   Acoes->Atualizacao(PortaEscolhida(), DialogoPacote()->GetPath(), Controlador->Pacote(),
-                     entrada == SequenciaAtualizacao::ENTRADA_CABECALHO);
+                     entrada == SequenciaAtualizacao::ENTRADA_CABECALHO,
+                     Controlador->AssinaturaPacote()->ChaveConfirmada());
   Aplica(std::move(inicio));
 }
 

@@ -185,9 +185,10 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // The common start of both firmware buttons and "Gravar": lets the
   // technician choose a package and has the controller load it. True when it
   // took the new package and the gauge's range is set. False when the choice
-  // was cancelled, or the package was refused (with a message box): the
-  // package loaded before stays.
-  bool CarregaPacote();
+  // was cancelled, or the package was refused (with a message box, and a
+  // failed update from `entrada` in the history): the package loaded before
+  // stays.
+  bool CarregaPacote(SequenciaAtualizacao::Entrada entrada);
   // Refused (logged) while an update runs; otherwise asks for a package and
   // starts the update from `entrada`.
   void IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);

@@ -10,6 +10,7 @@
 #include "LogDoToolkit.h"
 #include "MonitorFrm.h"
 #include "PastaUsuario.h"
+#include "TextosDoToolkit.h"
 #include "Log.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MonitorFrmApp);
@@ -19,6 +20,7 @@ wxIMPLEMENT_APP_NO_MAIN(MonitorFrmApp);
 int main(int argc, char** argv) {
   const int saida = LinhaComando::Responde(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
   if (saida != LinhaComando::INICIA_JANELA) return saida;
+  TextosDoToolkit::Instala();
   return wxEntry(argc, argv);
 }
 

@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <wx/arrstr.h>
+
+#include "PedidoAjuste.h"
 
 namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // What the serial-number box takes, as CatalogoZQX::PacoteNumeroSerie builds
-// its frame: 14 bytes sent as they are, or 20 of which the letters and the two
-// separators are dropped. Counted in bytes: an accented letter is two.
+// its frame: 14 or 16 characters sent as they are, or 20 of which the letters
+// and the two separators are dropped; one byte each, so printable ASCII only.
 wxString RegraNumeroSerie() {
-  return U("Aceita 14 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN),\n"
-           "ou 20 no formato NS12.34.567890123456 (as duas letras e os dois\n"
-           "pontos não são gravados). Use só letras sem acento, algarismos e sinais.");
+  return U("Aceita 14 ou 16 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN,\n"
+           "ZQX0000000000002), ou 20 no formato NS12.34.567890123456 (as duas letras\n"
+           "e os dois pontos não são gravados). Use só letras sem acento, algarismos,\n"
+           "espaços e sinais ASCII.");
 }
 
 size_t ContaLinhas(const wxString& quebrado) { return quebrado.Freq('\n') + 1; }
@@ -40,7 +44,7 @@ wxString AvisosJanela::NomeDaPorta(const wxString& porta, const wxString& descri
 }
 
 wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo,
-                                     const wxString& descricao) {
+                                     const wxString& descricao, const wxString& dono) {
   if (porta.empty()) return U("Nenhuma porta selecionada: escolha a porta do dispositivo.");
   const wxString inicio =
       wxString::Format(U("Não foi possível abrir a porta %s"), NomeDaPorta(porta, descricao));
@@ -48,7 +52,7 @@ wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha 
     case Serial::MOTIVO_INEXISTENTE:
       return inicio + U(": ela não existe neste computador.");
     case Serial::MOTIVO_EM_USO:
-      return inicio + U(": está em uso por outro programa.");
+      return inicio + U(": está em uso por ") + (dono.empty() ? U("outro programa") : dono) + ".";
     case Serial::MOTIVO_PERMISSAO:
       return inicio + U(": sem permissão de acesso.");
     case Serial::MOTIVO_CONFIGURACAO:
@@ -104,12 +108,8 @@ wxString AvisosJanela::DicaNumeroSerie() {
 
 wxString AvisosJanela::NumeroSerieRecusado(const wxString& entrada) {
   if (entrada.empty()) return U("Nenhum número de série foi digitado.\n\n") + RegraNumeroSerie();
-  // The frame counts bytes, so the count shown is the one that was refused.
-  const int n = static_cast<int>(entrada.ToUTF8().length());
-  wxString motivo = wxString::Format(U("O número de série \"%s\" foi recusado: tem %d caracteres"),
-                                     entrada, n);
-  if (!entrada.IsAscii()) motivo += U(", contando como dois cada letra acentuada");
-  return motivo + ".\n\n" + RegraNumeroSerie();
+  return wxString::Format(U("O número de série \"%s\" foi recusado: "), entrada) +
+         PedidoAjuste::RecusaNumeroSerie(entrada) + ".\n\n" + RegraNumeroSerie();
 }
 
 wxString AvisosJanela::NumeroSerieSemConexao() {
@@ -157,6 +157,64 @@ wxString AvisosJanela::EncurtaNoMeio(const wxString& palavra, size_t total) {
   const size_t mantidos = std::max<size_t>(total, 2) - 1;
   const size_t fim = mantidos / 2;
   return palavra.Left(mantidos - fim) + U("…") + palavra.Right(fim);
+}
+
+wxString AvisosJanela::EncurtaMostrando(const wxString& palavra, size_t total, size_t ponto) {
+  if (palavra.size() <= total) return palavra;
+  const size_t mantidos = std::max<size_t>(total, 2) - 1;
+  size_t fim = mantidos / 2;
+  size_t inicio = mantidos - fim;
+  const auto cortado = [&] { return ponto >= inicio && ponto < palavra.size() - fim; };
+  if (cortado()) {
+    // The end from `ponto` on, and at least the first character.
+    fim = std::min(palavra.size() - ponto, mantidos - 1);
+    inicio = mantidos - fim;
+  }
+  if (cortado()) {
+    inicio = std::min(ponto + 1, mantidos);
+    fim = mantidos - inicio;
+  }
+  return palavra.Left(inicio) + U("…") + palavra.Right(fim);
+}
+
+wxArrayString AvisosJanela::AjustaDistintos(const wxArrayString& textos, int largura,
+                                            const std::function<int(const wxString&)>& mede) {
+  wxArrayString ajustados;
+  for (const wxString& texto : textos) ajustados.push_back(Ajusta(texto, largura, 1, mede, nullptr));
+  // Where each text first differs from another that came out the same.
+  std::vector<size_t> pontos(textos.size(), wxString::npos);
+  for (size_t i = 0; i < textos.size(); ++i) {
+    for (size_t j = 0; j < textos.size(); ++j) {
+      if (i == j || ajustados[i] != ajustados[j] || textos[i] == textos[j]) continue;
+      size_t p = 0;
+      while (p < textos[i].size() && p < textos[j].size() && textos[i][p] == textos[j][p]) ++p;
+      if (pontos[i] == wxString::npos || p > pontos[i]) pontos[i] = p;
+    }
+  }
+  for (size_t i = 0; i < textos.size(); ++i) {
+    if (pontos[i] == wxString::npos) continue;
+    // The most characters that fit with that place in view.
+    size_t menor = 2, maior = textos[i].size();
+    while (menor < maior) {
+      const size_t meio = (menor + maior + 1) / 2;
+      if (mede(EncurtaMostrando(textos[i], meio, pontos[i])) <= largura) {
+        menor = meio;
+      } else {
+        maior = meio - 1;
+      }
+    }
+    ajustados[i] = EncurtaMostrando(textos[i], menor, pontos[i]);
+  }
+  std::vector<bool> inteiros(textos.size(), false);
+  for (size_t i = 0; i < textos.size(); ++i) {
+    for (size_t j = 0; j < textos.size(); ++j) {
+      inteiros[i] = inteiros[i] || (i != j && ajustados[i] == ajustados[j] && textos[i] != textos[j]);
+    }
+  }
+  for (size_t i = 0; i < textos.size(); ++i) {
+    if (inteiros[i]) ajustados[i] = textos[i];
+  }
+  return ajustados;
 }
 
 wxString AvisosJanela::Ajusta(const wxString& texto, int largura, int linhas,

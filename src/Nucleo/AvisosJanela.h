@@ -22,10 +22,13 @@ class AvisosJanela {
   static wxString NomeDaPorta(const wxString& porta, const wxString& descricao);
   // Why "CONECTA" left the window disconnected (and zqx could not open its
   // port): port `porta`, described by `descricao`, did not open for `motivo`
-  // (Serial::Motivo after the failed Conecta). An empty `porta` is the
-  // technician's choice of no port at all, whatever the motive.
+  // (Serial::Motivo after the failed Conecta). A port in use names its
+  // holder `dono` (DonoPorta::Descreve: "está em uso por python3 (PID
+  // 9071)"), or "outro programa" when `dono` is empty. An empty `porta` is
+  // the technician's choice of no port at all, whatever the motive.
   static wxString FalhaAbertura(const wxString& porta, Serial::MotivoFalha motivo,
-                                const wxString& descricao = wxString());
+                                const wxString& descricao = wxString(),
+                                const wxString& dono = wxString());
   // The port opened, but the device never answered the configuration query;
   // the window asks again at every poll until it does.
   static wxString SemResposta(const wxString& porta, const wxString& descricao = wxString());
@@ -38,8 +41,9 @@ class AvisosJanela {
   // The tool tip of the serial-number box: the lengths and the format it
   // accepts.
   static wxString DicaNumeroSerie();
-  // Enter took `entrada` but it makes no serial number (neither 14 nor 20
-  // bytes long).
+  // Enter took `entrada` but it makes no serial number: a character the
+  // record cannot carry, or a length other than 14, 16 or 20 (the reason as
+  // PedidoAjuste::RecusaNumeroSerie gives it), then the rule.
   static wxString NumeroSerieRecusado(const wxString& entrada);
   // Enter took an entry while disconnected: nothing could be sent.
   static wxString NumeroSerieSemConexao();
@@ -85,6 +89,20 @@ class AvisosJanela {
   // last characters around "…", the start one longer when they do not split
   // evenly. Unchanged when it already has no more.
   static wxString EncurtaNoMeio(const wxString& palavra, size_t total);
+  // The word `palavra` kept to `total` characters (at least two) around "…"
+  // as EncurtaNoMeio keeps it, except that the character at `ponto` stays in
+  // view: when the middle cut would drop it, the cut moves toward the start
+  // so that the end from `ponto` on is kept (or, when that end alone is too
+  // long, toward the end so that the start up to `ponto` is).
+  static wxString EncurtaMostrando(const wxString& palavra, size_t total, size_t ponto);
+  // Each of `textos` in one line no wider than `largura` (Ajusta), such that
+  // different texts stay different: two port names that differ only in the
+  // middle ("...-if00-port0" and "...-if01-port0") would come out the same
+  // from the middle cut, so each of them keeps the place where they differ
+  // in view (EncurtaMostrando) instead. A text that still could not be told
+  // apart is given whole. In the order of `textos`.
+  static wxArrayString AjustaDistintos(const wxArrayString& textos, int largura,
+                                       const std::function<int(const wxString&)>& mede);
 };
 
 #endif

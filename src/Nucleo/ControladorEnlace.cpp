@@ -5,7 +5,9 @@
 
 #include "AtualizacaoFirmware.h"
 #include "AvisosJanela.h"
+#include "DonoPorta.h"
 #include "Bootloader.h"
+#include "ChavesConfiaveis.h"
 #include "GruposMonitor.h"
 #include "UpsMaster.h"
 #include "ComandoUPS.h"
@@ -64,7 +66,11 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
   master = AbreExecutor(porta, &motivo);
   if (!master) {
     efeito.mudaAviso = true;
-    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricaoPorta);
+    // Asked now, while the holder still holds it: the line's refusal names it.
+    const wxString dono = motivo == Serial::MOTIVO_EM_USO
+                              ? wxString::FromUTF8(DonoPorta::Descreve(porta.utf8_string()))
+                              : wxString();
+    efeito.aviso = AvisosJanela::FalhaAbertura(porta, motivo, descricaoPorta, dono);
     efeito.status = TEXTO_PRONTO;
     // A group left unfinished by the last disconnect can never run now.
     DescartaGrupo();
@@ -422,6 +428,15 @@ void ControladorEnlace::EnfileiraPasso(S::Passo passo, Efeito& efeito) {
 }
 
 int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) {
+  // The signature before anything else: an unsigned or altered package on a
+  // PC that trusts a key is not even parsed.
+  VerificacaoAssinatura assinatura =
+      VerificacaoAssinatura::Verifica(caminho, ChavesConfiaveis::DaEstacao());
+  RegistraLinha(assinatura.Mensagem());
+  if (!assinatura.Permite()) {
+    *recusa = assinatura.Mensagem();
+    return PACOTE_ASSINATURA_RECUSADA;
+  }
   // Loaded aside: a refused package must not replace the one loaded before.
   std::unique_ptr<Bootloader> novo(new Bootloader);
   const int resultado = AtualizacaoFirmware::Carrega(*novo, caminho);
@@ -431,6 +446,7 @@ int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) 
     return resultado;
   }
   pacote = std::move(novo);
+  assinaturaPacote = std::move(assinatura);
   return resultado;
 }
 

@@ -28,6 +28,7 @@
 #include "RegistroStatus.h"
 #include "SequenciaAtualizacao.h"
 #include "Serial.h"
+#include "VerificacaoAssinatura.h"
 
 class Bootloader;
 class GrupoComandoUPS;
@@ -219,12 +220,21 @@ class ControladorEnlace {
 
   // ---------------------------------------------------------------- firmware update
 
+  // Refusal of CarregaPacote beside AtualizacaoFirmware's: the package's
+  // signature does not let it be flashed on this PC (VerificacaoAssinatura).
+  static constexpr int PACOTE_ASSINATURA_RECUSADA = -100;
   // Loads the package `caminho` and checks that it can be sent whole
-  // (AtualizacaoFirmware::Carrega). Returns AtualizacaoFirmware::PACOTE_OK
-  // with the package kept for the next update; otherwise the refusal's code
-  // with `*recusa` (never null) its message, logged, and the package loaded
-  // before kept.
+  // (AtualizacaoFirmware::Carrega), after its signature against the keys
+  // this PC trusts (VerificacaoAssinatura, whose sentence is logged either
+  // way). Returns AtualizacaoFirmware::PACOTE_OK with the package kept for
+  // the next update; otherwise PACOTE_ASSINATURA_RECUSADA or Carrega's
+  // refusal, with `*recusa` (never null) its message, logged, and the package
+  // loaded before kept.
   int CarregaPacote(const wxString& caminho, wxString* recusa);
+  // The signature's verdict on the package loaded; null with Pacote().
+  const VerificacaoAssinatura* AssinaturaPacote() const {
+    return assinaturaPacote ? &*assinaturaPacote : nullptr;
+  }
   // The package loaded for the next or current update; null before the first
   // load that passed. Owned by the controller.
   const Bootloader* Pacote() const { return pacote.get(); }
@@ -346,6 +356,8 @@ class ControladorEnlace {
   int hardware;
   // The package of the next or current update; null before the first load.
   std::unique_ptr<Bootloader> pacote;
+  // What its signature said.
+  std::optional<VerificacaoAssinatura> assinaturaPacote;
   SequenciaAtualizacao sequencia;
   // The update's next group while the technician reads its `confirma`.
   std::optional<SequenciaAtualizacao::Passo> aguardando;

@@ -34,6 +34,26 @@ const char* const PASTA_USUARIO = "%LOCALAPPDATA%\\zqx-monitor";
 const char* const PASTA_USUARIO = "$XDG_DATA_HOME/zqx-monitor (~/.local/share/zqx-monitor se não definido)";
 #endif
 
+// The environment the monitor reads, one variable a row: its name and what it
+// does, for the help.
+struct Variavel {
+  const char* nome;
+  const char* descricao;
+};
+const Variavel AMBIENTE[] = {
+    {"ZQX_AUTOCONNECT", "com o valor 1, pressiona \"CONECTA\" assim que a janela abre\n"
+                        "(precisa de uma PORTA)"},
+    {"ZQX_HISTORICO", "o histórico: um arquivo SQLite ou o endereço postgresql:// do servidor\n"
+                      "da fábrica (sem ela, historico.sqlite na pasta do usuário)"},
+    {"ZQX_ESTACAO", "o nome da estação em cada ação (sem ela, o nome do computador)"},
+#ifdef _WIN32
+    {"LOCALAPPDATA", "a pasta sob a qual --pasta-usuario cria zqx-monitor"},
+#else
+    {"XDG_DATA_HOME", "a pasta sob a qual --pasta-usuario cria zqx-monitor (caminho absoluto;\n"
+                      "sem ela, ~/.local/share)"},
+#endif
+};
+
 }  // namespace
 
 int LinhaComando::Le(const std::vector<std::string>& argumentos, OpcoesMonitor& opcoes, std::string& erro) {
@@ -87,10 +107,20 @@ std::string LinhaComando::Ajuda() {
     uso.resize(std::max<size_t>(uso.size() + 1, 18), ' ');
     texto += "  " + uso + o.descricao + "\n";
   }
+  texto += "\nAmbiente:\n";
+  for (const Variavel& v : AMBIENTE) {
+    std::string descricao = v.descricao;
+    // Continuation lines line up under the first.
+    for (size_t quebra = descricao.find('\n'); quebra != std::string::npos;
+         quebra = descricao.find('\n', quebra + 1)) {
+      descricao.insert(quebra + 1, std::string(20, ' '));
+    }
+    std::string nome = v.nome;
+    nome.resize(std::max<size_t>(nome.size() + 1, 18), ' ');
+    texto += "  " + nome + descricao + "\n";
+  }
   return texto +
-         "\nAmbiente:\n"
-         "  ZQX_AUTOCONNECT=1 pressiona \"CONECTA\" assim que a janela abre (precisa de uma PORTA)\n\n"
-         "Arquivos, na pasta de trabalho: o registro \"ZQXLog.txt\" (sempre acrescentado) e a\n"
+         "\nArquivos, na pasta de trabalho: o registro \"ZQXLog.txt\" (sempre acrescentado) e a\n"
          "tabela de modelos \"Upsconstraints.xml\" (só lida; sem ela o nome do modelo fica\n"
          "vazio). A pasta de trabalho é a atual ou, com --pasta-usuario,\n" +
          std::string(PASTA_USUARIO) + ".\n";

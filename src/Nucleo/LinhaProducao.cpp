@@ -10,6 +10,13 @@ LinhaProducao::LinhaProducao(const ReceitaProducao& receita,
   abertos.assign(postos.size(), false);
 }
 
+bool LinhaProducao::CarregaPacotes(std::string* recusa) {
+  for (const std::unique_ptr<PostoProducao>& posto : postos) {
+    if (!posto->CarregaPacote(recusa)) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> LinhaProducao::Abre() {
   PortasDisponiveis maquina;
   maquina.Lista();

@@ -29,6 +29,10 @@ class LinhaProducao {
   LinhaProducao(const LinhaProducao&) = delete;
   LinhaProducao& operator=(const LinhaProducao&) = delete;
 
+  // Loads the recipe's package into every posto, its signature checked,
+  // before any port opens. False with `*recusa` (never null) the refusal's
+  // sentence: nothing is to be opened then.
+  bool CarregaPacotes(std::string* recusa);
   // Opens every port, the machine's ports listed once for their
   // descriptions. Returns the sentence of each port that did not open, as
   // "zqx" says it (empty when all did); a port that did not open takes no

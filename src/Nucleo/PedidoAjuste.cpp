@@ -20,7 +20,8 @@ std::string DescricaoTipo(const A::Linha& linha) {
     case A::LIMIAR: return "volts, um número inteiro de " + A::Faixa(linha).utf8_string();
     case A::TENSAO:
       return "volts de " + A::Faixa(linha).utf8_string() + " (ponto decimal, no máximo uma casa)";
-    case A::SERIE: return "14 ou 20 caracteres, como NS12.34.567890123456";
+    case A::SERIE:
+      return "14, 16 ou 20 caracteres ASCII, como NS12.34.567890123456";
     case A::NENHUM: break;
   }
   return "sem valor";
@@ -119,10 +120,19 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
     case A::SERIE: {
       // The serial frame's own builder decides which entries make a frame, and
       // the bytes it puts there are what the record must give back.
-      valor = A::Valor(wxString::FromUTF8(texto.c_str()));
+      wxString entrada = wxString::FromUTF8(texto.c_str());
+      // Bytes that are no UTF-8 (a terminal in another encoding) are refused
+      // by the first of them, read as Latin-1 to name it.
+      if (entrada.empty()) entrada = Latin1(texto);
+      valor = A::Valor(entrada);
       unsigned char quadro[A::TAM_MAXIMO] = {};
       valido = linha->monta(quadro, valor) > 0;
       pedido = Latin1(A::SerieDoQuadro(valor));
+      if (!valido) {
+        *erro = "valor inválido para " + nome + ": \"" + texto +
+                "\": " + RecusaNumeroSerie(entrada).utf8_string();
+        return false;
+      }
       break;
     }
     case A::NENHUM: break;
@@ -169,6 +179,28 @@ bool PedidoAjuste::LeByte(const std::string& texto, int* valor) {
   if (!SoDigitos(texto) || texto.size() > 3) return false;
   *valor = std::stoi(texto);
   return *valor <= 255;
+}
+
+wxString PedidoAjuste::RecusaNumeroSerie(const wxString& entrada) {
+  const size_t fora = CatalogoZQX::ForaDoNumeroSerie(entrada);
+  if (fora != wxString::npos) {
+    const wxUniChar c = entrada[fora];
+    const unsigned codigo = c.GetValue();
+    const wxString codigoHex = wxString::Format(L"U+%04X", codigo);
+    const wxString lugar = wxString::Format(L"o %dº", static_cast<int>(fora) + 1);
+    // Only a character that can be seen is shown: a control character (below
+    // the blank, or DEL and the C1 controls) shows as nothing or breaks the line.
+    const bool visivel = codigo > 0x9F;
+    const wxString nomeado = visivel ? "\"" + wxString(c) + "\" (" + codigoHex + ", " + lugar + ")"
+                                     : codigoHex + " (" + lugar + ")";
+    return wxString::FromUTF8("o caractere ") + nomeado +
+           wxString::FromUTF8(" não é gravado: o dispositivo guarda um byte por caractere, só "
+                              "letras sem acento, algarismos, espaços e sinais ASCII");
+  }
+  if (entrada.empty() || CatalogoZQX::TamanhoDeNumeroSerie(entrada.size())) return wxString();
+  return wxString::Format(L"tem %d caracteres", static_cast<int>(entrada.size())) +
+         wxString::FromUTF8("; o número de série tem 14, 16 (como ZQX0000000000002) ou 20 "
+                            "(como NS12.34.567890123456)");
 }
 
 std::string PedidoAjuste::Lista() {

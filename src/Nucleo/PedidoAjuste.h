@@ -70,6 +70,14 @@ class PedidoAjuste {
   // "desativar", "1" or "2", whole volts. Empty for any other row.
   static std::string ArgumentoDoRegistro(const AcoesAjuste::Linha& linha,
                                          const RegistroStatus& registro);
+  // Why the serial-number entry `entrada` makes no serial number, as one
+  // clause the window's and zqx's refusals share: its first character the
+  // record cannot carry as one byte, named with its code and place ("o
+  // caractere \"Á\" (U+00C1, o 1º) não é gravado: ..."), or else its length
+  // ("tem 13 caracteres; ..."). Empty when the entry makes a serial number
+  // (CatalogoZQX::PacoteNumeroSerie), and for an empty entry, which each
+  // caller refuses in its own words.
+  static wxString RecusaNumeroSerie(const wxString& entrada);
   // Every setting with the value it takes, one a line, for the help text.
   static std::string Lista();
   // A whole number of one byte typed in digits only ("0" to "255"), as the

@@ -47,15 +47,18 @@ const char* PostoProducao::NomeResultado(Resultado resultado) {
 PostoProducao::PostoProducao(const std::string& p, const ReceitaProducao& r, bool c)
     : porta(p), receita(r), continuo(c) {}
 
-bool PostoProducao::Abre(const PortaSerial& listada, std::string* erro) {
-  if (receita.PacoteFirmware()) {
-    wxString recusa;
-    if (enlace.CarregaPacote(receita.PacoteFirmware()->arquivo.caminho, &recusa) !=
-        AtualizacaoFirmware::PACOTE_OK) {
-      *erro = Utf8(recusa);
-      return false;
-    }
+bool PostoProducao::CarregaPacote(std::string* recusa) {
+  if (!receita.PacoteFirmware()) return true;
+  wxString motivo;
+  if (enlace.CarregaPacote(receita.PacoteFirmware()->arquivo.caminho, &motivo) ==
+      AtualizacaoFirmware::PACOTE_OK) {
+    return true;
   }
+  *recusa = Utf8(motivo);
+  return false;
+}
+
+bool PostoProducao::Abre(const PortaSerial& listada, std::string* erro) {
   listadaPorta = listada;
   const ControladorEnlace::Efeito efeito =
       enlace.Conecta(wxString::FromUTF8(porta.c_str()), listada);

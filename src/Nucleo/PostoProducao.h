@@ -115,9 +115,12 @@ class PostoProducao {
   PostoProducao(const PostoProducao&) = delete;
   PostoProducao& operator=(const PostoProducao&) = delete;
 
-  // Loads the recipe's package into the controller and opens the port with
-  // `listada` (what the machine's list says of it). False with `*erro` (never
-  // null) the window's sentence when the port did not open.
+  // Loads the recipe's package into the controller, its signature checked as
+  // `zqx flash` checks it (ControladorEnlace::CarregaPacote). True without a
+  // package; false with `*recusa` (never null) the refusal's sentence.
+  bool CarregaPacote(std::string* recusa);
+  // Opens the port with `listada` (what the machine's list says of it).
+  // False with `*erro` (never null) the window's sentence when it did not.
   bool Abre(const PortaSerial& listada, std::string* erro);
 
   // One step of the 5 ms loop; appends what happened to `*eventos` (never

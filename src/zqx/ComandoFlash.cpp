@@ -50,6 +50,7 @@ int CarregaPacote(Sessao& sessao, const std::string& arquivo, std::ostream& erro
   wxString recusa;
   if (sessao.Enlace().CarregaPacote(wxString::FromUTF8(arquivo.c_str()), &recusa) ==
       AtualizacaoFirmware::PACOTE_OK) {
+    erro << sessao.Enlace().AssinaturaPacote()->Mensagem().utf8_string() << "\n";
     return SAIDA_OK;
   }
   erro << "zqx: " << recusa.utf8_string() << " Nada foi enviado.\n";
@@ -129,8 +130,10 @@ int ComandoFlash::Executa(const Pedido& pedido, std::ostream& saida, std::ostrea
                           bool terminal, AcaoHistorico& acao) {
   Sessao sessao(pedido.argumentos[0]);
   int codigo = CarregaPacote(sessao, pedido.argumentos[1], erro);
-  acao.pedido = ConteudoAcao::PedidoAtualizacao(pedido.argumentos[1], sessao.Enlace().Pacote(),
-                                                pedido.semHabilitar);
+  const VerificacaoAssinatura* assinatura = sessao.Enlace().AssinaturaPacote();
+  acao.pedido = ConteudoAcao::PedidoAtualizacao(
+      pedido.argumentos[1], sessao.Enlace().Pacote(), pedido.semHabilitar,
+      assinatura ? assinatura->ChaveConfirmada() : std::string());
   if (codigo != SAIDA_OK) return codigo;
   if (!sessao.Abre(erro)) return SAIDA_PORTA;
   // The device's model and hardware for the package check, as the window has

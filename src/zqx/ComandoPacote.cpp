@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 
 #include "AcaoHistorico.h"
+#include "AssinadorArquivo.h"
+#include "ChavesConfiaveis.h"
 #include "Bootloader.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
 #include "ImagemFirmware.h"
 #include "LinhaComandoZqx.h"
 #include "ResumoPacote.h"
+#include "SenhaTerminal.h"
+#include "VerificacaoAssinatura.h"
 
 namespace {
 
@@ -50,5 +55,43 @@ int ComandoPacote::Info(const Pedido& pedido, std::ostream& saida, std::ostream&
     return SAIDA_ARQUIVO;
   }
   saida << "PACOTE: " << caminho << "\n" << ResumoPacote(pacote).Texto();
+  return SAIDA_OK;
+}
+
+int ComandoPacote::Assina(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+  const wxString pacote = Caminho(pedido.argumentos[0]);
+  const std::string comentario = pedido.comentarioDado
+                                     ? pedido.comentario
+                                     : AssinadorArquivo::ComentarioPadrao(pacote, std::time(nullptr));
+  SenhaTerminal::Resultado pergunta = SenhaTerminal::Resultado::OK;
+  auto pedeSenha = [&](std::string* senha) {
+    pergunta = SenhaTerminal::Pede("Senha da chave secreta " + pedido.chave + ": ", senha);
+    return pergunta == SenhaTerminal::Resultado::OK;
+  };
+  std::string id;
+  wxString mensagem;
+  if (AssinadorArquivo::Assina(pacote, Caminho(pedido.chave), comentario, pedeSenha, &id,
+                               &mensagem) != AssinadorArquivo::Resultado::OK) {
+    erro << "zqx: " << mensagem.utf8_string();
+    if (pergunta == SenhaTerminal::Resultado::SEM_TERMINAL) {
+      erro << " (sem terminal para pedir a senha: a senha nunca vai na linha de comando)";
+    }
+    erro << "\n";
+    return SAIDA_ARQUIVO;
+  }
+  saida << mensagem.utf8_string() << "\n";
+  return SAIDA_OK;
+}
+
+int ComandoPacote::Verifica(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+  const VerificacaoAssinatura verificacao =
+      VerificacaoAssinatura::Verifica(Caminho(pedido.argumentos[0]), ChavesConfiaveis::DaEstacao());
+  if (verificacao.Qual() != VerificacaoAssinatura::Resultado::ASSINADO) {
+    erro << "zqx: " << verificacao.Mensagem().utf8_string() << "\n";
+    return SAIDA_ARQUIVO;
+  }
+  saida << "CHAVE: " << verificacao.Chave() << "\n"
+        << "COMENTARIO: " << verificacao.Comentario() << "\n"
+        << verificacao.Mensagem().utf8_string() << "\n";
   return SAIDA_OK;
 }

@@ -113,6 +113,16 @@ class Execucao {
   }
 
   int Roda() {
+    std::string recusa;
+    if (!linha.CarregaPacotes(&recusa)) {
+      erro << "zqx: " << recusa << " Nada foi enviado.\n";
+      return SAIDA_ARQUIVO;
+    }
+    if (receita.PacoteFirmware() && !linha.Postos().empty()) {
+      const VerificacaoAssinatura* assinatura = linha.Postos()[0]->Enlace().AssinaturaPacote();
+      erro << assinatura->Mensagem().utf8_string() << "\n";
+      chave = assinatura->ChaveConfirmada();
+    }
     const std::vector<std::string> falhas = linha.Abre();
     for (const std::string& f : falhas) erro << "zqx: " << f << "\n";
     bool parou = false;
@@ -184,6 +194,8 @@ class Execucao {
     if (unidade.antes) acao.Antes(AcaoHistorico::Identidade::De(*unidade.antes));
     if (unidade.depois) acao.Depois(AcaoHistorico::Identidade::De(*unidade.depois));
     acao.pedido = PedidoReceita(receita);
+    // The key that signed the package, as `zqx flash` records it.
+    if (!chave.empty()) acao.pedido["pacote"]["chave"] = chave;
     acao.confirmado = Confirmado(unidade);
     acao.Conclui(unidade.aprovada ? SAIDA_OK : SAIDA_DISPOSITIVO, MensagemFalha(unidade));
     acao.duracaoMs = unidade.duracaoMs;
@@ -225,6 +237,8 @@ class Execucao {
   Historico historico;
   LinhaProducao linha;
   std::unique_ptr<NumerosSerie> numeros;
+  // The trusted key that signed the package; empty when none did.
+  std::string chave;
   int reprovadas = 0;
   int interrompidas = 0;
   std::map<std::string, std::vector<long long>> duracoes;

@@ -20,7 +20,8 @@ class ComandoProducao {
   // way and says how to resume a unit left in its bootloader. Returns
   // SAIDA_OK (every unit passed), SAIDA_DISPOSITIVO (one failed),
   // SAIDA_PORTA (a port did not open: the others ran), SAIDA_ARQUIVO (the
-  // recipe or a file it names refused: nothing opened) or SAIDA_INTERROMPIDO
+  // recipe or a file it names refused, the package's signature included:
+  // nothing opened) or SAIDA_INTERROMPIDO
   // (Ctrl-C stopped a unit under way).
   static int Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
   // `producao numeros [RECEITA]`: every number at the history's destination

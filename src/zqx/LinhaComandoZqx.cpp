@@ -27,7 +27,9 @@ enum : unsigned {
   OPCAO_DESDE = 1u << 10,
   OPCAO_ATE = 1u << 11,
   OPCAO_CSV = 1u << 12,
-  OPCAO_CONTINUO = 1u << 13,
+  OPCAO_CHAVE = 1u << 13,
+  OPCAO_COMENTARIO = 1u << 14,
+  OPCAO_CONTINUO = 1u << 15,
 };
 const unsigned OPCOES_PACOTE =
     OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
@@ -174,6 +176,19 @@ const Opcao OPCOES[] = {
      },
      "onde começa uma imagem binária (.bin), em hexadecimal (0x08000000) ou decimal; só para "
      ".bin"},
+    {"--chave", "-s", OPCAO_CHAVE, "CHAVE_SECRETA",
+     [](Pedido& p, const std::string& v) {
+       p.chave = v;
+       return !v.empty();
+     },
+     "a chave secreta do minisign (minisign -G); a senha, quando ela tem, é pedida no terminal"},
+    {"--comentario", "-t", OPCAO_COMENTARIO, "TEXTO",
+     [](Pedido& p, const std::string& v) {
+       p.comentario = v;
+       return p.comentarioDado = true;
+     },
+     "o comentário confiável, assinado junto (padrão: timestamp e nome do arquivo, como o "
+     "minisign)"},
 };
 
 const char* const FORMATO_SCRIPT =
@@ -241,7 +256,7 @@ struct Grupo {
 };
 
 const Grupo GRUPOS[] = {
-    {Pedido::PACOTE, "pacote", "Cria e mostra pacotes de firmware."},
+    {Pedido::PACOTE, "pacote", "Cria, mostra, assina e confere pacotes de firmware."},
     {Pedido::PERFIL, "perfil", "Salva e aplica perfis de ajustes."},
 };
 
@@ -289,6 +304,21 @@ const Definicao COMANDOS[] = {
     {Pedido::PACOTE_INFO, "pacote", "info", 1, 1, 0, "pacote info PACOTE",
      "Mostra o resumo de um pacote: modelo, versões, linhas, tipos de S-record, faixa de "
      "endereços e se termina com S7.",
+     nullptr},
+    {Pedido::PACOTE_ASSINAR, "pacote", "assinar", 1, 1, OPCAO_CHAVE | OPCAO_COMENTARIO,
+     "pacote assinar PACOTE --chave CHAVE_SECRETA [--comentario TEXTO]",
+     "Assina o PACOTE no formato do minisign e escreve PACOTE.minisig ao lado dele (o pacote não "
+     "muda). A chave secreta é a do minisign -G, com ou sem senha; a senha é pedida no terminal, "
+     "sem eco, nunca na linha de comando. \"minisign -Vm PACOTE -p CHAVE.pub\" confere a "
+     "assinatura.",
+     nullptr},
+    {Pedido::PACOTE_VERIFICAR, "pacote", "verificar", 1, 1, 0, "pacote verificar PACOTE",
+     "Confere PACOTE.minisig contra as chaves confiáveis deste PC (*.pub em chaves/ na pasta do "
+     "usuário, em /etc/zqx-monitor/chaves ou %PROGRAMDATA%\\zqx-monitor\\chaves, e na pasta "
+     "ZQX_CHAVES) e diz que chave o assinou e seu comentário confiável, ou por que não: sem "
+     "assinatura, chave não confiável, pacote alterado, comentário alterado ou assinatura "
+     "danificada. Sai com 0 só quando uma chave confiável assinou o pacote; com 4 em todo "
+     "outro caso.",
      nullptr},
     {Pedido::PERFIL_SALVAR, "perfil", "salvar", 2, 2, 0, "perfil salvar PORTA ARQUIVO",
      "Lê o registro de status do dispositivo e grava seus ajustes (os modos software e OEM, a "
@@ -402,6 +432,10 @@ bool Confere(const Pedido& p, std::string* erro) {
   }
   if (p.json && p.csv) {
     *erro = "use --json ou --csv, não os dois";
+    return false;
+  }
+  if (p.comando == Pedido::PACOTE_ASSINAR && p.chave.empty()) {
+    *erro = "pacote assinar precisa de --chave";
     return false;
   }
   if (p.comando != Pedido::PACOTE_CRIAR) return true;

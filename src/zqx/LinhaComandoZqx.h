@@ -25,6 +25,8 @@ struct Pedido {
     PACOTE,
     PACOTE_CRIAR,
     PACOTE_INFO,
+    PACOTE_ASSINAR,
+    PACOTE_VERIFICAR,
     HISTORICO,
     PERFIL,
     PERFIL_SALVAR,
@@ -60,6 +62,11 @@ struct Pedido {
   // pacote criar --endereco: where a raw binary image (.bin) starts, 0 to
   // 0xFFFFFFFF; -1 until given.
   int64_t endereco = -1;
+  // pacote assinar --chave: the secret key's file; --comentario: the trusted
+  // comment, `comentarioDado` when given (it may be empty).
+  std::string chave;
+  std::string comentario;
+  bool comentarioDado = false;
   // historico --serie, and --desde and --ate read into the first start taken
   // and the first left out (DataUtc::Le); empty when not given.
   std::string serie;

@@ -33,6 +33,9 @@ class LogDaExecucao {
   }
   ~LogDaExecucao() { LogMaster = nullptr; }
 
+  // Why the log file could not be opened (Log::FalhaArquivo); empty when open.
+  const wxString& Falha() const { return log.FalhaArquivo(); }
+
   LogDaExecucao(const LogDaExecucao&) = delete;
   LogDaExecucao& operator=(const LogDaExecucao&) = delete;
 
@@ -79,6 +82,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   switch (pedido.comando) {
     case Pedido::PORTAS: return ComandoPortas::Executa(pedido.json, saida);
     case Pedido::PACOTE_INFO: return ComandoPacote::Info(pedido, saida, erro);
+    case Pedido::PACOTE_ASSINAR: return ComandoPacote::Assina(pedido, saida, erro);
+    case Pedido::PACOTE_VERIFICAR: return ComandoPacote::Verifica(pedido, saida, erro);
     case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
     case Pedido::PRODUCAO_NUMEROS: return ComandoProducao::Numeros(pedido, saida, erro);
     case Pedido::PACOTE_CRIAR: {
@@ -91,6 +96,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   Interrupcao::Instala();
   // The log first: the history writes its problems there, up to its end.
   LogDaExecucao log(pedido, argc, argv);
+  // The command goes on without its file; the technician is told which and why.
+  if (!log.Falha().empty()) erro << "zqx: " << log.Falha().utf8_string() << "\n";
   // A production run writes one history row per unit, not one for the run.
   if (pedido.comando == Pedido::PRODUCAO) return ComandoProducao::Executa(pedido, saida, erro);
   ExecucaoRegistrada execucao(pedido, saida, erro);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "DispositivoSimulado.h"
+#include "processo_na_porta.h"
 #include "file_util.h"
 
 namespace {
@@ -71,6 +73,21 @@ TEST_F(Zqx_, LogEmOutroArquivo) {
   ASSERT_EQ(Zqx({"--log", "bancada.txt", "status", Porta()}).codigo, 0);
   EXPECT_NE(LeArquivo("bancada.txt").find("[Serial::Write]Enviando 9 bytes"), std::string::npos);
   EXPECT_FALSE(std::ifstream("ZQXLog.txt").good()) << "the window's log is left alone";
+}
+
+// A log that cannot be created (here a path through a regular file, which
+// fails for root too) is told once on standard error, by its whole path and
+// the reason; the command goes on and its result is the device's.
+TEST_F(Zqx_, LogQueNaoPodeSerCriadoAvisaEOComandoSegue) {
+  Inicia();
+  std::ofstream("comum.txt") << "um arquivo\n";
+  const std::string caminho = (std::filesystem::current_path() / "comum.txt/ZQXLog.txt").string();
+  const Execucao r = Zqx({"--log", "comum.txt/ZQXLog.txt", "status", Porta()});
+  EXPECT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_NE(r.saida.find("ZQX0000000000001"), std::string::npos) << r.saida;
+  EXPECT_EQ(r.erro, "zqx: O registro " + caminho +
+                        " não pôde ser criado (o caminho passa por um arquivo que não é pasta): "
+                        "nada desta sessão fica em arquivo.\n");
 }
 
 TEST_F(Zqx_, StatusEmJsonComMedicoes) {
@@ -190,6 +207,29 @@ TEST_F(Zqx_, ValorInvalidoNaoEnviaNada) {
   EXPECT_TRUE(sim->Quadros().empty());
 }
 
+// The serial number as the device shows it goes to the record's 16 positions
+// and comes back whole; one with a character the record cannot carry as one
+// byte is refused by that character, and nothing reaches the device.
+TEST_F(Zqx_, NumeroSerieDeDezesseisCaracteresEOsQueNaoCabemNumByte) {
+  Inicia();
+  const Execucao aceito = Zqx({"set", Porta(), "numero-serie", "ZQX0000000000002"});
+  EXPECT_EQ(aceito.codigo, 0) << aceito.erro;
+  EXPECT_EQ(aceito.saida, "SERIAL: ZQX0000000000002 (confirmado pelo dispositivo)\n");
+  const zqxsim::EstadoDispositivo d = sim->Ajustes();
+  EXPECT_EQ(std::string(d.serie.begin(), d.serie.end()), "ZQX0000000000002");
+
+  sim->LimpaQuadros();
+  const Execucao acentuado = Zqx({"set", Porta(), "numero-serie", "ÁBCDEFGHIJKLM"});
+  EXPECT_EQ(acentuado.codigo, 2);
+  EXPECT_NE(acentuado.erro.find("valor inválido para numero-serie: \"ÁBCDEFGHIJKLM\": o caractere "
+                                "\"Á\" (U+00C1, o 1º) não é gravado"),
+            std::string::npos)
+      << acentuado.erro;
+  EXPECT_TRUE(sim->Quadros().empty());
+  const zqxsim::EstadoDispositivo depois = sim->Ajustes();
+  EXPECT_EQ(std::string(depois.serie.begin(), depois.serie.end()), "ZQX0000000000002");
+}
+
 TEST_F(Zqx_, DispositivoMudoSai1) {
   Inicia();
   Cenario("silent on");
@@ -210,6 +250,15 @@ TEST_F(Zqx_, PortaQueNaoAbreSai3ComOMotivoDaJanela) {
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
   const Execucao emUso = Zqx({"status", Porta()});
   close(fd);
+  // A program that opened the port plainly, with no lock: named with its PID.
+  Execucao aberta;
+  std::string dono;
+  {
+    const zqxtest::ProcessoNaPorta outro(Porta());
+    ASSERT_GT(outro.Pid(), 0);
+    dono = outro.Nome();
+    aberta = Zqx({"set", Porta(), "reset"});
+  }
   // A plain file opens, but no serial line can be set on it.
   std::ofstream("arquivo-comum") << "nada\n";
   const struct {
@@ -219,6 +268,8 @@ TEST_F(Zqx_, PortaQueNaoAbreSai3ComOMotivoDaJanela) {
   } casos[] = {
       {"held by another program", emUso,
        "zqx: Não foi possível abrir a porta " + Porta() + ": está em uso por outro programa.\n"},
+      {"held open by sleep", aberta,
+       "zqx: Não foi possível abrir a porta " + Porta() + ": está em uso por " + dono + ".\n"},
       {"no such port", Zqx({"status", "/dev/nao-existe"}),
        "zqx: Não foi possível abrir a porta /dev/nao-existe: ela não existe neste computador.\n"},
       {"not a serial port", Zqx({"set", "arquivo-comum", "reset"}),

@@ -64,6 +64,11 @@ class Flash : public zqxtest::DispositivoSimulado {
   std::string binario;
 };
 
+// What zqx says first of a package on a PC that trusts no key.
+std::string SemAssinatura(const std::string& pacote) {
+  return "O arquivo " + pacote + " não está assinado (nenhuma chave confiável neste PC).\n";
+}
+
 const std::string kResumo =
     "MODELO: 5\nHARDWARE: 2\nFIRMWARE: 15\nLINHAS: 68\n"
     "S-RECORDS: S0 1, S3 64, S5 1, S7 1\n"
@@ -143,7 +148,7 @@ TEST_F(Flash, SemHabilitarConfereQueODispositivoEstaNoBootloader) {
   Inicia(Dispositivo());
   const Execucao fora = Zqx({"flash", Porta(), "firmware.zqx", "--sem-habilitar"});
   EXPECT_EQ(fora.codigo, 1);
-  EXPECT_EQ(fora.erro, "zqx: o dispositivo na porta " + Porta() +
+  EXPECT_EQ(fora.erro, SemAssinatura("firmware.zqx") + "zqx: o dispositivo na porta " + Porta() +
                            " respondeu a 2400 baud: não está no bootloader. Para gravar "
                            "habilitando o bootloader: zqx flash " +
                            Porta() + " firmware.zqx\n");
@@ -166,9 +171,9 @@ TEST_F(Flash, ModeloErradoNaoEnviaNenhumaLinha) {
   Inicia(Dispositivo());
   const Execucao r = Zqx({"flash", Porta(), "modelo6.zqx"});
   EXPECT_EQ(r.codigo, 1);
-  EXPECT_EQ(r.erro,
-            "zqx: Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é modelo 5, "
-            "hardware 2.\n");
+  EXPECT_EQ(r.erro, SemAssinatura("modelo6.zqx") +
+                        "zqx: Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é "
+                        "modelo 5, hardware 2.\n");
   EXPECT_EQ(r.saida, "");
   EXPECT_EQ(Conta(TipoQuadro::SREC), 0);
   EXPECT_EQ(sim->Modo(), zqxsim::Dispositivo::Modo::APLICACAO) << "the bootloader was not enabled";

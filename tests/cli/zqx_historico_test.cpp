@@ -183,7 +183,8 @@ TEST_F(HistoricoZqx, CadaAcaoComoObjetoJsonEComoLinhaDoHistorico) {
                                       {"modelo", 5},
                                       {"hardware", 2},
                                       {"firmware", 15},
-                                      {"semHabilitar", false}}));
+                                      {"semHabilitar", false},
+                                      {"chave", nullptr}}));
          EXPECT_EQ(j["antes"], Identidade(5, 2, 14, kSerie));
          EXPECT_EQ(j["depois"], Identidade(5, 2, 15, kSerie)) << "from firmware 14 to 15";
          EXPECT_EQ(j["confirmado"], json({{"linhas", 67}, {"versaoFirmware", 15}}));

@@ -95,30 +95,37 @@ TEST_F(Ajustes, ResetSemRespostaFalhaDepoisDeDoisEnvios) {
 
 // The rule the refusals repeat after their first line.
 const char* const kRegra =
-    "\n\nAceita 14 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN),\n"
-    "ou 20 no formato NS12.34.567890123456 (as duas letras e os dois\n"
-    "pontos não são gravados). Use só letras sem acento, algarismos e sinais.";
+    "\n\nAceita 14 ou 16 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN,\n"
+    "ZQX0000000000002), ou 20 no formato NS12.34.567890123456 (as duas letras\n"
+    "e os dois pontos não são gravados). Use só letras sem acento, algarismos,\n"
+    "espaços e sinais ASCII.";
+// The lengths a refusal for its length repeats.
+const std::string kTamanhos =
+    "; o número de série tem 14, 16 (como ZQX0000000000002) ou 20 (como NS12.34.567890123456).";
 
-// Enter on an entry that is neither 14 nor 20 bytes long: refused, logged and
-// told in a message box with the rule, nothing sent, the box emptied, the
-// window left idle.
+// Enter on an entry that makes no serial number (another length, or a character
+// the record cannot carry as one byte): refused, logged and told in a message
+// box with the rule, nothing sent, the box emptied, the window left idle.
 TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
   const struct {
     const char* entrada;
     int bytes;
-    const char* mensagem;
+    std::string mensagem;
   } casos[] = {
       {"", 0, "Nenhum número de série foi digitado."},
-      {"ABCDEFGHIJKLM", 13, "O número de série \"ABCDEFGHIJKLM\" foi recusado: tem 13 caracteres."},
-      {"ABCDEFGHIJKLMNO", 15, "O número de série \"ABCDEFGHIJKLMNO\" foi recusado: tem 15 caracteres."},
+      {"ABCDEFGHIJKLM", 13,
+       "O número de série \"ABCDEFGHIJKLM\" foi recusado: tem 13 caracteres" + kTamanhos},
+      {"ABCDEFGHIJKLMNO", 15,
+       "O número de série \"ABCDEFGHIJKLMNO\" foi recusado: tem 15 caracteres" + kTamanhos},
       {"NS12.34.56789012345", 19,
-       "O número de série \"NS12.34.56789012345\" foi recusado: tem 19 caracteres."},
+       "O número de série \"NS12.34.56789012345\" foi recusado: tem 19 caracteres" + kTamanhos},
       {"NS12.34.5678901234567", 21,
-       "O número de série \"NS12.34.5678901234567\" foi recusado: tem 21 caracteres."},
-      // 14 characters, 15 bytes
+       "O número de série \"NS12.34.5678901234567\" foi recusado: tem 21 caracteres" + kTamanhos},
+      // 14 characters, one of them two bytes: the record carries one byte each.
       {"ÇBCDEFGHIJKLMN", 15,
-       "O número de série \"ÇBCDEFGHIJKLMN\" foi recusado: tem 15 caracteres, contando como "
-       "dois cada letra acentuada."},
+       "O número de série \"ÇBCDEFGHIJKLMN\" foi recusado: o caractere \"Ç\" (U+00C7, o 1º) "
+       "não é gravado: o dispositivo guarda um byte por caractere, só letras sem acento, "
+       "algarismos, espaços e sinais ASCII."},
   };
   dispositivo.Sim().LimpaQuadros();
   int recusas = 0;
@@ -128,7 +135,7 @@ TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
     std::vector<Mensagem> vistas;
     wxTEST_DIALOG(Dispara(*janela, M::ID_WXEDIT4, wxEVT_TEXT_ENTER), ExpectMensagem(&vistas));
     ASSERT_EQ(vistas.size(), 1u);
-    EXPECT_EQ(vistas[0].texto, std::string(c.mensagem) + kRegra);
+    EXPECT_EQ(vistas[0].texto, c.mensagem + kRegra);
     EXPECT_EQ(vistas[0].titulo, "Número de série");
     EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "");
     EXPECT_EQ(janela->Status(), "Pronto");

@@ -461,10 +461,11 @@ TEST_F(Construtor, LayoutSemTextoCortado) {
       {D::ID_WXEDIT2, D::ID_WXSTATICBOX1},       {D::ID_WXEDIT3, D::ID_WXSTATICBOX1},
       {D::ID_WXSTATICTEXT1, D::ID_WXSTATICBOX1}, {D::ID_WXSTATICTEXT2, D::ID_WXSTATICBOX1},
       {D::ID_WXSTATICTEXT3, D::ID_WXSTATICBOX1}, {D::ID_WXEDIT4, D::ID_WXSTATICBOX2},
-      {D::ID_WXSTATICTEXT4, D::ID_WXSTATICBOX2},
+      {D::ID_WXSTATICTEXT4, D::ID_WXSTATICBOX2}, {D::ID_WXEDIT5, D::ID_WXSTATICBOX3},
+      {D::ID_WXSTATICTEXT5, D::ID_WXSTATICBOX3},
   };
   std::vector<wxRect> vistos;
-  for (int id : {D::ID_WXSTATICBOX1, D::ID_WXSTATICBOX2}) {
+  for (int id : {D::ID_WXSTATICBOX1, D::ID_WXSTATICBOX2, D::ID_WXSTATICBOX3}) {
     wxWindow* grupo = wxWindow::FindWindowById(id, Dialogo());
     ASSERT_NE(grupo, nullptr) << id;
     EXPECT_TRUE(cliente.Contains(grupo->GetRect())) << "group box " << id << " outside the dialog";

@@ -19,6 +19,7 @@
 
 #include "AvisosJanela.h"
 #include "pasta_temporaria.h"
+#include "processo_na_porta.h"
 #include "teste_com_dispositivo.h"
 #include "Serial.h"
 
@@ -98,6 +99,22 @@ TEST_F(Enlace, PortaQueNaoAbreDeixaDesconectadoEDizPorque) {
     EXPECT_EQ(j.Status(), "Pronto");
     EXPECT_TRUE(dispositivo.Quadros().empty());
   }
+
+  // A program that opened the port plainly is named, with its PID, on the
+  // warning line.
+  outroPrograma.Desconecta();
+  {
+    const zqxtest::ProcessoNaPorta outro(dispositivo.Porta());
+    ASSERT_GT(outro.Pid(), 0);
+    Janela j(zqxtest::Portas(dispositivo.Porta()));
+    j.Clica(M::ID_WXBUTTON1);
+    EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
+    EXPECT_EQ(Aviso(j), "Não foi possível abrir a porta " + dispositivo.Porta() +
+                            ": está em uso por " + outro.Nome() + ".");
+    EXPECT_NE(j.Log().find("[Serial::Conecta]Porta em uso por " + outro.Nome()),
+              std::string::npos);
+  }
+  ASSERT_EQ(outroPrograma.Conecta(dispositivo.Porta().c_str(), 2400), 0);
 
   // The other program lets go: the same window connects, and the message goes.
   Janela j(zqxtest::Portas(dispositivo.Porta()));
@@ -346,7 +363,8 @@ TEST_F(Enlace, CaixaDoNumeroDeSerieDizOQueAceita) {
   Janela j;
   const std::string dica = Utf8(j.Controle(M::ID_WXEDIT4)->GetToolTipText());
   EXPECT_EQ(dica, Utf8(AvisosJanela::DicaNumeroSerie()));
-  for (const char* trecho : {"14 caracteres", "ou 20 no formato NS12.34.567890123456", "Enter"}) {
+  for (const char* trecho : {"14 ou 16 caracteres", "ZQX0000000000002",
+                             "ou 20 no formato NS12.34.567890123456", "sinais ASCII", "Enter"}) {
     EXPECT_NE(dica.find(trecho), std::string::npos) << trecho;
   }
 }

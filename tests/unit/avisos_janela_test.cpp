@@ -42,6 +42,14 @@ TEST(AvisosJanela, FalhaDeAberturaParaCadaMotivo) {
               c.texto)
         << c.porta << " motive " << c.motivo;
   }
+  // The holder named where the system shows it.
+  EXPECT_EQ(U(AvisosJanela::FalhaAbertura("/dev/ttyUSB0", Serial::MOTIVO_EM_USO, "",
+                                          "python3 (PID 9071)")),
+            "Não foi possível abrir a porta /dev/ttyUSB0: está em uso por python3 (PID 9071).");
+  EXPECT_EQ(U(AvisosJanela::FalhaAbertura("/dev/ttyUSB0", Serial::MOTIVO_PERMISSAO, "",
+                                          "python3 (PID 9071)")),
+            "Não foi possível abrir a porta /dev/ttyUSB0: sem permissão de acesso.")
+      << "a holder is named only for a port in use";
   EXPECT_EQ(U(AvisosJanela::SemResposta("COM5", "USB Serial Port (COM5)")),
             "O dispositivo não respondeu na porta COM5 (USB Serial Port (COM5)). "
             "Nova tentativa a cada 5 s.");
@@ -117,6 +125,69 @@ TEST(AvisosJanela, AjustaEncurtaAPalavraMaisLongaSoQuandoPrecisa) {
     EXPECT_LE(static_cast<int>(std::count(ajustado.begin(), ajustado.end(), '\n')) + 1,
               std::max(c.linhas, 1))
         << c.caso;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two by-id links of one two-port adapter differ only in the middle: the port
+// choice must not show them alike, however narrow it is.
+TEST(AvisosJanela, AjustaDistintosGuardaODiferente) {
+  const auto mede = [](const wxString& s) { return static_cast<int>(s.size()); };
+  const std::string base = "/dev/serial/by-id/usb-FTDI_Dual_RS232-";
+  const std::string longo = "/x/" + std::string(30, 'a') + "1" + std::string(30, 'b');
+  const std::string outro = "/x/" + std::string(30, 'a') + "2" + std::string(30, 'b');
+  const struct {
+    const char* caso;
+    std::vector<std::string> nomes;
+    int largura;
+    std::vector<std::string> mostrados;
+  } casos[] = {
+      {"the middle cut keeps them apart: unchanged",
+       {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyS10"}, 10,
+       {"/dev/…USB0", "/dev/…USB1", "/dev/…yS10"}},
+      {"differ in the middle: the end from the difference on",
+       {base + "if00-port0", base + "if01-port0", "/dev/ttyUSB0"}, 10,
+       {"/d…0-port0", "/d…1-port0", "/dev/…USB0"}},
+      {"wide enough: whole", {base + "if00-port0", base + "if01-port0"}, 60,
+       {base + "if00-port0", base + "if01-port0"}},
+      {"the difference too far from both ends for the room: whole", {longo, outro}, 10,
+       {longo, outro}},
+      {"the same name twice stays the same", {base + "if00-port0", base + "if00-port0"}, 10,
+       {"/dev/…ort0", "/dev/…ort0"}},
+  };
+  for (const auto& c : casos) {
+    wxArrayString nomes;
+    for (const std::string& n : c.nomes) nomes.push_back(wxString::FromUTF8(n));
+    const wxArrayString mostrados = AvisosJanela::AjustaDistintos(nomes, c.largura, mede);
+    ASSERT_EQ(mostrados.size(), c.mostrados.size()) << c.caso;
+    for (size_t i = 0; i < mostrados.size(); ++i) {
+      EXPECT_EQ(U(mostrados[i]), c.mostrados[i]) << c.caso << ", name " << i;
+    }
+  }
+}
+
+TEST(AvisosJanela, EncurtaMostrandoGuardaOPontoAVista) {
+  const struct {
+    const char* palavra;
+    size_t total, ponto;
+    const char* encurtada;
+  } casos[] = {
+      // In view of the middle cut already: as EncurtaNoMeio.
+      {"/dev/ttyUSB0", 6, 1, "/de…B0"},
+      {"/dev/ttyUSB0", 6, 11, "/de…B0"},
+      // Cut out: the end from it on.
+      {"abcdefghijkl", 6, 8, "a…ijkl"},
+      // Its end too long for the room: the start up to it.
+      {"abcdefghijkl", 6, 3, "abcd…l"},
+      {"abc", 6, 1, "abc"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(U(AvisosJanela::EncurtaMostrando(wxString::FromUTF8(c.palavra), c.total, c.ponto)),
+              c.encurtada)
+        << c.palavra << " in " << c.total << " showing " << c.ponto;
   }
 }
 

@@ -114,9 +114,12 @@ const std::vector<CasoQuadro>& Quadros() {
       {"serial 20 characters, letters and points dropped",
        [](unsigned char* p) { return C::PacoteNumeroSerie(p, "NS12.34.567890123456"); },
        "FF 16 4E 03 31 32 33 34 35 36 37 38 39 30 31 32 33 34 35 36 A9 FE"},
-      {"serial counts UTF-8 bytes: 13 characters, 14 bytes",
-       [](unsigned char* p) { return C::PacoteNumeroSerie(p, wxString::FromUTF8("\xC3\x87" "BCDEFGHIJKLM")); },
-       "FF 16 4E 03 C3 87 42 43 44 45 46 47 48 49 4A 4B 4C 4D 00 00 0B FE"},
+      {"serial 16 characters, as the device shows it, at all sixteen offsets",
+       [](unsigned char* p) { return C::PacoteNumeroSerie(p, "ZQX0000000000002"); },
+       "FF 16 4E 03 5A 51 58 30 30 30 30 30 30 30 30 30 30 30 30 32 DC FE"},
+      {"serial with a blank and the last printable character",
+       [](unsigned char* p) { return C::PacoteNumeroSerie(p, "AB CD~FGHIJKLM"); },
+       "FF 16 4E 03 41 42 20 43 44 7E 46 47 48 49 4A 4B 4C 4D 00 00 5B FE"},
       {"pausa", [](unsigned char* p) { return C::PacotePausa(p); }, "5E"},
   };
   return casos;
@@ -136,9 +139,13 @@ TEST(CatalogoZQX, FrameLengthsMatchTheirConstants) {
 
 TEST(CatalogoZQX, SerialEntryOfAnotherLengthFillsNothing) {
   const char* const entradas[] = {"", "ABCDEFGHIJKLM", "ABCDEFGHIJKLMNO", "NS12.34.56789012345",
-                                  "NS12.34.5678901234567",
-                                  // 14 characters but 15 bytes.
-                                  "\xC3\x87" "BCDEFGHIJKLMN"};
+                                  "NS12.34.5678901234567", "ZQX00000000000021",
+                                  // Lengths that would fit, with a character the
+                                  // record cannot carry as one byte.
+                                  "\xC3\x81" "BCDEFGHIJKLM",   // 13 characters, 14 bytes
+                                  "\xC3\x87" "BCDEFGHIJKLMN",  // 14 characters
+                                  "ZQX000000000000\xC2\xBA", "NS12.34.56789\xE2\x82\xAC" "23456",
+                                  "ABC\tEFGHIJKLMN", "ABCDEFGHIJKLM\x7F"};
   for (const char* entrada : entradas) {
     const Montado m = Monta([&](unsigned char* p) { return C::PacoteNumeroSerie(p, wxString::FromUTF8(entrada)); });
     EXPECT_EQ(m.tamanho, 0) << "\"" << entrada << "\"";

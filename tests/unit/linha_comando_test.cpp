@@ -95,6 +95,16 @@ TEST(LinhaComando, HelpShowsUsageEveryOptionAndTheFiles) {
                             "Upsconstraints.xml", pasta}) {
     EXPECT_NE(ajuda.find(texto), std::string::npos) << texto;
   }
+  // Every variable the monitor reads, the history's included.
+#ifdef _WIN32
+  const char* const base = "LOCALAPPDATA";
+#else
+  const char* const base = "XDG_DATA_HOME";
+#endif
+  const std::string ambiente = ajuda.substr(ajuda.find("\nAmbiente:\n"));
+  for (const char* variavel : {"ZQX_AUTOCONNECT", "ZQX_HISTORICO", "ZQX_ESTACAO", base}) {
+    EXPECT_NE(ambiente.find(std::string("\n  ") + variavel + " "), std::string::npos) << variavel;
+  }
 }
 
 }  // namespace

@@ -16,7 +16,12 @@
 #include <string>
 #include <thread>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "file_util.h"
+#include "pasta_temporaria.h"
 #include "Log.h"
 
 namespace {
@@ -263,6 +268,60 @@ TEST(Log, LinhasCompletasSobrevivemAoKill) {
   for (int i = 1; i <= 5; ++i) {
     EXPECT_NE(texto.find("linha " + std::to_string(i) + "\n"), std::string::npos) << i;
   }
+}
+
+// The box alone, as the window's log box takes the pieces.
+class CaixaDeTeste : public DestinoLog {
+ public:
+  void Acrescenta(const wxString& texto) override { recebido += texto; }
+  wxString recebido;
+};
+
+// A log file that cannot be created says so, by its whole path and the
+// reason, in FalhaArquivo and as the box's first line; the box goes on
+// receiving everything. A path through a regular file fails for root too.
+TEST(Log, ArquivoQueNaoPodeSerCriadoDizQualEPorQue) {
+  zqxtest::PastaTemporaria pasta;
+  ASSERT_FALSE(pasta.Pasta().empty());
+  std::ofstream(pasta.Caminho("comum")) << "um arquivo, não uma pasta\n";
+  struct Caso {
+    std::string caminho;
+    const char* motivo;
+  };
+  std::vector<Caso> casos = {
+      {pasta.Caminho("comum") + "/ZQXLog.txt", "o caminho passa por um arquivo que não é pasta"},
+      {pasta.Caminho("nao-existe") + "/ZQXLog.txt", "a pasta não existe"},
+  };
+  // Root writes a folder whatever its mode: this case runs for the others.
+  const std::string protegida = pasta.Caminho("so-leitura");
+  if (geteuid() != 0) {
+    std::filesystem::create_directory(protegida);
+    std::filesystem::permissions(protegida, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_exec);
+    casos.push_back({protegida + "/ZQXLog.txt", "sem permissão de escrita na pasta"});
+  }
+  for (const Caso& c : casos) {
+    CaixaDeTeste caixa;
+    {
+      Log log(c.caminho.c_str(), &caixa);
+      const std::string esperado = "O registro " + c.caminho + " não pôde ser criado (" +
+                                   c.motivo + "): nada desta sessão fica em arquivo.";
+      EXPECT_EQ(log.FalhaArquivo().utf8_string(), esperado) << c.caminho;
+      log << '\r' << "[A::B]depois";
+      log.Descarrega();
+      const std::string recebido = caixa.recebido.utf8_string();
+      const size_t falha = recebido.find(" - [Log::Log]" + esperado + "\n");
+      EXPECT_EQ(recebido.rfind('\n', falha), 0u) << "the box's first line: " << recebido;
+      EXPECT_GT(recebido.find(" - [A::B]depois"), falha) << recebido;
+    }
+    EXPECT_FALSE(std::filesystem::exists(c.caminho)) << c.caminho;
+  }
+  if (geteuid() != 0) std::filesystem::permissions(protegida, std::filesystem::perms::owner_all);
+
+  // A relative name is told by its whole path, and an open file says nothing.
+  const std::string nome = ArquivoNovo();
+  Log aberto(nome.c_str(), nullptr);
+  EXPECT_EQ(aberto.FalhaArquivo(), wxString());
 }
 
 }  // namespace

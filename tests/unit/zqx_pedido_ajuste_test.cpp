@@ -53,6 +53,9 @@ const Caso kCasos[] = {
      "1234567890123456", A::PELO_REGISTRO},
     {"numero-serie", "ABCDEFGHIJKLMN", A::NUMERO_SERIE, "ABCDEFGHIJKLMN", 0, "ABCDEFGHIJKLMN",
      A::PELO_REGISTRO},
+    // The whole serial number as the device shows it.
+    {"numero-serie", "ZQX0000000000002", A::NUMERO_SERIE, "ZQX0000000000002", 0,
+     "ZQX0000000000002", A::PELO_REGISTRO},
 };
 
 TEST(PedidoAjuste, NomesEValoresViramAsAcoesDaJanela) {
@@ -104,8 +107,11 @@ TEST(PedidoAjuste, ValoresRecusadosAntesDeEnviar) {
       {"calibra-entrada-1", "127.", P::VALOR_INVALIDO, "\"127.\""},
       {"calibra-entrada-1", ".5", P::VALOR_INVALIDO, "\".5\""},
       {"grava-entrada-2", "abc", P::VALOR_INVALIDO, "\"abc\""},
-      {"numero-serie", "ABCDEFGHIJKLM", P::VALOR_INVALIDO, "14 ou 20 caracteres"},
-      {"numero-serie", "NS12.34.5678901234567", P::VALOR_INVALIDO, "14 ou 20 caracteres"},
+      {"numero-serie", "ABCDEFGHIJKLM", P::VALOR_INVALIDO,
+       "valor inválido para numero-serie: \"ABCDEFGHIJKLM\": tem 13 caracteres; o número de "
+       "série tem 14, 16 (como ZQX0000000000002) ou 20 (como NS12.34.567890123456)"},
+      {"numero-serie", "NS12.34.5678901234567", P::VALOR_INVALIDO, "tem 21 caracteres;"},
+      {"numero-serie", "ZQX00000000000021", P::VALOR_INVALIDO, "tem 17 caracteres;"},
   };
   for (const auto& c : casos) {
     const std::string caso = std::string(c.nome) + " " + c.valor;
@@ -114,6 +120,39 @@ TEST(PedidoAjuste, ValoresRecusadosAntesDeEnviar) {
     EXPECT_EQ(p.Le(c.nome, c.valor, &erro), c.resultado) << caso;
     EXPECT_NE(erro.find(c.noErro), std::string::npos) << caso << ": " << erro;
   }
+}
+
+// The record carries one byte per character: an entry of the right length
+// with any other character is refused by that character, named with its code
+// and place (a control character by its code alone), before its length is
+// looked at. Non-UTF-8 bytes from a terminal are named as Latin-1.
+TEST(PedidoAjuste, NumeroSerieSoComCaracteresDeUmByte) {
+  const struct {
+    const char* valor;
+    const char* motivo;
+  } casos[] = {
+      {"\xC3\x81" "BCDEFGHIJKLM", "o caractere \"Á\" (U+00C1, o 1º) não é gravado"},
+      {"ZQX000000000000\xC2\xBA", "o caractere \"º\" (U+00BA, o 16º) não é gravado"},
+      {"NS12.34.56789\xE2\x82\xAC" "23456", "o caractere \"€\" (U+20AC, o 14º) não é gravado"},
+      {"ABC\tEFGHIJKLMN", "o caractere U+0009 (o 4º) não é gravado"},
+      {"ABCDEFGHIJKLM\x7F", "o caractere U+007F (o 14º) não é gravado"},
+      {"\xC1" "BCDEFGHIJKLM", "o caractere \"Á\" (U+00C1, o 1º) não é gravado"},
+      // The character first, whatever the length.
+      {"\xC3\x81" "B", "o caractere \"Á\" (U+00C1, o 1º) não é gravado"},
+  };
+  for (const auto& c : casos) {
+    P p;
+    std::string erro;
+    EXPECT_EQ(p.Le("numero-serie", c.valor, &erro), P::VALOR_INVALIDO) << c.valor;
+    EXPECT_EQ(erro, "valor inválido para numero-serie: \"" + std::string(c.valor) + "\": " +
+                        c.motivo +
+                        ": o dispositivo guarda um byte por caractere, só letras sem acento, "
+                        "algarismos, espaços e sinais ASCII")
+        << c.valor;
+  }
+  EXPECT_EQ(Utf8(P::RecusaNumeroSerie("ZQX0000000000002")), "");
+  EXPECT_EQ(Utf8(P::RecusaNumeroSerie("AB CD~FGHIJKLM")), "");
+  EXPECT_EQ(Utf8(P::RecusaNumeroSerie("")), "");
 }
 
 // The record holds the value asked, or another one, which is named.
@@ -143,6 +182,8 @@ TEST(PedidoAjuste, ConfereORegistroDoDispositivo) {
       {"numero-serie", "NS12.34.567890123456", padrao, false, "ZQX0000000000001"},
       // A 14-character serial number leaves the last two positions empty.
       {"numero-serie", "ZQX00000000000", padrao, false, "ZQX0000000000001"},
+      {"numero-serie", "ZQX0000000000001", padrao, true, "ZQX0000000000001"},
+      {"numero-serie", "ZQX0000000000002", padrao, false, "ZQX0000000000001"},
   };
   for (const auto& c : casos) {
     const std::string caso = std::string(c.nome) + " " + c.valor;

@@ -207,6 +207,22 @@ inline zqxsim::Configuracao NaCom(int numero, zqxsim::Configuracao cfg = Disposi
   return cfg;
 }
 
+// The cross build's zqx.exe.
+inline std::string ZqxWindows() { return Ambiente("ZQX_WINDOWS_BUILD") + "/src/zqx/zqx.exe"; }
+
+// `zqx.exe pacote criar` of the image firmware.srec of the working folder into
+// firmware.zqx, for model 5, hardware 2, firmware 15; its exit code
+// (ProgramaWine::kMorto when it had to be killed). The package's path as
+// Windows programs see it goes to `*pacote`.
+inline int CriaPacoteWindows(std::string* pacote) {
+  const std::string pasta = PastaAtual();
+  *pacote = CaminhoWindows(pasta + "/firmware.zqx");
+  ProgramaWine criar(ZqxWindows(), {"pacote", "criar", CaminhoWindows(pasta + "/firmware.srec"),
+                                    "--modelo", "5", "--hardware", "2", "--firmware", "15", "-o",
+                                    *pacote});
+  return criar.Iniciado() ? criar.Termina(kEsperaWine) : ProgramaWine::kMorto;
+}
+
 }  // namespace zqxtest
 
 #endif

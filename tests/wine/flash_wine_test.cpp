@@ -23,8 +23,6 @@ const int kCom = 12;
 // An update of a few kilobytes under Wine on a loaded machine.
 constexpr int kEsperaAtualizacao = 300000;
 
-std::string Zqx() { return zqxtest::Ambiente("ZQX_WINDOWS_BUILD") + "/src/zqx/zqx.exe"; }
-
 std::vector<uint8_t> Binario(size_t tamanho) {
   std::mt19937 gerador(20261216);
   std::vector<uint8_t> bytes(tamanho);
@@ -37,15 +35,8 @@ TEST(FlashWine, XonLogoAposOXoffGravaAImagem) {
   const std::vector<uint8_t> binario = Binario(2048);
   const std::vector<std::string> srec = zqxtest::SRecCat(binario, 32, "firmware");
   ASSERT_GT(srec.size(), 64u) << "srec_cat (package srecord) made no image";
-  const std::string pasta = zqxtest::PastaAtual();
-  const std::string pacote = zqxtest::CaminhoWindows(pasta + "/firmware.zqx");
-  {
-    ProgramaWine criar(Zqx(), {"pacote", "criar", zqxtest::CaminhoWindows(pasta + "/firmware.srec"),
-                               "--modelo", "5", "--hardware", "2", "--firmware", "15", "-o",
-                               pacote});
-    ASSERT_TRUE(criar.Iniciado());
-    ASSERT_EQ(criar.Termina(zqxtest::kEsperaWine), 0) << "zqx pacote criar";
-  }
+  std::string pacote;
+  ASSERT_EQ(zqxtest::CriaPacoteWindows(&pacote), 0) << "zqx pacote criar";
 
   const struct {
     const char* caso;
@@ -59,7 +50,7 @@ TEST(FlashWine, XonLogoAposOXoffGravaAImagem) {
     cfg.latenciaUsbMs = c.latencia;
     Dispositivo d(zqxtest::NaCom(kCom, cfg));
     ASSERT_TRUE(d.Iniciado()) << d.Erro();
-    ProgramaWine flash(Zqx(), {"flash", "\\\\.\\COM" + std::to_string(kCom), pacote});
+    ProgramaWine flash(zqxtest::ZqxWindows(), {"flash", "\\\\.\\COM" + std::to_string(kCom), pacote});
     ASSERT_TRUE(flash.Iniciado());
     EXPECT_EQ(flash.Termina(kEsperaAtualizacao), 0) << "zqx flash (its messages are above)";
     uint32_t inicio = 1;
