@@ -17,6 +17,7 @@
 #include "OcupantesPorta.h"
 #include "TravaUucp.h"
 #include "Log.h"
+#include "PortaRede.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ bool Serial::AjustaTimeouts() {
 
 bool Serial::PreparaFilas() { return tcflush(fd, TCIOFLUSH) == 0; }
 
-int Serial::Desconecta() {
+int Serial::FechaLinha() {
   if (fd < 0) return 0;
   Loga("[Serial::Desconecta]Desconectando ", porta.c_str());
   // Exclusive mode outlives our descriptor on a pseudo-terminal (its other end
@@ -201,23 +202,22 @@ int Serial::Desconecta() {
   return 0;
 }
 
-bool Serial::EstaConectado() const { return fd >= 0; }
+bool Serial::LinhaAberta() const { return fd >= 0; }
 
-bool Serial::Removida() const { return fd >= 0 && (Desligada() || !Existe(porta)); }
+bool Serial::LinhaRemovida() const { return fd >= 0 && (Desligada() || !ExisteLinha(porta)); }
 
-bool Serial::Existe(const std::string& p) {
+bool Serial::ExisteLinha(const std::string& p) {
   struct stat info;
   return stat(p.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-int Serial::SetBaudrate(int baudrate) {
+int Serial::VelocidadeLinha(int baudrate) {
   struct termios t;
   if (fd < 0 || tcgetattr(fd, &t) != 0) return -1;
   return PoeVelocidade(&t, baudrate) && AplicaTermios(fd, t) ? 0 : -1;
 }
 
-int Serial::Write(const unsigned char* dados, int tam) {
-  Loga("[Serial::Write]Enviando ", tam, " bytes ", porta.c_str());
+int Serial::EscreveLinha(const unsigned char* dados, int tam) {
   if (fd < 0 || tam < 0) return FalhaEscrita();
   ssize_t n = 0;
   if (tam > 0) {
@@ -249,7 +249,7 @@ bool Serial::TerminaEscrita(const unsigned char* dados, int tam, int enviados) {
   return true;
 }
 
-int Serial::GetChar() {
+int Serial::LeLinha() {
   if (fd >= 0) {
     unsigned char c;
     const ssize_t n = read(fd, &c, 1);

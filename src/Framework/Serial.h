@@ -3,6 +3,13 @@
 // Serial.cpp (POSIX termios) and Serial_win.cpp (the Windows communications
 // API); SerialComum.cpp holds what both share. Where the systems differ, the
 // comments below say so.
+//
+// A port on the network has the same face: a name "rfc2217://HOST:PORT" (a
+// device server or ser2net speaking RFC 2217, which sets the line as a local
+// port would) or "tcp://HOST:PORT" (the bytes as they are, the line as the
+// server has it) makes this Serial hand every call to a PortaRede, on both
+// systems alike. Where such a port behaves differently, the comments below
+// say so under "Network".
 #ifndef ZQX_FRAMEWORK_SERIAL_H
 #define ZQX_FRAMEWORK_SERIAL_H
 
@@ -13,6 +20,8 @@
 #include <wx/string.h>
 
 #include "Log.h"
+
+class PortaRede;
 
 // Port names found by Serial::DetectaSeriais. The caller owns the list and the
 // strings it holds (delete each string, then the list).
@@ -73,6 +82,13 @@ class Serial {
   //       flushed (port left open, not logged).
   // -2 is never returned. A port left open is closed by the next Conecta,
   // Desconecta, Reconecta or by the destructor.
+  // Network: 0 once the connection is under way (the line is set when the
+  // server agrees; bytes written before wait for it), or -1 with Motivo()
+  // MOTIVO_ENDERECO, MOTIVO_HOST_DESCONHECIDO, MOTIVO_RECUSADA (refused at
+  // once) or MOTIVO_OUTRO, logged with the system's reason. A refusal that
+  // comes later, or a server that will not set the line, shows as Removida
+  // with its Motivo(). The host name is resolved here, the one wait of a
+  // network port: none for a literal address.
   int Conecta(const char* p, int veloc);
   // Closes the port if open (logging "[Serial::Desconecta]Desconectando ").
   // Always 0. The port name is kept for Reconecta.
@@ -82,10 +98,17 @@ class Serial {
   // goes to LogMaster (when set) and continues the current line. With no port
   // name yet (Conecta never called) the empty name fails to open: -1, with
   // Conecta's lines.
+  // Network, connection working: the connection stays and only the rate
+  // changes (rfc2217://: 0, the bytes written before leave at the old rate);
+  // tcp:// cannot change it: -3, logged as a refused line setting, the
+  // connection kept. A lost connection is made again as Conecta makes it.
   int Reconecta(int novaveloc);
+  // Network: from a Conecta that returned 0 until Desconecta, even while the
+  // connection is still being made or after it was lost.
   bool EstaConectado() const;
   // Changes the baud rate in place: 0, or -1 when the port is closed or the
-  // rate is refused (as in Conecta). Logs nothing.
+  // rate is refused (as in Conecta). Logs nothing. Network: as Reconecta,
+  // -1 for tcp:// or a lost connection.
   int SetBaudrate(int baudrate);
   // Sends `tam` bytes of `dados`, blocking until they are out (Linux: tcdrain;
   // Windows: the overlapped write has completed). Logs the count, then
@@ -94,6 +117,9 @@ class Serial {
   // `tam` is negative, the device vanished (a write error), the wait failed or
   // no byte could leave for ESPERA_ESCRITA_MS (Windows: the write was not done
   // by then, and is cancelled). `tam` 0 is legal: logs, sends nothing, returns 0.
+  // Network: never blocks; what the system does not take at once goes out
+  // at the next GetChar, logged "na fila" instead of "(direto)". -1 when the
+  // connection is lost.
   int Write(const unsigned char* dados, int tam);
   // Never blocks. Returns the next received byte (0 to 255; logged as a space
   // and its decimal value on the current line), -1 when nothing is waiting, or
@@ -104,6 +130,9 @@ class Serial {
   // Windows: only a byte ClearCommError reports queued is read, so the read
   // completes at once; one the system still reports pending is cancelled, and
   // a byte it delivered all the same is returned.
+  // Network: when no byte is waiting, first moves the connection on (the
+  // connect, the Telnet negotiation, the bytes waiting to go); -2 once it is
+  // lost.
   int GetChar();
 
   // True while the port is open but its device is gone: the adapter was
@@ -111,12 +140,19 @@ class Serial {
   // node no longer exists; Windows: the handle's status can no longer be
   // read, as after a USB device's removal). False when the port is closed.
   // Opens nothing and logs nothing; cheap enough to ask every second.
+  // Network: the connection was refused, closed by the server or broke, or
+  // the server would not set the line.
   bool Removida() const;
   // True when the machine has a port by the name `p` now, without opening
   // it (Linux: a character device, through any link; Windows: a port of the
   // registry's serial-port map). For telling when an unplugged adapter is
-  // back.
+  // back. Network: a well-formed name (only connecting tells more).
   static bool Existe(const std::string& p);
+
+  // True for a port whose line rate cannot be changed from here: a tcp://
+  // port, whose line is as its server is set. A firmware update needs the
+  // change to 19200 baud and back.
+  static bool VelocidadeFixa(const std::string& p);
 
   // The name last passed to Conecta (empty before).
   const std::string& Porta() const { return porta; }
@@ -130,12 +166,32 @@ class Serial {
     MOTIVO_PERMISSAO,     // -1: this user may not open the port
     MOTIVO_OUTRO,         // -1: the open failed for another reason
     MOTIVO_CONFIGURACAO,  // -3 to -6: the port opened but refused the line
-                          // settings (not a serial port, or a rate it lacks)
+                          // settings (not a serial port, or a rate it lacks);
+                          // network: the server would not set the line
+    MOTIVO_ENDERECO,      // -1: a network name that is not HOST:PORT
+    MOTIVO_HOST_DESCONHECIDO,  // -1: the network name's host does not resolve
+    MOTIVO_RECUSADA,      // the server refused the connection or could not be
+                          // reached (-1, or later as Removida)
   };
   // Set by every Conecta (and so Reconecta); Desconecta leaves it as it was.
-  MotivoFalha Motivo() const { return motivoFalha; }
+  // Network: also why a connection that Conecta started was lost, when the
+  // server refused it or the line (MOTIVO_NENHUM for one that broke).
+  MotivoFalha Motivo() const;
 
  private:
+  // Conecta for a network port: hands it to `rede`.
+  int ConectaRede(int veloc);
+  // The local port's side of the public calls of the same meaning
+  // (Serial.cpp, Serial_win.cpp); the public ones hand a network port to
+  // `rede` instead.
+  int FechaLinha();
+  bool LinhaAberta() const;
+  bool LinhaRemovida() const;
+  static bool ExisteLinha(const std::string& p);
+  int VelocidadeLinha(int baudrate);
+  // Write after its first log line.
+  int EscreveLinha(const unsigned char* dados, int tam);
+  int LeLinha();
   // Opens (and on Linux locks) the port; false (port closed, no lock) when it
   // fails, with the line that says why in `*motivo` (empty when there is none;
   // always on Windows) and the technician's reason in `motivoFalha`.
@@ -199,6 +255,9 @@ class Serial {
   bool erroLeituraLogado;
   // Why the last Conecta failed.
   MotivoFalha motivoFalha = MOTIVO_NENHUM;
+  // The network port of the last Conecta, when its name was one (owned);
+  // null for a local port.
+  std::unique_ptr<PortaRede> rede;
 };
 
 #endif

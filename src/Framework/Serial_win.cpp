@@ -8,6 +8,7 @@
 
 #include "PortasDaMaquina.h"
 #include "Log.h"
+#include "PortaRede.h"
 
 struct Serial::Sobreposto {
   OVERLAPPED registro = {};
@@ -126,8 +127,8 @@ bool Serial::PreparaFilas() {
          PurgeComm(hCommPort, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
 }
 
-int Serial::Desconecta() {
-  if (!EstaConectado()) return 0;
+int Serial::FechaLinha() {
+  if (!LinhaAberta()) return 0;
   Loga("[Serial::Desconecta]Desconectando ", porta.c_str());
   Fecha(&overlapRx->registro.hEvent, nullptr);
   Fecha(&overlapTx->registro.hEvent, nullptr);
@@ -135,10 +136,10 @@ int Serial::Desconecta() {
   return 0;
 }
 
-bool Serial::EstaConectado() const { return hCommPort != INVALID_HANDLE_VALUE; }
+bool Serial::LinhaAberta() const { return hCommPort != INVALID_HANDLE_VALUE; }
 
-bool Serial::Removida() const {
-  if (!EstaConectado()) return false;
+bool Serial::LinhaRemovida() const {
+  if (!LinhaAberta()) return false;
   // On a healthy handle this never fails; once the device behind it is
   // removed it fails for ever (ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND...).
   // The errors and status it clears are re-read by every GetChar anyway.
@@ -147,7 +148,7 @@ bool Serial::Removida() const {
   return !ClearCommError(hCommPort, &erros, &estado);
 }
 
-bool Serial::Existe(const std::string& p) {
+bool Serial::ExisteLinha(const std::string& p) {
   // The map names ports "COM12"; Conecta takes "\\.\COM12" for any number
   // past 9.
   const auto semPrefixo = [](const std::string& nome) {
@@ -160,8 +161,8 @@ bool Serial::Existe(const std::string& p) {
   return false;
 }
 
-int Serial::SetBaudrate(int baudrate) {
-  if (!EstaConectado()) return -1;
+int Serial::VelocidadeLinha(int baudrate) {
+  if (!LinhaAberta()) return -1;
   DCB dcb = {};
   dcb.DCBlength = sizeof dcb;
   if (!GetCommState(hCommPort, &dcb)) return -1;
@@ -169,9 +170,8 @@ int Serial::SetBaudrate(int baudrate) {
   return SetCommState(hCommPort, &dcb) ? 0 : -1;
 }
 
-int Serial::Write(const unsigned char* dados, int tam) {
-  Loga("[Serial::Write]Enviando ", tam, " bytes ", porta.c_str());
-  if (!EstaConectado() || tam < 0) return FalhaEscrita();
+int Serial::EscreveLinha(const unsigned char* dados, int tam) {
+  if (!LinhaAberta() || tam < 0) return FalhaEscrita();
   OVERLAPPED* registro = &overlapTx->registro;
   registro->Offset = registro->OffsetHigh = 0;
   DWORD escritos = 0;
@@ -207,8 +207,8 @@ bool Serial::EsperaEscrita(unsigned long* escritos) {
   return ok;
 }
 
-int Serial::GetChar() {
-  if (!EstaConectado()) return ErroLeitura();
+int Serial::LeLinha() {
+  if (!LinhaAberta()) return ErroLeitura();
   const HANDLE h = hCommPort;
   DWORD erros = 0;
   COMSTAT estado = {};

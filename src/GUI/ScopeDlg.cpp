@@ -67,7 +67,9 @@ void ScopeDlg::CreateGUIControls() {
   const long kPainel = wxTAB_TRAVERSAL | wxBORDER_NONE;
   const long kValor = wxALIGN_RIGHT | wxST_NO_AUTORESIZE;
 
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), wxSize(695, 467), kPainel);
+  // Positions and sizes below are drawn for 96 DPI, scaled to the screen's
+  // (FromDIP); the scopes map their figures to the hosts' size.
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), FromDIP(wxSize(695, 467)), kPainel);
   WxPanel1->SetFont(FonteScope(9, false));
 
   struct Painel {
@@ -79,8 +81,8 @@ void ScopeDlg::CreateGUIControls() {
       {&ScopeDlg::WxPanel3, ID_WXPANEL3, 385, 6, 294, 282},
   };
   for (const Painel& p : kPaineis) {
-    this->*p.campo = new wxPanel(WxPanel1, p.id, wxPoint(p.x, p.y), wxSize(p.largura, p.altura),
-                                 kPainel);
+    this->*p.campo = new wxPanel(WxPanel1, p.id, FromDIP(wxPoint(p.x, p.y)),
+                                 FromDIP(wxSize(p.largura, p.altura)), kPainel);
   }
 
   // A size of -1 is the toolkit's default; value texts are 12-point bold.
@@ -115,8 +117,8 @@ void ScopeDlg::CreateGUIControls() {
   };
   for (const Texto& t : kTextos) {
     wxStaticText* texto =
-        new wxStaticText(WxPanel1, t.id, wxString::FromUTF8(t.rotulo), wxPoint(t.x, t.y),
-                         wxSize(t.largura, t.altura), t.estilo);
+        new wxStaticText(WxPanel1, t.id, wxString::FromUTF8(t.rotulo), FromDIP(wxPoint(t.x, t.y)),
+                         FromDIP(wxSize(t.largura, t.altura)), t.estilo);
     texto->SetFont(FonteScope(t.pontos, t.pontos > 9));
     if (t.cor != COR_PADRAO) {
       texto->SetForegroundColour(t.cor == COR_TRACO1 ? wxColour(255, 255, 0) : *wxCYAN);
@@ -138,8 +140,8 @@ void ScopeDlg::CreateGUIControls() {
       {&ScopeDlg::WxSpinButton5, ID_WXSPINBUTTON5, 330, 180, 17, 57, wxSP_VERTICAL},
   };
   for (const Spin& s : kSpins) {
-    wxSpinButton* spin = new wxSpinButton(WxPanel1, s.id, wxPoint(s.x, s.y),
-                                          wxSize(s.largura, s.altura), s.estilo);
+    wxSpinButton* spin = new wxSpinButton(WxPanel1, s.id, FromDIP(wxPoint(s.x, s.y)),
+                                          FromDIP(wxSize(s.largura, s.altura)), s.estilo);
     spin->SetRange(kSpinMinimo, kSpinMaximo);
     spin->SetValue(kSpinRepouso);
     this->*s.campo = spin;
@@ -147,7 +149,7 @@ void ScopeDlg::CreateGUIControls() {
 
   SetTitle("ZQX Scope");
   SetIcon(wxNullIcon);
-  SetSize(8, 8, 711, 503);
+  SetSize(wxRect(wxPoint(8, 8), FromDIP(wxSize(711, 503))));
   Center();
 }
 

@@ -26,7 +26,8 @@ namespace {
 // Sizes grown from the original layout where GTK's fonts need it (entries
 // 32 pixels tall, the button 131 pixels wide at 9 points); the arrangement is
 // the same: three rows of caption and box inside the group box, the button on
-// their right.
+// their right. Drawn for 96 DPI: the dialog scales them to its screen's
+// (FromDIP).
 const int ALTURA_CAIXA = 32;
 const int X_ROTULO = 15;
 const int X_CAIXA = 90;
@@ -95,20 +96,21 @@ void BootLoaderDlg::CreateGUIControls() {
   WxSaveFileDialog1 = new wxFileDialog(this, wxT("Salvar pacote de firmware"), wxEmptyString,
                                        wxEmptyString, wxT("*.*"), wxFD_SAVE, wxDefaultPosition,
                                        wxDefaultSize, wxT("filedlg"));
-  WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Carrega Arquivo"), POSICAO_BOTAO,
-                           TAMANHO_BOTAO, 0, wxDefaultValidator, wxT("WxButton1"));
+  WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Carrega Arquivo"), FromDIP(POSICAO_BOTAO),
+                           FromDIP(TAMANHO_BOTAO), 0, wxDefaultValidator, wxT("WxButton1"));
   WxButton1->SetFont(FonteDialogo());
   CriaLinhas();
-  WxStaticBox1 = new wxStaticBox(this, ID_WXSTATICBOX1, wxT("Versao Nobreak"), POSICAO_GRUPO,
-                                 TAMANHO_GRUPO, 0, wxT("WxStaticBox1"));
+  WxStaticBox1 = new wxStaticBox(this, ID_WXSTATICBOX1, wxT("Versao Nobreak"),
+                                 FromDIP(POSICAO_GRUPO), FromDIP(TAMANHO_GRUPO), 0,
+                                 wxT("WxStaticBox1"));
   WxStaticBox1->SetFont(FonteDialogo());
   WxStaticBox2 = new wxStaticBox(this, ID_WXSTATICBOX2, wxString::FromUTF8("Imagem binária (.bin)"),
-                                 POSICAO_GRUPO_BINARIO, TAMANHO_GRUPO_BINARIO, 0,
+                                 FromDIP(POSICAO_GRUPO_BINARIO), FromDIP(TAMANHO_GRUPO_BINARIO), 0,
                                  wxT("WxStaticBox2"));
   WxStaticBox2->SetFont(FonteDialogo());
   WxStaticBox3 = new wxStaticBox(this, ID_WXSTATICBOX3, wxString::FromUTF8("Assinatura (minisign)"),
-                                 POSICAO_GRUPO_ASSINATURA, TAMANHO_GRUPO_ASSINATURA, 0,
-                                 wxT("WxStaticBox3"));
+                                 FromDIP(POSICAO_GRUPO_ASSINATURA),
+                                 FromDIP(TAMANHO_GRUPO_ASSINATURA), 0, wxT("WxStaticBox3"));
   WxStaticBox3->SetFont(FonteDialogo());
   WxEdit5->SetToolTip(wxString::FromUTF8(
       "A chave secreta do minisign (minisign -G) que assina o pacote: PACOTE.minisig é escrito "
@@ -120,7 +122,7 @@ void BootLoaderDlg::CreateGUIControls() {
   SetTitle(wxT("BootLoader"));
   SetIcon(wxNullIcon);
   SetSize(8, 8, -1, -1);
-  SetClientSize(TAMANHO_JANELA);
+  SetClientSize(FromDIP(TAMANHO_JANELA));
   CentreOnParent(wxBOTH);
 }
 
@@ -140,13 +142,13 @@ void BootLoaderDlg::CriaLinhas() {
        "Modelo", "0", 25},
   };
   for (const LinhaDialogo& l : linhas) {
-    this->*l.caixa = new wxTextCtrl(this, l.idCaixa, l.inicial, wxPoint(X_CAIXA, l.y),
-                                    wxSize(l.largura, ALTURA_CAIXA));
+    this->*l.caixa = new wxTextCtrl(this, l.idCaixa, l.inicial, FromDIP(wxPoint(X_CAIXA, l.y)),
+                                    FromDIP(wxSize(l.largura, ALTURA_CAIXA)));
     (this->*l.caixa)->SetFont(FonteDialogo());
   }
   for (const LinhaDialogo& l : linhas) {
     this->*l.rotulo = new wxStaticText(this, l.idRotulo, wxString::FromUTF8(l.legenda),
-                                       wxPoint(X_ROTULO, l.y + DESCIDA_ROTULO));
+                                       FromDIP(wxPoint(X_ROTULO, l.y + DESCIDA_ROTULO)));
     (this->*l.rotulo)->SetFont(FonteDialogo());
     // Measured in the new font, which GTK would only do once drawn. Windows
     // measures at once, and its label needs a pixel more than the text's

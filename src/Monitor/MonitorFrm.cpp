@@ -96,6 +96,20 @@ int AlturaParametros() {
 
 wxPoint Posicao(const Linha& l) { return wxPoint(l.x, l.y); }
 wxSize Tamanho(const Linha& l) { return wxSize(l.largura, l.altura); }
+
+// Row `l` in the pixels of the screen `pai` is on: the table is drawn for 96
+// DPI (the toolkit's FromDIP scales on Windows; GTK scales by itself). Both
+// corners are scaled, not the size, so that controls that touch at 96 DPI
+// never overlap once rounded. A default size stays default.
+Linha NaTela(const wxWindow* pai, Linha l) {
+  const wxPoint inicio = pai->FromDIP(wxPoint(l.x, l.y));
+  const wxPoint fim = pai->FromDIP(wxPoint(l.x + l.largura, l.y + l.altura));
+  if (l.largura >= 0) l.largura = fim.x - inicio.x;
+  if (l.altura >= 0) l.altura = fim.y - inicio.y;
+  l.x = inicio.x;
+  l.y = inicio.y;
+  return l;
+}
 wxString Nome(const Linha& l) { return wxString::FromAscii(l.nome != nullptr ? l.nome : l.membro); }
 
 // One constructor call per kind of control, chosen by the member's type.
@@ -187,7 +201,7 @@ void MonitorFrm::Instala(MonitorFrm& janela, const Controle& linha) {
   using T = typename Apontado<decltype(Membro)>::tipo;
   static_assert(std::is_same<T, typename ClasseDe<K>::tipo>::value,
                 "the kind column disagrees with the member's type");
-  T* controle = Novo(static_cast<T*>(nullptr), janela.WxPanel1, linha);
+  T* controle = Novo(static_cast<T*>(nullptr), janela.WxPanel1, NaTela(janela.WxPanel1, linha));
   janela.*Membro = controle;
   AplicaEstado(controle, linha);
 }
@@ -195,7 +209,8 @@ void MonitorFrm::Instala(MonitorFrm& janela, const Controle& linha) {
 template <MonitorFrm::Tipo K>
 void MonitorFrm::InstalaSemMembro(MonitorFrm& janela, const Controle& linha) {
   using T = typename ClasseDe<K>::tipo;
-  AplicaEstado(Novo(static_cast<T*>(nullptr), janela.WxPanel1, linha), linha);
+  AplicaEstado(Novo(static_cast<T*>(nullptr), janela.WxPanel1, NaTela(janela.WxPanel1, linha)),
+               linha);
 }
 
 #define CONTROLE(tipo, membro) &MonitorFrm::Instala<MonitorFrm::tipo, &MonitorFrm::membro>, #membro
@@ -256,9 +271,11 @@ const std::vector<MonitorFrm::Controle>& MonitorFrm::Controles() {
        360, 64, -1, -1, 0, 0, PRETO | NEGRITO, nullptr},
       {CONTROLE(ROTULO, WxStaticText4), ID_WXSTATICTEXT4, L"---",
        360, 88, -1, -1, 0, 0, OCULTO | PRETO | NEGRITO, nullptr},
+      // The model's name, in up to three lines: no scroll bar (Windows gives
+      // a multi-line box one by default, its arrows taking the text's room).
       {CONTROLE(TEXTO, WxEdit2), ID_WXEDIT2, L"",
-       16, 216, 121, 56, ID_WXSTATICBOXDADOS, wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE, 0,
-       nullptr},
+       16, 216, 121, 56, ID_WXSTATICBOXDADOS,
+       wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_NO_VSCROLL, 0, nullptr},
       {CONTROLE(BOTAO, WxButton13), ID_WXBUTTON13, L"HABILITAR BOOTLOADER",
        456, 120, 292, 30, 0, 0, OCULTO, nullptr},
       {CONTROLE(MEDIDOR, WxGauge1), ID_WXGAUGE1, L"",
@@ -454,7 +471,7 @@ MonitorFrm::~MonitorFrm() {
 void MonitorFrm::CreateGUIControls() {
   // The image handlers are process-wide: registered by the first window.
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
-  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), TAMANHO_PAINEL,
+  WxPanel1 = new wxPanel(this, ID_WXPANEL1, wxPoint(0, 0), FromDIP(TAMANHO_PAINEL),
                          wxTAB_TRAVERSAL | wxNO_BORDER, wxT("panel"));
   for (const Controle& linha : Controles()) linha.instala(*this, linha);
   LigaAjustes();
@@ -496,7 +513,7 @@ void MonitorFrm::CreateGUIControls() {
   // The panel is the client area: a window manager's title bar and borders
   // come on top of it, never out of it. Not the panel's own size: on Windows
   // the frame has already fitted its only child to the first client area.
-  SetClientSize(TAMANHO_PAINEL);
+  SetClientSize(FromDIP(TAMANHO_PAINEL));
   Center();
 }
 

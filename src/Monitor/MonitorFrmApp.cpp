@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/iconbndl.h>
 #include <wx/utils.h>
 
 #include "LinhaComando.h"
@@ -40,6 +41,11 @@ bool MonitorFrmApp::OnInit() {
   const int resultadoPasta = opcoes.pastaUsuario ? PastaUsuario::Entra(pasta) : PastaUsuario::PASTA_OK;
 
   MonitorFrm* frame = new MonitorFrm(nullptr);
+#ifdef __WXMSW__
+  // The title bar's, the taskbar's and Alt+Tab's icon: the program's own, in
+  // every size its resources hold (Windows picks the one for the screen's DPI).
+  frame->SetIcons(wxIconBundle(wxT("APLICACAO"), nullptr));
+#endif
   SetTopWindow(frame);
   frame->Show();
   if (LogMaster != nullptr) PastaUsuario::Registra(*LogMaster, resultadoPasta, pasta);

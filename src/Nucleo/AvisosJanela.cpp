@@ -57,6 +57,12 @@ wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha 
       return inicio + U(": sem permissão de acesso.");
     case Serial::MOTIVO_CONFIGURACAO:
       return inicio + U(": ela não aceitou a configuração de porta serial.");
+    case Serial::MOTIVO_ENDERECO:
+      return inicio + U(": escreva rfc2217://HOST:PORTA ou tcp://HOST:PORTA.");
+    case Serial::MOTIVO_HOST_DESCONHECIDO:
+      return inicio + U(": o nome do servidor não foi encontrado na rede.");
+    case Serial::MOTIVO_RECUSADA:
+      return inicio + U(": o servidor recusou a conexão ou não pôde ser alcançado.");
     case Serial::MOTIVO_NENHUM:
     case Serial::MOTIVO_OUTRO:
       break;
@@ -67,6 +73,18 @@ wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha 
 wxString AvisosJanela::SemResposta(const wxString& porta, const wxString& descricao) {
   return wxString::Format(U("O dispositivo não respondeu na porta %s. Nova tentativa a cada 5 s."),
                           NomeDaPorta(porta, descricao));
+}
+
+wxString AvisosJanela::PortaPerdida(const wxString& porta, Serial::MotivoFalha motivo) {
+  return motivo == Serial::MOTIVO_NENHUM ? PortaDesconectada(porta) : FalhaAbertura(porta, motivo);
+}
+
+wxString AvisosJanela::SemVelocidade(const wxString& porta) {
+  return wxString::Format(
+      U("A porta %s não muda a velocidade da linha (tcp:// passa os bytes como estão), e a "
+        "gravação do firmware precisa passar a 19200 baud e voltar a 2400. Use "
+        "rfc2217://HOST:PORTA (RFC 2217) ou a porta serial local. Nada foi enviado."),
+      porta);
 }
 
 wxString AvisosJanela::SemComunicacao() {

@@ -37,6 +37,14 @@ class AvisosJanela {
   // The port open stopped existing (the adapter was unplugged, the line
   // hung up): "A porta X foi desconectada."
   static wxString PortaDesconectada(const wxString& porta);
+  // The port open was lost for `motivo` (Serial::Motivo when Removida): a
+  // network server that refused the connection or the line is said as
+  // FalhaAbertura says it; a port that worked and then went,
+  // PortaDesconectada.
+  static wxString PortaPerdida(const wxString& porta, Serial::MotivoFalha motivo);
+  // Why a firmware update cannot run on `porta`, a tcp:// port: the line's
+  // rate cannot be changed from here, and the update needs 19200 baud.
+  static wxString SemVelocidade(const wxString& porta);
 
   // The tool tip of the serial-number box: the lengths and the format it
   // accepts.

@@ -28,6 +28,7 @@ wxString Utf8(const char* texto) { return wxString::FromUTF8(texto); }
 
 ControladorEnlace::ControladorEnlace()
     : perdida(false),
+      motivoPerda(Serial::MOTIVO_NENHUM),
       tarefa(TAREFA_NENHUMA),
       acaoPedida(AcoesAjuste::RESET),
       respondeu(false),
@@ -100,7 +101,10 @@ ControladorEnlace::Efeito ControladorEnlace::Perde() {
   efeito.botoes = BOTOES_DESABILITADOS;
   efeito.limpaMedicoes = true;
   efeito.mudaAviso = true;
-  efeito.aviso = AvisosJanela::PortaDesconectada(porta);
+  // A network server that refused the connection or the line says so; any
+  // other port simply went.
+  motivoPerda = master->PegaSerial()->Motivo();
+  efeito.aviso = AvisosJanela::PortaPerdida(porta, motivoPerda);
   RegistraLinha("[ControladorEnlace::Vigia]", efeito.aviso);
   return efeito;
 }
@@ -351,6 +355,11 @@ void ControladorEnlace::FechaAoParar(Efeito& efeito) {
 
 ControladorEnlace::Efeito ControladorEnlace::IniciaAtualizacao(S::Entrada entrada) {
   Efeito efeito;
+  efeito.mensagem = RecusaVelocidade();
+  if (!efeito.mensagem.empty()) {
+    RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);
+    return efeito;
+  }
   if (entrada == S::ENTRADA_HABILITA && !respondeu) {
     efeito.mensagem = AvisosJanela::SemIdentidade();
     efeito.oferta = AvisosJanela::OfertaCabecalho();
@@ -459,10 +468,19 @@ wxString ControladorEnlace::RecusaGravacao() const {
     return Utf8("Conecte o Nobreak antes de gravar o firmware.");
   }
   if (AtualizandoFirmware()) return Utf8("Uma atualização de firmware já está em andamento.");
+  const wxString velocidade = RecusaVelocidade();
+  if (!velocidade.empty()) return velocidade;
   // A query or a poll gives way to the update: the device stuck in its
   // bootloader answers neither, and would be asked again every 5 s.
   if (tarefa == TAREFA_AJUSTE || tarefa == TAREFA_EXTERNA) {
     return Utf8("Aguarde o fim da comunicação em andamento e tente de novo.");
   }
   return wxEmptyString;
+}
+
+wxString ControladorEnlace::RecusaVelocidade() const {
+  if (!master) return wxEmptyString;
+  const std::string& porta = master->PegaSerial()->Porta();
+  if (!Serial::VelocidadeFixa(porta)) return wxEmptyString;
+  return AvisosJanela::SemVelocidade(wxString::FromUTF8(porta));
 }

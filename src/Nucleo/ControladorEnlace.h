@@ -158,6 +158,10 @@ class ControladorEnlace {
   Efeito Vigia();
   // The port stopped existing and has not been opened again.
   bool PortaPerdida() const { return perdida; }
+  // Why the port was lost (Serial::Motivo when Vigia found it gone):
+  // MOTIVO_NENHUM for a port that simply went, or a network server's
+  // refusal of the connection or of the line. For AvisosJanela::PortaPerdida.
+  Serial::MotivoFalha MotivoPerda() const { return motivoPerda; }
 
   // ---------------------------------------------------------------- the timers
 
@@ -241,8 +245,8 @@ class ControladorEnlace {
   // The gauge's range for the package loaded (at least 1).
   int FaixaGauge() const;
   // Why "Gravar" cannot start an update now, for the technician; empty when
-  // it can: a port open, no update under way and no setting or caller's
-  // group pending. A pending query or poll gives way: the update replaces it.
+  // it can: a port open whose rate can be changed (not tcp://), no update
+  // under way and no setting or caller's group pending. A pending query or poll gives way: the update replaces it.
   wxString RecusaGravacao() const;
   // True from the start of an update until it ends, fails or is abandoned.
   bool AtualizandoFirmware() const { return sequencia.EmAndamento(); }
@@ -250,7 +254,8 @@ class ControladorEnlace {
   // device's model and hardware as last known. From the enable request, a
   // device that has not answered since the port opened cannot be checked:
   // nothing is sent, `mensagem` says why (logged) and `oferta` offers the
-  // header instead. Otherwise the sequence's first answer
+  // header instead. On a tcp:// port nothing is sent either, `mensagem` says
+  // why (logged), no offer. Otherwise the sequence's first answer
   // (SequenciaAtualizacao::Inicia): its first group queued (the enable
   // request disables the buttons), the gauge at 0; or the refusal in
   // `mensagem`. Each later group comes from Passo as its group passes: the
@@ -325,6 +330,10 @@ class ControladorEnlace {
   // The name the lost port exists under now (itself, or the node one of its
   // stable names leads to); empty while it is still gone.
   std::string PortaDeVolta() const;
+  // Why no firmware update can run on the open port (a tcp:// port cannot
+  // change its rate: AvisosJanela::SemVelocidade); empty when one can, or
+  // with no port.
+  wxString RecusaVelocidade() const;
   // A new executor with `porta` open at the application's rate; null when it
   // did not open (the reason is in its Serial::Motivo, logged).
   static std::unique_ptr<UpsMaster> AbreExecutor(const wxString& porta,
@@ -334,8 +343,9 @@ class ControladorEnlace {
   wxString descricaoPorta;
   // The port's stable names (PortaSerial::nomesEstaveis) when it opened.
   std::vector<std::string> nomesEstaveis;
-  // The port of the open link stopped existing (Vigia).
+  // The port of the open link stopped existing (Vigia), and why.
   bool perdida;
+  Serial::MotivoFalha motivoPerda;
   // The executor of the open port; null while disconnected.
   std::unique_ptr<UpsMaster> master;
   // The group queued for the caller and not yet finished; null when none.

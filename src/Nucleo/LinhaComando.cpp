@@ -99,7 +99,8 @@ std::string LinhaComando::Ajuda() {
                       "Ferramenta de serviço e de fábrica do quadro de comutação automática ZQX:\n"
                       "medições ao vivo, ajustes de fábrica e atualização de firmware por uma porta\n"
                       "serial.\n\n"
-                      "Cada PORTA (um dispositivo como /dev/ttyUSB0) entra na escolha de portas\n"
+                      "Cada PORTA (um dispositivo como /dev/ttyUSB0, ou uma porta na rede:\n"
+                      "rfc2217://HOST:PORTA ou tcp://HOST:PORTA) entra na escolha de portas\n"
                       "depois das que a máquina informa; a primeira dada fica selecionada.\n\n"
                       "Opções:\n";
   for (const Opcao& o : OPCOES) {

@@ -136,6 +136,12 @@ int ComandoFlash::Executa(const Pedido& pedido, std::ostream& saida, std::ostrea
       assinatura ? assinatura->ChaveConfirmada() : std::string());
   if (codigo != SAIDA_OK) return codigo;
   if (!sessao.Abre(erro)) return SAIDA_PORTA;
+  const wxString recusa = sessao.Enlace().RecusaGravacao();
+  if (!recusa.empty()) {
+    RegistraLinha("[ComandoFlash]", recusa);
+    erro << "zqx: " << recusa.utf8_string() << "\n";
+    return SAIDA_USO;
+  }
   // The device's model and hardware for the package check, as the window has
   // them from its last record.
   if (!pedido.semHabilitar) {

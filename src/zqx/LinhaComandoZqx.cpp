@@ -363,7 +363,8 @@ const char* const CODIGOS_SAIDA =
     "  0    feito: o dispositivo respondeu e ficou com o que foi pedido\n"
     "  1    o dispositivo não respondeu, recusou o valor ou falhou numa etapa\n"
     "  2    linha de comando errada (nada foi enviado)\n"
-    "  3    a porta não pôde ser aberta (não existe, sem permissão ou em uso)\n"
+    "  3    a porta não pôde ser aberta (não existe, sem permissão, em uso; na rede:\n"
+    "       nome não encontrado, servidor que recusa) ou se perdeu durante o comando\n"
     "  4    arquivo ilegível, impossível de escrever ou inválido (nada foi enviado)\n"
     "  130  interrompido por Ctrl-C\n";
 
@@ -581,7 +582,15 @@ std::string LinhaComandoZqx::Ajuda(Pedido::Comando comando) {
                                 0) +
                       "\nComandos:\n";
   for (const Definicao& d : COMANDOS) texto += "  zqx " + std::string(d.uso) + "\n";
-  texto += "\nUse \"zqx COMANDO --help\" para a ajuda de um comando.\n\nOpções gerais:\n";
+  texto += "\n" +
+           Paragrafo("",
+                     "PORTA: um dispositivo (/dev/ttyUSB0, COM3) ou uma porta na rede: "
+                     "rfc2217://HOST:PORTA (um servidor de portas seriais ou o ser2net com "
+                     "RFC 2217, que ajusta a linha e a velocidade da gravação) ou "
+                     "tcp://HOST:PORTA (os bytes como estão, na linha do servidor; flash a "
+                     "recusa).",
+                     0) +
+           "\nUse \"zqx COMANDO --help\" para a ajuda de um comando.\n\nOpções gerais:\n";
   for (const Opcao& o : OPCOES) {
     if (o.bit == OPCAO_GERAL) texto += TextoOpcao(o);
   }

@@ -41,7 +41,9 @@ int Sessao::Conclusao(const std::optional<Efeito>& resultado, const std::string&
   }
   if (resultado->passou) return SAIDA_OK;
   if (enlace.PortaPerdida()) {
-    erro << "zqx: " << AvisosJanela::PortaDesconectada(wxString::FromUTF8(porta.c_str())).utf8_string()
+    erro << "zqx: "
+         << AvisosJanela::PortaPerdida(wxString::FromUTF8(porta.c_str()), enlace.MotivoPerda())
+                .utf8_string()
          << "\n";
     return SAIDA_PORTA;
   }

@@ -54,7 +54,8 @@ class Sessao {
   // with its preposition ("à consulta"): SAIDA_OK when it passed; otherwise
   // the failure or the interruption is written to `erro` and
   // SAIDA_DISPOSITIVO or SAIDA_INTERROMPIDO returned, or SAIDA_PORTA with the
-  // window's sentence when the port stopped existing (the adapter unplugged).
+  // window's sentence when the port stopped existing (the adapter unplugged,
+  // a network server refused or dropped the connection).
   int Conclusao(const std::optional<Efeito>& resultado, const std::string& oQue,
                 std::ostream& erro) const;
   // Sends `ajuste` (ControladorEnlace::EnviaAjuste), waits for its answer

@@ -27,6 +27,7 @@
 
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
+#include "dpi_ambiente.h"
 #include "firmware_dialogos.h"
 #include "historico_lido.h"
 #include "monitor_janela.h"
@@ -449,8 +450,10 @@ TEST_F(Construtor, FecharDestroiODialogo) {
 }
 
 // Every text fits its control at the dialog's font, every row lies inside
-// its group box, nothing overlaps and everything is inside the dialog.
+// its group box, nothing overlaps and everything is inside the dialog, at
+// the screen's DPI.
 TEST_F(Construtor, LayoutSemTextoCortado) {
+  zqxtest::ConfereDpiDoAmbiente(Dialogo());
   zqxtest::PumpFor(200);
   const wxRect cliente(wxPoint(0, 0), Dialogo()->GetClientSize());
   const struct {

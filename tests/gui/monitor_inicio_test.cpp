@@ -14,8 +14,14 @@
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
+
+#include "dpi_ambiente.h"
 #include "firmware_dialogos.h"
 #include "monitor_janela.h"
 
@@ -183,9 +189,11 @@ bool Contem(const wxRect& fora, const wxRect& dentro) {
 // text unclipped), it lies inside its group box and the panel, no two
 // controls overlap, and no group box runs into another beside it (the
 // diagram's box lies within the measurements'). Checked with the longest
-// texts the labels ever show.
+// texts the labels ever show, at the screen's DPI (scripts/windows runs it
+// under Wine at 96, 120 and 144).
 TEST(Layout, NadaCortadoNemSobreposto) {
   Janela j;
+  zqxtest::ConfereDpiDoAmbiente(j.Frame());
   const struct {
     int id;
     const wchar_t* texto;
@@ -240,6 +248,30 @@ TEST(Layout, NadaCortadoNemSobreposto) {
           << la.membro << " overlaps " << lb.membro;
     }
   }
+}
+
+// The longest model name, in its box (three lines at 96 DPI, fewer where the
+// font is narrower): the whole text in view, with no scroll bar taking room
+// from it. A multi-line box on Windows has one unless told otherwise, its
+// arrows drawn even when there is nothing to scroll.
+TEST(Layout, ModeloInteiroSemBarraDeRolagem) {
+  Janela j;
+  zqxtest::ConfereDpiDoAmbiente(j.Frame());
+  wxTextCtrl* modelo = j.Controle<wxTextCtrl>(M::ID_WXEDIT2);
+  modelo->SetValue(L"QUADRO DE COMUTAÇÃO AUTOMÁTICA");
+  zqxtest::PumpFor(300);
+#ifdef __WXMSW__
+  EXPECT_EQ(::GetWindowLongPtr(modelo->GetHWND(), GWL_STYLE) & WS_VSCROLL, 0)
+      << "the box has a vertical scroll bar";
+  EXPECT_GE(modelo->GetNumberOfLines(), 2) << "the name is not wrapped";
+  EXPECT_LE(modelo->GetNumberOfLines() * modelo->GetCharHeight(), modelo->GetClientSize().y)
+      << modelo->GetNumberOfLines() << " lines";
+#else
+  // GTK's scroll bars show only while scrolling: the text's height (the
+  // range) within the box's (the page).
+  EXPECT_LE(modelo->GetScrollRange(wxVERTICAL), modelo->GetScrollThumb(wxVERTICAL))
+      << "the text is taller than the box";
+#endif
 }
 
 // Under a window manager (scripts/test runs the GUI tests under openbox): the

@@ -18,6 +18,7 @@
 
 #include "ProtocoloUPS.h"
 #include "ScopeDlg.h"
+#include "dpi_ambiente.h"
 #include "gui_pump.h"
 #include "idioma_ambiente.h"
 #include "RespostaUPS.h"
@@ -262,6 +263,8 @@ TEST_F(ScopeDlgTest, LayoutOfTheControls) {
       {D::ID_WXSTATICTEXT23, 310, 30, "WxStaticText21", ciano},
       {D::ID_WXSTATICTEXT24, 310, 270, "WxStaticText21", ciano},
   };
+  // The positions and sizes are the 96-DPI ones, scaled to the screen's.
+  zqxtest::ConfereDpiDoAmbiente(dlg_);
   wxWindow* fundo = dlg_->FindWindow(D::ID_WXPANEL1);
   ASSERT_NE(fundo, nullptr);
   for (const Controle& c : controles) {
@@ -269,7 +272,7 @@ TEST_F(ScopeDlgTest, LayoutOfTheControls) {
     wxWindow* janela = dlg_->FindWindow(c.id);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->GetParent(), fundo);
-    EXPECT_EQ(janela->GetPosition(), wxPoint(c.x, c.y));
+    EXPECT_EQ(janela->GetPosition(), dlg_->FromDIP(wxPoint(c.x, c.y)));
     if (c.rotulo != nullptr) {
       EXPECT_EQ(janela->GetLabel().utf8_string(), c.rotulo);
     }
@@ -279,10 +282,10 @@ TEST_F(ScopeDlgTest, LayoutOfTheControls) {
     }
   }
   // The scope hosts' size is the field the mapping is made for.
-  EXPECT_EQ(dlg_->FindWindow(D::ID_WXPANEL2)->GetClientSize(), wxSize(294, 282));
-  EXPECT_EQ(dlg_->FindWindow(D::ID_WXPANEL3)->GetClientSize(), wxSize(294, 282));
+  EXPECT_EQ(dlg_->FindWindow(D::ID_WXPANEL2)->GetClientSize(), dlg_->FromDIP(wxSize(294, 282)));
+  EXPECT_EQ(dlg_->FindWindow(D::ID_WXPANEL3)->GetClientSize(), dlg_->FromDIP(wxSize(294, 282)));
   EXPECT_EQ(dlg_->GetTitle(), "ZQX Scope");
-  EXPECT_EQ(dlg_->GetSize(), wxSize(711, 503));
+  EXPECT_EQ(dlg_->GetSize(), dlg_->FromDIP(wxSize(711, 503)));
   wxSpinButton* spin = wxDynamicCast(dlg_->FindWindow(D::ID_WXSPINBUTTON3), wxSpinButton);
   ASSERT_NE(spin, nullptr);
   EXPECT_TRUE(spin->HasFlag(wxSP_HORIZONTAL));

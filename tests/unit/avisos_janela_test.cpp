@@ -35,6 +35,15 @@ TEST(AvisosJanela, FalhaDeAberturaParaCadaMotivo) {
        "Não foi possível abrir a porta COM9 (Standard Serial over Bluetooth link (COM9)): "
        "está em uso por outro programa."},
       {"", Serial::MOTIVO_INEXISTENTE, "", "Nenhuma porta selecionada: escolha a porta do dispositivo."},
+      {"tcp://10.0.0.7", Serial::MOTIVO_ENDERECO, "",
+       "Não foi possível abrir a porta tcp://10.0.0.7: escreva rfc2217://HOST:PORTA ou "
+       "tcp://HOST:PORTA."},
+      {"rfc2217://bancada-3:2001", Serial::MOTIVO_HOST_DESCONHECIDO, "",
+       "Não foi possível abrir a porta rfc2217://bancada-3:2001: o nome do servidor não foi "
+       "encontrado na rede."},
+      {"rfc2217://10.0.0.7:2001", Serial::MOTIVO_RECUSADA, "",
+       "Não foi possível abrir a porta rfc2217://10.0.0.7:2001: o servidor recusou a conexão ou "
+       "não pôde ser alcançado."},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(U(AvisosJanela::FalhaAbertura(wxString::FromUTF8(c.porta), c.motivo,
@@ -55,6 +64,18 @@ TEST(AvisosJanela, FalhaDeAberturaParaCadaMotivo) {
             "Nova tentativa a cada 5 s.");
   EXPECT_EQ(U(AvisosJanela::SemResposta("/dev/pts/3", "")),
             "O dispositivo não respondeu na porta /dev/pts/3. Nova tentativa a cada 5 s.");
+}
+
+// A port lost: one that simply went, and a network server that refused the
+// connection or the line, said as a failed open says it.
+TEST(AvisosJanela, PortaPerdidaDizPorque) {
+  EXPECT_EQ(U(AvisosJanela::PortaPerdida("rfc2217://10.0.0.7:2001", Serial::MOTIVO_NENHUM)),
+            "A porta rfc2217://10.0.0.7:2001 foi desconectada.");
+  EXPECT_EQ(U(AvisosJanela::PortaPerdida("rfc2217://10.0.0.7:2001", Serial::MOTIVO_RECUSADA)),
+            U(AvisosJanela::FalhaAbertura("rfc2217://10.0.0.7:2001", Serial::MOTIVO_RECUSADA)));
+  EXPECT_EQ(U(AvisosJanela::PortaPerdida("rfc2217://10.0.0.7:2001", Serial::MOTIVO_CONFIGURACAO)),
+            "Não foi possível abrir a porta rfc2217://10.0.0.7:2001: ela não aceitou a "
+            "configuração de porta serial.");
 }
 
 TEST(AvisosJanela, QuebraNasPalavrasEDentroDasLongasDemais) {

@@ -1,9 +1,12 @@
 // The Windows installer under Wine, as a technician's PC runs it: a silent
 // install into Program Files with the Start-menu shortcut and the sample model
-// table, the program started from the shortcut's command and folder (it works
-// in the user's own folder), the installed program connected to the simulated
-// device, and a silent uninstall that leaves only the user's folder.
+// table, the uninstall entry (icon, version, size), zqx on the system's PATH
+// of a terminal opened afterwards, the program started from the shortcut's
+// command and folder (it works in the user's own folder), the installed
+// program connected to the simulated device, and a silent uninstall that
+// leaves only the user's folder and the PATH as it was.
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 
 #include "apoio_wine.h"
 #include "file_util.h"
+#include "srec_cat.h"
 
 namespace {
 
@@ -52,6 +56,47 @@ int Roda(const std::string& programa, const std::vector<std::string>& argumentos
   return p.Termina(kEsperaWine);
 }
 
+struct Resultado {
+  int status;
+  std::string saida;
+};
+
+// Runs `wine` with `argumentos` (quoted for the shell) to its end.
+Resultado Wine(const std::vector<std::string>& argumentos) {
+  std::string comando = "wine";
+  for (const std::string& a : argumentos) comando += " " + zqxtest::Aspas(a);
+  Resultado r{-1, ""};
+  FILE* tubo = popen(comando.c_str(), "r");
+  if (tubo == nullptr) return r;
+  char bloco[4096];
+  for (size_t n; (n = fread(bloco, 1, sizeof bloco, tubo)) > 0;) r.saida.append(bloco, n);
+  const int estado = pclose(tubo);
+  r.status = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  return r;
+}
+
+// The data of the registry value `nome` under `chave`, as "reg query" prints
+// it ("    NAME    REG_TYPE    DATA"); empty when there is none.
+std::string ValorRegistro(const std::string& chave, const std::string& nome) {
+  const std::string saida = Wine({"reg", "query", chave, "/v", nome}).saida;
+  const std::string inicio = "    " + nome + "    REG_";
+  const size_t linha = saida.find(inicio);
+  if (linha == std::string::npos) return "";
+  const size_t dados = saida.find("    ", linha + inicio.size());
+  const size_t fim = saida.find_first_of("\r\n", dados);
+  return dados == std::string::npos ? "" : saida.substr(dados + 4, fim - dados - 4);
+}
+
+const char* const kAmbiente =
+    "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+const char* const kRemocao =
+    "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zqx-monitor";
+
+std::string PathDoSistema() { return ValorRegistro(kAmbiente, "Path"); }
+
+// `zqx --version` typed in a terminal opened now (its PATH the system's).
+Resultado ZqxNoTerminal() { return Wine({"cmd", "/c", "zqx --version"}); }
+
 // Asks the running monitor to close (its windows get WM_CLOSE, as from the
 // close box) until its log, written out as it ends, holds `trecho`.
 bool FechaMonitorAte(const std::string& log, const std::string& trecho) {
@@ -74,6 +119,10 @@ TEST(InstaladorWine, InstalaIniciaPeloAtalhoConectaEDesinstala) {
   std::remove(log.c_str());
   std::remove((PastaUsuario() + "/Upsconstraints.xml").c_str());
 
+  const std::string pathAntes = PathDoSistema();
+  ASSERT_FALSE(pathAntes.empty());
+  EXPECT_NE(ZqxNoTerminal().status, 0) << "zqx runs before the install";
+
   ASSERT_EQ(Roda(instalador, {"/S"}), 0);
   const struct {
     const char* instalado;
@@ -89,10 +138,30 @@ TEST(InstaladorWine, InstalaIniciaPeloAtalhoConectaEDesinstala) {
   EXPECT_TRUE(Existe(NoPrefixo(kArquivoAtalho)));
   EXPECT_EQ(zqxtest::LeArquivo(PastaUsuario() + "/Upsconstraints.xml"), Tabela());
 
-  // A second install keeps the table the user has made their own.
+  // The uninstall entry ("Apps"): the program's icon, the version and the
+  // size of the install folder in KB.
+  EXPECT_EQ(ValorRegistro(kRemocao, "DisplayIcon"), kPrograma);
+  EXPECT_EQ(ValorRegistro(kRemocao, "DisplayVersion"), zqxtest::Ambiente("ZQX_VERSAO"));
+  size_t bytes = 0;
+  for (const char* arquivo :
+       {"zqx-monitor.exe", "zqx.exe", "Upsconstraints.xml", "uninstall.exe"}) {
+    bytes += zqxtest::LeArquivo(NoPrefixo(kPastaInstalada) + "/" + arquivo).size();
+  }
+  EXPECT_EQ(std::stoul(ValorRegistro(kRemocao, "EstimatedSize"), nullptr, 16), bytes / 1024);
+
+  // zqx from a terminal: the install folder at the end of the system's PATH.
+  const std::string pathInstalado = pathAntes + ";C:\\Program Files\\ZQX Monitor";
+  EXPECT_EQ(PathDoSistema(), pathInstalado);
+  const Resultado zqx = ZqxNoTerminal();
+  EXPECT_EQ(zqx.status, 0);
+  EXPECT_EQ(zqx.saida, "zqx " + zqxtest::Ambiente("ZQX_VERSAO") + "\r\n");
+
+  // A second install keeps the table the user has made their own, and adds
+  // the folder to the PATH no second time.
   std::ofstream(PastaUsuario() + "/Upsconstraints.xml") << "<Modelos/>";
   ASSERT_EQ(Roda(instalador, {"/S"}), 0);
   EXPECT_EQ(zqxtest::LeArquivo(PastaUsuario() + "/Upsconstraints.xml"), "<Modelos/>");
+  EXPECT_EQ(PathDoSistema(), pathInstalado);
 
   // From the shortcut the program works in the user's folder.
   ASSERT_EQ(Roda("start", {kAtalho}), 0);
@@ -125,6 +194,9 @@ TEST(InstaladorWine, InstalaIniciaPeloAtalhoConectaEDesinstala) {
       << "Program Files still holds the program";
   EXPECT_FALSE(Existe(NoPrefixo(kArquivoAtalho)));
   EXPECT_TRUE(Existe(log)) << "the user's folder is theirs and stays";
+  EXPECT_EQ(PathDoSistema(), pathAntes);
+  EXPECT_NE(ZqxNoTerminal().status, 0) << "zqx still runs after the uninstall";
+  EXPECT_EQ(ValorRegistro(kRemocao, "DisplayName"), "") << "the uninstall entry stays";
 }
 
 }  // namespace
