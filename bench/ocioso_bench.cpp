@@ -65,7 +65,7 @@ constexpr long kLinhasPorPasso = 10;
 constexpr size_t kPeca = 200;
 // What the window may cost, as a multiple of the bare toolkit's.
 constexpr double kAlvoDesconectado = 1.3;
-constexpr double kAlvoConectado = 1.5;
+constexpr double kAlvoConectado = 1.25;
 constexpr double kAlvoMemoria = 1.2;
 const char* const kPacote = "ocioso.zqx";
 

@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/time.h>
@@ -28,8 +29,9 @@ std::ostringstream StreamNumerico() {
 
 }  // namespace
 
-Log::Log(const char* filename, DestinoLog* logmemo)
-    : inicio(Agora()),
+Log::Log(const char* filename, DestinoLog* logmemo, Relogio r)
+    : relogio(std::move(r)),
+      inicio(Agora()),
       memo(logmemo),
       cadenciaCaixa(std::chrono::milliseconds(INTERVALO_CAIXA_MS)),
       sujo(false),
@@ -183,7 +185,6 @@ void Log::AgendaDescarga() {
   });
 }
 
-double Log::Agora() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+double Log::Agora() const {
+  return std::chrono::duration<double>(relogio().time_since_epoch()).count();
 }

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <wx/event.h>
@@ -38,6 +39,9 @@ class wxTimer;
 // killed program loses at most the line being written.
 class Log {
  public:
+  // The monotonic clock the elapsed-time stamps count on.
+  using Relogio = std::function<Cadencia::Relogio::time_point()>;
+
   // Opens `filename` for appending (created if missing). `logmemo` is the box
   // that also receives every piece; it is not owned and must outlive the Log.
   // With a null `logmemo` the Log writes the file only. A file that cannot be
@@ -45,7 +49,9 @@ class Log {
   // a file) leaves the work going on: the box still receives everything, its
   // first line is FalhaArquivo(), and the program shows that sentence where
   // the technician reads it (the window's warning line, zqx's standard error).
-  Log(const char* filename, DestinoLog* logmemo);
+  // The elapsed-time stamps read `relogio` (a test's, to let time pass at
+  // once).
+  Log(const char* filename, DestinoLog* logmemo, Relogio relogio = Cadencia::Relogio::now);
   // Hands what is pending to both outputs (Descarrega) and closes the file.
   ~Log();
 
@@ -104,12 +110,13 @@ class Log {
   void DescarregaArquivo();
   // The text pending for the box in one append, now.
   void AtualizaCaixa();
-  // Seconds on the monotonic (wall) clock.
-  static double Agora();
+  // Seconds on the monotonic clock `relogio`.
+  double Agora() const;
 
   // The sentence of FalhaArquivo, made once at the open.
   static wxString FraseFalha(const char* filename, int erro);
 
+  const Relogio relogio;
   std::ofstream arq;
   // FalhaArquivo(): empty while the file is open.
   wxString falhaArquivo;

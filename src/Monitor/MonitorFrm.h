@@ -1,14 +1,17 @@
 // The main window: the port selector, the manufacturer data, the factory
 // settings, the live measurements with the supply diagram, the progress gauge
-// and the log box, on one fixed-size panel. The device link and its rules are
-// the window-free ControladorEnlace's; the window reads its controls, asks the
-// controller and shows what it says. Three timers drive it: WxTimer1 (5 ms)
-// steps the link and shows what a finished group brought back; WxTimer2 (5 s)
-// asks for the measurement poll (or the query, until the device answers);
-// WxTimer3 (1 s) reads the machine's serial ports again while disconnected.
+// and the log box, on one fixed-size panel. It is the view of the window-free
+// presenter PainelMonitor, which decides everything: the window lays out its
+// controls, turns their events into the presenter's verbs (reading what the
+// technician typed) and shows what the presenter asks through VistaMonitor.
+// Three timers drive it: WxTimer1 (5 ms) steps the link; WxTimer2 (5 s) asks
+// for the measurement poll (or the query, until the device answers); WxTimer3
+// (1 s) watches the open port, or reads the machine's serial ports again while
+// disconnected.
 #ifndef ZQX_MONITORFRM_H
 #define ZQX_MONITORFRM_H
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,14 +20,12 @@
 
 #include "AcoesAjuste.h"
 #include "Cadencia.h"
+#include "EntradaDigitada.h"
 #include "IdentificadoresMonitor.h"
 #include "ResolucaoRelogio.h"
 #include "PortasDisponiveis.h"
-#include "AcoesJanela.h"
-#include "AplicacaoPerfil.h"
-#include "ControladorEnlace.h"
-#include "Historico.h"
-#include "SequenciaAtualizacao.h"
+#include "PainelMonitor.h"
+#include "VistaMonitor.h"
 
 class CaixaLog;
 class RitmoPreciso;
@@ -46,7 +47,7 @@ class wxTimerEvent;
 class wxToggleButton;
 class wxUpdateUIEvent;
 
-class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
+class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaMonitor {
  public:
   // The shortest time between two idle passes over the controls, in ms.
   static constexpr int INTERVALO_OCIOSO_MS = 50;
@@ -77,10 +78,10 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // Bits of Controle::estado.
   static const unsigned OCULTO = 1, DESABILITADO = 2, NEGRITO = 4, PRETO = 8, FONTE12 = 16,
                         VERMELHO = 32;
-  // The layout, boxes first, then the controls in creation order. The
-  // thresholds' buttons and spinners come from the settings table
-  // (AcoesAjuste's LIMIAR rows, one row of PARÂMETROS each, in its order),
-  // the box as tall as they need.
+  // The layout (MonitorFrmLayout.cpp), boxes first, then the controls in
+  // creation order. The thresholds' buttons and spinners come from the
+  // settings table (AcoesAjuste's LIMIAR rows, one row of PARÂMETROS each,
+  // in its order), the box as tall as they need.
   static const std::vector<Controle>& Controles();
 
   // Builds the window (controls, menus, file dialog, the log on "ZQXLog.txt"),
@@ -118,6 +119,9 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // Controle::instala for a control the window reaches by its id only.
   template <Tipo K>
   static void InstalaSemMembro(MonitorFrm& janela, const Controle& linha);
+  // The connect button's two labels.
+  static constexpr const wchar_t* TEXTO_CONECTA = L"CONECTA";
+  static constexpr const wchar_t* TEXTO_DESCONECTA = L"DESCONECTA";
   // The rows of the thresholds' buttons and spinners (Controles).
   static std::vector<Controle> LinhasLimiares();
   // Binds the event of every setting sent by a click or a toggle
@@ -125,43 +129,48 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // added to the table needs no handler of its own. The serial box's Enter
   // has its own (WxEdit4Enter1).
   void LigaAjustes();
-  // Sends the setting of the button clicked (EnviaAjuste), then lets the
-  // event reach the button's own handler in the event table.
+  // Sends the setting of the button clicked (PainelMonitor::Ajusta), then
+  // lets the event reach the button's own handler in the event table.
   void AjusteDisparado(wxCommandEvent& event);
+  // Follows what the technician types in the threshold box `giro`
+  // (EntradasLimiar).
+  void SegueLimiar(wxSpinCtrl* giro);
+  // Puts `texto` in the threshold box of `linha` as the device's value (or
+  // empty), and takes it as what is typed there.
+  void MostraLimiar(const AcoesAjuste::Linha& linha, const wxString& texto);
 
-  // The enable list (AcoesAjuste::BotoesHabilitacao): the buttons a running
-  // group disables, always in the same order.
-  void HabilitaBotoes(bool habilita);
-  // The enable list, then the threshold spinners.
-  void HabilitaControles();
   // The window's control `id`, as the class it is built as.
   template <class T>
   T* PorId(int id) const {
     return dynamic_cast<T*>(FindWindow(id));
   }
 
-  // The status text ("Pronto", "Comunicando...", "Gravando firmware...").
-  void MostraStatus(const wxString& texto);
-  // Shows what the link controller said, in the order of Efeito's fields; a
-  // text to confirm or a message last, in message boxes ("Bootloader"). A
-  // confirmed text lets the controller go on (Confirma), which is shown too.
-  void Aplica(ControladorEnlace::Efeito efeito);
-  // "CONECTA": clears what the previous device left on screen, then opens the
-  // chosen port and queries the device. A port that does not open leaves the
-  // window disconnected ("CONECTA", the choice enabled, the buttons as they
-  // were) with the reason shown in WxStaticTextAviso.
-  void Conecta();
-  void Desconecta();
-  // Shows `texto` in WxStaticTextAviso (empty: nothing to tell), wrapped to
-  // its width and, when too long for its lines, with its longest word (a port
-  // name) shortened in the middle and the whole text as the tool tip.
-  void MostraAviso(const wxString& texto);
-  // Back to the window's start: manufacturer data, flags, thresholds, then
-  // the measurements.
-  void LimpaDispositivo();
-  // The measurement boxes empty and the protection and supply diagram labels
-  // at "---", as at start: nothing shown as a live reading.
-  void LimpaMedicoes();
+  // VistaMonitor, as the presenter asks it.
+  void MostraStatus(const wxString& texto) override;
+  void MostraRegistro(const RegistroStatus& registro) override;
+  void MostraMedicoes(const Medicoes& medicoes) override;
+  void LimpaMedicoes() override;
+  void LimpaDispositivo() override;
+  // Wrapped to the line's width and, when too long for its lines, with its
+  // longest word (a port name) shortened in the middle and the whole text as
+  // the tool tip.
+  void MostraAviso(const wxString& texto) override;
+  void HabilitaBotoes(bool habilita) override;
+  void HabilitaLimiares() override;
+  void FaixaGauge(int faixa) override;
+  void MostraGauge(int valor) override;
+  void MostraConectado(bool conectado) override;
+  void EscolhePorta(const wxString& porta) override;
+  void LePortas() override;
+  void EsvaziaNumeroSerie() override;
+  void Informa(const wxString& texto, const wxString& titulo, Tom tom) override;
+  bool Pergunta(const wxString& texto, const wxString& titulo) override;
+  wxString EscolheArquivo(Arquivo qual) override;
+  void MostraHistorico(const wxString& serie, const std::vector<AcaoHistorico>& acoes,
+                       const wxString& aviso) override;
+  void Fecha() override;
+  void Depois(std::function<void()> tarefa) override;
+
   // Fills the port choice again (PortasDisponiveis::Lista), keeping the
   // selected name where it still exists. A list that did not change leaves the
   // control untouched, so a list the technician has open stays as it is. A
@@ -171,55 +180,23 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   // The whole name of the port selected in the choice; empty for none.
   wxString PortaEscolhida() const;
   // Selects the port named `nome` (a whole name); none when it is not listed.
-  void EscolhePorta(const wxString& nome);
+  void SelecionaPorta(const wxString& nome);
   // The port choice's tool tip: the whole name of the selected port, which
   // may be wider than the choice, with what the machine says of it.
   void AtualizaDicaPorta();
-  // The device's status record: flags, thresholds, versions, serial, model.
-  void MostraRegistro(const RegistroStatus& registro);
-  void MostraMedicoes(const Medicoes& medicoes);
   // The open dialog for firmware packages ("*.zqx"), created the first time it
   // is asked for: GTK's file chooser holds some 5 MB from its creation on, and
   // most sessions never flash. Owned by the window, as a child; never null.
   wxFileDialog* DialogoPacote();
-  // The common start of both firmware buttons and "Gravar": lets the
-  // technician choose a package and has the controller load it. True when it
-  // took the new package and the gauge's range is set. False when the choice
-  // was cancelled, or the package was refused (with a message box, and a
-  // failed update from `entrada` in the history): the package loaded before
-  // stays.
-  bool CarregaPacote(SequenciaAtualizacao::Entrada entrada);
-  // Refused (logged) while an update runs; otherwise asks for a package and
-  // starts the update from `entrada`.
-  void IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
-  // Starts the update of the package loaded from `entrada`, the history's
-  // action with it.
-  void ComecaAtualizacao(SequenciaAtualizacao::Entrada entrada);
-  // Writes the window's ended actions to the history, after the timer's step
-  // that ended them; the history's one sentence of trouble goes to the
-  // warning line.
-  void GravaHistorico();
-  // Before the link closes ("DESCONECTA", or the window when `fechar`): true
-  // when no update runs and it may close now. During one the technician is
-  // asked first (ControladorEnlace::PerguntaAntesDeFechar); a Yes stops the
-  // update, and the link closes once it has stopped (FechaEnlace): false.
-  bool PerguntaInterrupcao(bool fechar);
-  // The update stopped as asked: the window closes, or disconnects.
-  void FechaEnlace();
 
   void OnClose(wxCloseEvent& event);
   void MenuSairClick(wxCommandEvent& event);
   void MenuCriarClick(wxCommandEvent& event);
   void MenuGravarClick(wxCommandEvent& event);
-  // "Histórico" > "Do aparelho conectado": the history of the device last
-  // read on the link, newest first (HistoricoDlg).
+  // "Histórico" > "Do aparelho conectado" (HistoricoDlg).
   void MenuHistoricoClick(wxCommandEvent& event);
-  // "Arquivo" > "Salvar": the connected device's settings, from its last
-  // status record, written to a profile the technician names.
+  // "Arquivo" > "Salvar" and "Carregar": settings profiles.
   void MenuSalvarClick(wxCommandEvent& event);
-  // "Arquivo" > "Carregar": a profile read whole (refused in a box before
-  // anything is sent), the changes shown for confirmation, then sent one at a
-  // time (EnviaPerfil) with a summary at the end.
   void MenuCarregarClick(wxCommandEvent& event);
   void WxTimer2Timer(wxTimerEvent& event);
   // Every second while disconnected: the ports the machine has now.
@@ -268,22 +245,15 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   const ResolucaoRelogio Resolucao;
   // When the idle pass may next visit the controls (SendIdleEvents).
   Cadencia CadenciaOciosa;
-  // The device link: the executor, its group, the device's identity and the
-  // firmware update; owned. Reset before the log goes: closing the port logs.
-  std::unique_ptr<ControladorEnlace> Controlador;
-  // The station's history (Historico::Resolve: ZQX_HISTORICO, else the
-  // per-user file) and the window's actions on their way to it; owned, the
-  // actions first to go.
-  std::unique_ptr<Historico> HistoricoEstacao;
-  std::unique_ptr<AcoesJanela> Acoes;
+  // What the window decides: the link, the history (Historico::Resolve:
+  // ZQX_HISTORICO, else the per-user file), the profiles; owned. Reset
+  // before the log goes: closing the port logs.
+  std::unique_ptr<PainelMonitor> Painel;
   // The names the port choice offers.
   PortasDisponiveis Portas;
   // The whole names of the ports in the choice, in its order (the choice
   // shows each shortened where it is too wide).
   wxArrayString NomesPortas;
-  // The technician confirmed closing the window during an update: it closes
-  // once the update has stopped, instead of disconnecting.
-  bool FechaJanela;
 
   wxPanel* WxPanel1;
   wxStaticBox* WxStaticBoxParametros;
@@ -363,35 +333,12 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor {
   static wxTextCtrl* MonitorFrm::* const CaixasMedicao[8];
   static wxStaticText* MonitorFrm::* const RotulosDiagrama[6];
 
-  // The work of every setting action once its handler has read its control:
-  // the controller sends `acao` for `valor` (ControladorEnlace::EnviaAjuste),
-  // the window shows it busy. A value outside what its frame carries is
-  // told in a message box (the controller logs it); a refusal during an
-  // update, or without a port, is logged.
-  ControladorEnlace::ResultadoEnvio EnviaAjuste(AcoesAjuste::Acao acao,
-                                                const AcoesAjuste::Valor& valor);
-  // Tells the technician, in a message box over the window, why the serial
-  // number typed was not sent.
-  void AvisaNumeroSerie(const wxString& mensagem);
-  // What the control `linha` reads gives at this moment (nothing for a row
-  // that reads none).
-  AcoesAjuste::Valor ValorDe(const AcoesAjuste::Linha& linha) const;
-  // A setting's button: reads its control and sends it (EnviaAjuste above).
-  void EnviaAjuste(AcoesAjuste::Acao acao);
-
-  // The profile being applied ("Carregar"); null when none. Owned.
-  std::unique_ptr<AplicacaoPerfil> PerfilEmCurso;
-  // The connected device's last status record for "Salvar" and "Carregar";
-  // null, after a box asking to connect it, when no device has answered
-  // (or a profile is still being applied).
-  const RegistroStatus* RegistroParaPerfil();
-  // Sends the profile's next setting as its button would (EnviaAjuste, with
-  // its history row); a setting that cannot be sent counts as unanswered.
-  // With none left, the summary box, and the profile is done.
-  void EnviaPerfil();
-  // A finished group while a profile is applied: its answer judged, then
-  // the next setting (EnviaPerfil).
-  void AvancaPerfil(const ControladorEnlace::Efeito& efeito);
+  // What the control of `linha` holds at this moment, as the presenter reads
+  // it: a threshold as typed (EntradasLimiar); nothing for a row that reads
+  // none.
+  AcoesAjuste::Valor ValorDe(const AcoesAjuste::Linha& linha);
+  // What the technician typed in each threshold box, by the box's id.
+  std::map<int, EntradaDigitada> EntradasLimiar;
 
   wxDECLARE_EVENT_TABLE();
 };

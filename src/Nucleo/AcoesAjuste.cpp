@@ -218,6 +218,10 @@ wxString AcoesAjuste::Recusa(const Linha& linha, const Valor& valor) {
   } else {
     return wxString();
   }
+  return ForaDaFaixa(linha, texto);
+}
+
+wxString AcoesAjuste::ForaDaFaixa(const Linha& linha, const wxString& texto) {
   return Titulo(linha) + " = " + texto + wxString::FromUTF8(" está fora da faixa aceita (") +
          Faixa(linha) + wxString::FromUTF8("): nada foi enviado.");
 }

@@ -156,6 +156,8 @@ class AcoesAjuste {
   // 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado.").
   // Empty when the value may be sent, and for every other type.
   static wxString Recusa(const Linha& linha, const Valor& valor);
+  // Recusa's sentence for `texto`, the value as the technician gave it.
+  static wxString ForaDaFaixa(const Linha& linha, const wxString& texto);
 
   // The serial number's 16 bytes as the frame of `valor` carries them and
   // the status record gives them back, up to the first zero; empty for an

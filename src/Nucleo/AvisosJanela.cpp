@@ -139,6 +139,11 @@ wxString AvisosJanela::AjusteNaoAceito(const wxString& rotulo, const wxString& p
   return U("O dispositivo não aceitou ") + rotulo + " = " + pedido + U(": mantém ") + mantido + ".";
 }
 
+wxString AvisosJanela::AjusteSemResposta(const wxString& rotulo, const wxString& pedido) {
+  return U("O dispositivo não respondeu a ") + rotulo + " = " + pedido +
+         U(": o valor pode não ter sido aceito.");
+}
+
 wxString AvisosJanela::FirmwareGravado(const wxString& versao) {
   return U("Firmware gravado: versão ") + versao;
 }

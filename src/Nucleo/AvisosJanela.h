@@ -61,6 +61,10 @@ class AvisosJanela {
   // 245."
   static wxString AjusteNaoAceito(const wxString& rotulo, const wxString& pedido,
                                   const wxString& mantido);
+  // The device did not answer the setting `rotulo` sent with `pedido`: it
+  // may or may not hold it now. "O dispositivo não respondeu a SUBTENSÃO EM
+  // 120V = 100: o valor pode não ter sido aceito."
+  static wxString AjusteSemResposta(const wxString& rotulo, const wxString& pedido);
   // An update ended with the device's new record, whose firmware version is
   // `versao` (RegistroStatus::TextoVersao): "Firmware gravado: versão 1.15".
   static wxString FirmwareGravado(const wxString& versao);

@@ -19,7 +19,6 @@ namespace {
 
 using S = SequenciaAtualizacao;
 
-const wchar_t* const TEXTO_PRONTO = L"Pronto";
 const wchar_t* const TEXTO_COMUNICANDO = L"Comunicando...";
 
 wxString Utf8(const char* texto) { return wxString::FromUTF8(texto); }
@@ -181,16 +180,15 @@ ControladorEnlace::Efeito ControladorEnlace::Submete(std::unique_ptr<GrupoComand
   Efeito efeito;
   if (!Enfileira(std::move(novo), qual)) return efeito;
   efeito.status = TEXTO_COMUNICANDO;
-  efeito.botoes = BOTOES_DESABILITADOS;
+  // A poll or a query gives way to a setting clicked while it runs (the
+  // setting replaces it), so its buttons stay as they are: disabling them
+  // would throw the click away.
+  if (qual != TAREFA_MEDICAO && qual != TAREFA_CONSULTA) efeito.botoes = BOTOES_DESABILITADOS;
   return efeito;
 }
 
 ControladorEnlace::Efeito ControladorEnlace::Consulta() {
-  Efeito efeito;
-  if (Enfileira(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Consulta()), TAREFA_CONSULTA)) {
-    efeito.status = TEXTO_COMUNICANDO;
-  }
-  return efeito;
+  return Submete(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Consulta()), TAREFA_CONSULTA);
 }
 
 ControladorEnlace::Efeito ControladorEnlace::Mede() {
@@ -207,9 +205,7 @@ ControladorEnlace::Efeito ControladorEnlace::Sonda() {
   if (grupo || !master || perdida || AtualizandoFirmware()) return Efeito();
   // A device that has not answered the query yet is asked again: its record
   // brings the identity and thresholds that the settings start from.
-  if (!respondeu) {
-    return Submete(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Consulta()), TAREFA_CONSULTA);
-  }
+  if (!respondeu) return Consulta();
   return Mede();
 }
 
@@ -277,9 +273,27 @@ void ControladorEnlace::Conclui(Efeito& efeito) {
     efeito.limpaMedicoes = true;
     efeito.mudaAviso = true;
     efeito.aviso = AvisosJanela::SemComunicacao();
-  } else if (feita == TAREFA_CONSULTA || feita == TAREFA_AJUSTE) {
+  } else if (feita == TAREFA_CONSULTA) {
     AvisaSemResposta(efeito);
+  } else if (feita == TAREFA_AJUSTE) {
+    AvisaAjusteSemResposta(efeito);
   }
+}
+
+void ControladorEnlace::AvisaAjusteSemResposta(Efeito& efeito) const {
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acaoPedida);
+  efeito.mudaAviso = true;
+  efeito.aviso = AvisosJanela::AjusteSemResposta(linha.rotulo, TextoPedido());
+  RegistraLinha("[ControladorEnlace::Passo]", efeito.aviso);
+  // The screen goes back to what the device last said it holds: the value
+  // typed may or may not have been taken.
+  efeito.registro = ultimoRegistro;
+}
+
+wxString ControladorEnlace::TextoPedido() const {
+  return AcoesAjuste::Da(acaoPedida).tipo == AcoesAjuste::LIMIAR
+             ? wxString::Format(L"%d", valorPedido.numero)
+             : valorPedido.texto;
 }
 
 void ControladorEnlace::AvisaSemResposta(Efeito& efeito) const {
@@ -305,10 +319,7 @@ void ControladorEnlace::ConfereAjuste(Efeito& efeito) const {
       AcoesAjuste::Confere(linha, valorPedido, *efeito.registro, &mantido)) {
     return;
   }
-  const wxString pedido = linha.tipo == AcoesAjuste::LIMIAR
-                              ? wxString::Format(L"%d", valorPedido.numero)
-                              : valorPedido.texto;
-  efeito.aviso = AvisosJanela::AjusteNaoAceito(linha.rotulo, pedido, mantido);
+  efeito.aviso = AvisosJanela::AjusteNaoAceito(linha.rotulo, TextoPedido(), mantido);
   RegistraLinha("[ControladorEnlace::Passo]", efeito.aviso);
 }
 

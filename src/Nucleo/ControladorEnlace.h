@@ -36,6 +36,8 @@ class UpsMaster;
 
 class ControladorEnlace {
  public:
+  // The status text of a link at rest (and of a window never connected).
+  static constexpr const wchar_t* TEXTO_PRONTO = L"Pronto";
   // The enable list and the threshold spinners after a call.
   enum Botoes {
     BOTOES_MANTIDOS,      // as they are
@@ -175,14 +177,19 @@ class ControladorEnlace {
   //   a poll that passed: its measurements, the warning cleared, the buttons;
   //   a poll that failed: the readings emptied, the warning "no communication";
   //   a query that failed before the device ever answered: the warning that
-  //     it did not answer on the port; a failed setting: only the buttons;
+  //     it did not answer on the port; a failed setting: the warning that the
+  //     device did not answer it and may not have taken it
+  //     (AvisosJanela::AjusteSemResposta, logged), the record the device last
+  //     answered (none before the first) so the screen shows what it holds,
+  //     and the buttons;
   //   an update's group: the update's next step (see IniciaAtualizacao).
   // A group with no commands leaves the queue unrun and counts as failed.
   Efeito Passo();
   // The 5 s tick: nothing while a group runs, the port is closed or an update
   // is under way (also while its `confirma` waits); a device that has not
   // answered yet gets the query again, one that has the measurement poll.
-  // Either shows "Comunicando..." and disables the buttons.
+  // Either shows "Comunicando..." and leaves the buttons as they are: a
+  // setting clicked meanwhile replaces it (EnviaAjuste).
   Efeito Sonda();
 
   // ---------------------------------------------------------------- requests
@@ -190,7 +197,7 @@ class ControladorEnlace {
   // The configuration query, as the window sends it on connecting:
   // "Comunicando...", the buttons as they are. Without a port: nothing.
   Efeito Consulta();
-  // The measurement poll, at once: "Comunicando...", the buttons disabled.
+  // The measurement poll, at once: "Comunicando...", the buttons as they are.
   // Without a port: nothing.
   Efeito Mede();
   // Runs `grupo` (taken) as a caller's own group (a script's): its end hands
@@ -313,6 +320,10 @@ class ControladorEnlace {
   // The record of a setting that passed, against the value asked: a refusal
   // becomes the warning.
   void ConfereAjuste(Efeito& efeito) const;
+  // A setting that got no answer: the warning, and the record last answered.
+  void AvisaAjusteSemResposta(Efeito& efeito) const;
+  // The value of the setting under way as the warnings name it.
+  wxString TextoPedido() const;
   // An answer of the sequence applied: the gauge, the identity from the
   // header, then the next group queued (or held for `confirma`), or the end.
   void AplicaPasso(SequenciaAtualizacao::Passo passo, Efeito& efeito);

@@ -107,7 +107,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       argumento = ArgumentoRede(esperado);
       break;
     case A::LIMIAR:
-      valido = LeByte(texto, &esperado) && A::NaFaixa(*linha, esperado);
+      valido = LeLimiar(*linha, texto, &esperado) == FalhaLimiar::NENHUMA;
       valor = A::Valor(esperado);
       pedido = wxString::Format(L"%d", esperado);
       argumento = std::to_string(esperado);
@@ -173,6 +173,40 @@ bool PedidoAjuste::Confere(const Medicoes& medicoes, wxString* lido) const {
   const double decimos = linha->indicador == 1 ? medicoes.V1() : medicoes.V2();
   *lido = TextoNumerico::FormataG(decimos / 10) + L" V";
   return std::fabs(decimos - esperado) <= TOLERANCIA_CALIBRACAO * 10;
+}
+
+PedidoAjuste::FalhaLimiar PedidoAjuste::LeLimiar(const A::Linha& linha, const std::string& texto,
+                                                 int* volts) {
+  if (texto.empty()) return FalhaLimiar::VAZIO;
+  const bool negativo = texto[0] == '-';
+  const std::string digitos = negativo ? texto.substr(1) : texto;
+  if (!SoDigitos(digitos)) return FalhaLimiar::NAO_INTEIRO;
+  // Four digits are already beyond any byte; more would not fit an int.
+  int lido = 0;
+  if (negativo || !LeByte(digitos, &lido) || !A::NaFaixa(linha, lido)) {
+    return FalhaLimiar::FORA_DA_FAIXA;
+  }
+  *volts = lido;
+  return FalhaLimiar::NENHUMA;
+}
+
+wxString PedidoAjuste::RecusaLimiar(const A::Linha& linha, const std::string& texto,
+                                    FalhaLimiar falha) {
+  const wxString rotulo = A::Titulo(linha);
+  const wxString digitado = wxString::FromUTF8(texto.c_str());
+  const wxString faixa = A::Faixa(linha);
+  const wxString nada = wxString::FromUTF8(": nada foi enviado.");
+  switch (falha) {
+    case FalhaLimiar::VAZIO:
+      return rotulo + wxString::FromUTF8(" está vazio: digite um número inteiro de volts (") +
+             faixa + ")" + nada;
+    case FalhaLimiar::NAO_INTEIRO:
+      return rotulo + " = \"" + digitado +
+             wxString::FromUTF8("\" não é um número inteiro de volts (") + faixa + ")" + nada;
+    case FalhaLimiar::FORA_DA_FAIXA: return A::ForaDaFaixa(linha, digitado);
+    case FalhaLimiar::NENHUMA: break;
+  }
+  return wxString();
 }
 
 bool PedidoAjuste::LeByte(const std::string& texto, int* valor) {

@@ -80,6 +80,24 @@ class PedidoAjuste {
   static wxString RecusaNumeroSerie(const wxString& entrada);
   // Every setting with the value it takes, one a line, for the help text.
   static std::string Lista();
+  // What is wrong with a threshold's value as typed (LeLimiar).
+  enum class FalhaLimiar {
+    NENHUMA,        // whole volts within the row's range
+    VAZIO,          // nothing typed
+    NAO_INTEIRO,    // not a whole number in digits: a point, a letter, a blank, a '+'
+    FORA_DA_FAIXA,  // a whole number (a '-' before it counts) outside the range
+  };
+  // Reads `texto` as the whole volts of `linha` (a LIMIAR row), as typed in
+  // the window's box or given to `zqx set`: digits only, nothing made up
+  // or cut. NENHUMA with the volts in `*volts` (never null); otherwise what
+  // is wrong, `*volts` untouched.
+  static FalhaLimiar LeLimiar(const AcoesAjuste::Linha& linha, const std::string& texto,
+                              int* volts);
+  // The window's sentence for `falha` (not NENHUMA) of `texto` typed for
+  // `linha`, naming the setting and what was typed: "SUBTENSÃO EM 120V =
+  // \"195.6\" não é um número inteiro de volts (0 a 255): nada foi enviado."
+  static wxString RecusaLimiar(const AcoesAjuste::Linha& linha, const std::string& texto,
+                               FalhaLimiar falha);
   // A whole number of one byte typed in digits only ("0" to "255"), as the
   // thresholds, model codes and versions are: true with it in `*valor`, false
   // for anything else (a sign, a blank, a fraction, more than three digits).

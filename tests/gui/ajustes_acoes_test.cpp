@@ -105,7 +105,8 @@ const std::string kTamanhos =
 
 // Enter on an entry that makes no serial number (another length, or a character
 // the record cannot carry as one byte): refused, logged and told in a message
-// box with the rule, nothing sent, the box emptied, the window left idle.
+// box with the rule, nothing sent, the entry kept in the box to be corrected,
+// the window left idle.
 TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
   const struct {
     const char* entrada;
@@ -137,7 +138,7 @@ TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(vistas[0].texto, c.mensagem + kRegra);
     EXPECT_EQ(vistas[0].titulo, "Número de série");
-    EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "");
+    EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), c.entrada) << "kept to be corrected";
     EXPECT_EQ(janela->Status(), "Pronto");
     EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
     const std::string log = janela->Log();
@@ -151,7 +152,7 @@ TEST_F(Ajustes, SerieDeOutroTamanhoRecusada) {
   }
 }
 
-// Without a connection there is nothing to queue: the box is emptied, a line
+// Without a connection there is nothing to queue: the entry stays, a line
 // and a message box say nothing was sent, and the window neither changes nor
 // keeps a group (the next connection and poll run as usual).
 TEST_F(Ajustes, SerieSemConexaoNaoEnviaNada) {
@@ -165,7 +166,7 @@ TEST_F(Ajustes, SerieSemConexaoNaoEnviaNada) {
   ASSERT_EQ(vistas.size(), 1u);
   EXPECT_EQ(vistas[0].texto,
             "O número de série não foi enviado: não há conexão com o dispositivo.");
-  EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "");
+  EXPECT_EQ(janela->Texto(M::ID_WXEDIT4), "NS12.34.567890123456") << "kept to be sent later";
   EXPECT_EQ(janela->Status(), "Pronto");
   EXPECT_EQ(Conta(janela->Log(), "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado"), 1);
   PumpFor(500);
@@ -185,7 +186,7 @@ TEST(AjustesSemDispositivo, SerieNuncaConectadoNaoEnviaNada) {
   wxTEST_DIALOG(Dispara(j, M::ID_WXEDIT4, wxEVT_TEXT_ENTER), ExpectMensagem(&vistas));
   EXPECT_EQ(vistas.size(), 1u);
   PumpFor(200);
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT4), "");
+  EXPECT_EQ(j.Texto(M::ID_WXEDIT4), "ABCDEFGHIJKLMN");
   EXPECT_EQ(j.Status(), "Pronto");
   EXPECT_EQ(Conta(j.Log(), "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado"), 1);
   EXPECT_EQ(dialogos.Quantos(), 0);

@@ -93,8 +93,21 @@ inline std::function<void(const Janela&)> Escolhe(int id, const char* item) {
 inline std::function<void(const Janela&)> Digita(int id, const char* texto) {
   return [=](const Janela& j) { j.Controle<wxTextCtrl>(id)->ChangeValue(wxString::FromUTF8(texto)); };
 }
+// The technician puts `valor` in the threshold box `id` as the arrow keys
+// would: the key the box gets, then its new text.
 inline std::function<void(const Janela&)> Gira(int id, int valor) {
-  return [=](const Janela& j) { j.Controle<wxSpinCtrl>(id)->SetValue(valor); };
+  return [=](const Janela& j) {
+    wxSpinCtrl* giro = j.Controle<wxSpinCtrl>(id);
+    wxKeyEvent tecla(wxEVT_CHAR);
+    tecla.m_keyCode = WXK_UP;
+    tecla.SetId(id);
+    tecla.SetEventObject(giro);
+    giro->GetEventHandler()->ProcessEvent(tecla);
+    giro->SetValue(valor);
+    wxCommandEvent muda(wxEVT_TEXT, id);
+    muda.SetEventObject(giro);
+    giro->GetEventHandler()->ProcessEvent(muda);
+  };
 }
 inline void Nada(const Janela&) {}
 
@@ -102,11 +115,13 @@ inline void Nada(const Janela&) {}
 // for the toolkit's log during the test.
 class TesteAjustes : public ::testing::Test {
  protected:
+  explicit TesteAjustes(const zqxsim::Configuracao& cfg = Dispositivo::Padrao())
+      : dispositivo(cfg) {}
   void SetUp() override {
     ASSERT_TRUE(dispositivo.Iniciado()) << dispositivo.Erro();
     for (const char* c : ComandosIniciais()) ASSERT_TRUE(dispositivo.Comando(c));
     janela = std::make_unique<Janela>(Portas(dispositivo.Porta()));
-    ASSERT_TRUE(janela->Conecta());
+    ASSERT_TRUE(janela->Conecta()) << janela->Log();
   }
   void TearDown() override {
     janela.reset();

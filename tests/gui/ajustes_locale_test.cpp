@@ -85,11 +85,16 @@ TEST_F(Calibracao, ValorForaDaFaixaRecusadoAntesDeEnviar) {
     A::Acao acao;
     std::function<void(const Janela&)> prepara;
     const char* caixa;
+    // Who refused it, as the log names it: a threshold is read off its box
+    // by the window.
+    const char* quem = "[ControladorEnlace::EnviaAjuste]";
   } casos[] = {
       {A::SOBRETENSAO_220, Gira(M::ID_WXSPINCTRLSOBRETENSAO220, 496),
-       "SOBRETENSÃO EM 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado."},
+       "SOBRETENSÃO EM 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado.",
+       "[MonitorFrm::EnviaAjuste]"},
       {A::SUBTENSAO_120, Gira(M::ID_WXSPINCTRL1, 256),
-       "SUBTENSÃO EM 120V = 256 está fora da faixa aceita (0 a 255): nada foi enviado."},
+       "SUBTENSÃO EM 120V = 256 está fora da faixa aceita (0 a 255): nada foi enviado.",
+       "[MonitorFrm::EnviaAjuste]"},
       {A::CALIBRA_ENTRADA_1, Digita(M::ID_WXEDIT5, "256"),
        "TENSÃO DE ENTRADA 1 = 256 está fora da faixa aceita (0 a 255.9 V): nada foi enviado."},
       {A::GRAVA_ENTRADA_1, Digita(M::ID_WXEDIT5, "300.5"),
@@ -114,8 +119,7 @@ TEST_F(Calibracao, ValorForaDaFaixaRecusadoAntesDeEnviar) {
     EXPECT_EQ(vistas[0].titulo, Janela::Utf8(A::Titulo(linha)));
     EXPECT_EQ(janela->Status(), "Pronto");
     EXPECT_EQ(janela->Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-    EXPECT_EQ(zqxtest::Conta(janela->Log(), std::string("[ControladorEnlace::EnviaAjuste]") + c.caixa),
-              1);
+    EXPECT_EQ(zqxtest::Conta(janela->Log(), std::string(c.quem) + c.caixa), 1);
   }
   zqxtest::PumpFor(500);
   for (const zqxsim::Quadro& q : dispositivo.Quadros()) {

@@ -115,8 +115,8 @@ TEST_F(Helpers, CoresSoQuandoMudam) {
 const int kMedicoes[] = {M::ID_WXEDIT6,  M::ID_WXEDIT7,  M::ID_WXEDIT8,  M::ID_WXEDIT9,
                          M::ID_WXEDIT11, M::ID_WXEDIT12, M::ID_WXEDIT13, M::ID_WXEDIT14};
 
-// A poll with the same readings rewrites nothing, yet disables the buttons
-// while it runs and shows the same; a new reading changes its box alone.
+// A poll with the same readings rewrites nothing and leaves the buttons
+// enabled while it runs; a new reading changes its box alone.
 TEST(Medicao, PollComAsMesmasLeiturasNaoReescreve) {
   zqxtest::ContaDialogos dialogos;
   Dispositivo d;
@@ -133,7 +133,7 @@ TEST(Medicao, PollComAsMesmasLeiturasNaoReescreve) {
 
   j.Tique(M::ID_WXTIMER2);
   EXPECT_EQ(j.Status(), "Comunicando...");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
   ASSERT_TRUE(j.EsperaPronto());
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
   for (int id : kMedicoes) {

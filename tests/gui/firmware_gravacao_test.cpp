@@ -274,8 +274,10 @@ void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
   ASSERT_TRUE(j.Conecta());
   ASSERT_TRUE(j.Mede());
 
+  ASSERT_NE(j.Texto(M::ID_WXEDIT6), "");
+
   std::vector<Mensagem> caixas, gravado;
-  std::string statusNaCaixa;
+  std::string statusNaCaixa, leituraNaCaixa;
   bool atualizou = false;
   wxTEST_DIALOG(
       {
@@ -290,6 +292,7 @@ void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
         j.Tique(M::ID_WXTIMER2);
         statusNaCaixa = j.Status();
         PumpFor(500);
+        leituraNaCaixa = j.Texto(M::ID_WXEDIT6);
       }),
       ExpectMensagem(&gravado));
   ASSERT_TRUE(atualizou) << j.Log();
@@ -302,6 +305,7 @@ void Gravacao::Habilita(void (*inicia)(const Janela& j)) {
   EXPECT_EQ(caixas[0].titulo, "Bootloader");
   EXPECT_TRUE(caixas[0].estilo & wxOK);
   EXPECT_EQ(statusNaCaixa, "Pronto");
+  EXPECT_EQ(leituraNaCaixa, "") << "the readings from before the update stayed on screen";
   EXPECT_EQ(gauge_, GaugeEsperado(static_cast<int>(srec_.size())));
 
   // On the wire: the enable request and its pause, every record once, then
@@ -807,10 +811,10 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   EXPECT_EQ(Conta(j.Log(), "Veloc 2400"), 0);
   EXPECT_NE(d.Sim().Flash(), binario_);
   EXPECT_NE(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.15");
-  // The window keeps ticking and stays usable; a new update starts from an
-  // empty gauge.
+  // The window keeps ticking and stays usable; the gauge is back at 0, and a
+  // new update starts from it.
   wxGauge* gauge = j.Controle<wxGauge>(M::ID_WXGAUGE1);
-  ASSERT_GT(gauge->GetValue(), 0);
+  EXPECT_EQ(gauge->GetValue(), 0);
   std::vector<Mensagem> outra;
   wxTEST_DIALOG(
       {
@@ -823,6 +827,34 @@ TEST_F(Gravacao, LinhaDesligadaNoMeioDaTransferencia) {
   // The hang-up took the port away: the change of rate cannot reopen it.
   EXPECT_EQ(outra[0].texto,
             Oferecida("Falha na atualização do firmware: a porta não pôde ser reaberta a 19200 baud."));
+}
+
+// During an update the warning line is the update's: what the link said
+// before goes when the transfer starts (here, the device in its bootloader
+// did not answer the connection's query), and a failure leaves its first
+// line there, with the gauge back at 0.
+TEST_F(Gravacao, AvisoEGaugeSaoDaAtualizacao) {
+  Dispositivo d(Config(true));
+  ASSERT_TRUE(d.Iniciado()) << d.Erro();
+  Janela j(zqxtest::Portas(d.Porta()));
+  ASSERT_TRUE(j.Conecta());
+  ASSERT_TRUE(PumpUntil([&] { return j.Rotulo(M::ID_WXSTATICTEXTAVISO) != ""; }, kEsperaFalha));
+  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON14), ExpectArquivo(Caminho("firmware.zqx")));
+  ASSERT_TRUE(Acompanha(j, [&] { return !gauge_.empty(); })) << j.Log();
+  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXTAVISO), "") << "a warning of the link's during the update";
+
+  ASSERT_TRUE(d.Comando("drop next"));
+  std::vector<Mensagem> caixas;
+  wxTEST_DIALOG(PumpUntil([&] { return !caixas.empty(); }, kEsperaFalha),
+                ExpectMensagem(&caixas, {}, wxID_NO));
+  ASSERT_EQ(caixas.size(), 1u) << j.Log();
+  EXPECT_EQ(j.Controle<wxGauge>(M::ID_WXGAUGE1)->GetValue(), 0);
+  std::string aviso = j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+  for (char& c : aviso) {
+    if (c == '\n') c = ' ';
+  }
+  EXPECT_EQ(aviso, caixas[0].texto.substr(0, caixas[0].texto.find('\n')));
+  EXPECT_EQ(aviso.rfind("Falha na atualização do firmware", 0), 0u) << aviso;
 }
 
 // ---------------------------------------------------------------- a failed update recovered

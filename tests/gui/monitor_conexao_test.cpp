@@ -100,14 +100,17 @@ TEST_F(Conexao, FlagsDesligadasERedePreferencial2) {
   EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT2), "DESATIVADO");
 }
 
-TEST_F(Conexao, DesconectaDesabilitaOsBotoesMasNaoOsLimiares) {
+// Disconnected, the buttons are disabled and the threshold boxes disabled
+// and empty: no value in them is a device's.
+TEST_F(Conexao, DesconectaDesabilitaOsBotoesEEsvaziaOsLimiares) {
   Janela j(zqxtest::Portas(dispositivo.Porta()));
   ASSERT_TRUE(j.Conecta());
   j.Clica(M::ID_WXBUTTON1);
   EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
   EXPECT_TRUE(j.Habilitado(M::ID_WXCHOICE1));
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 0);
+  for (int id : Janela::Limiares()) EXPECT_EQ(j.TextoGiro(id), "") << "threshold " << id;
   EXPECT_NE(j.Log().find("[Serial::Desconecta]Desconectando"), std::string::npos);
 
   // Not connected: the poll queues nothing and nothing reaches the device.
@@ -164,7 +167,9 @@ TEST_F(Conexao, DispositivoMudoVoltaAProntoSemDialogo) {
   ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
   EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
+  // No device has answered: nothing to edit in the threshold boxes.
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 0);
+  for (int id : Janela::Limiares()) EXPECT_EQ(j.TextoGiro(id), "") << "threshold " << id;
   EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "");
   EXPECT_NE(j.Rotulo(M::ID_WXSTATICTEXTAVISO).find("O dispositivo não respondeu"),
             std::string::npos);
@@ -181,15 +186,14 @@ TEST_F(Conexao, DispositivoMudoVoltaAProntoSemDialogo) {
   EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
 }
 
-// While the measurement poll runs, the fourteen buttons are disabled (a click
-// would replace the poll half-way) and the threshold spinners are not; all
-// come back when it ends.
-TEST_F(Conexao, MedicaoDesabilitaOsBotoesEnquantoCorre) {
+// While the measurement poll runs, the fourteen buttons and the threshold
+// spinners stay enabled: a setting clicked then replaces the poll.
+TEST_F(Conexao, MedicaoDeixaOsBotoesHabilitados) {
   Janela j(zqxtest::Portas(dispositivo.Porta()));
   ASSERT_TRUE(j.Conecta());
   j.Tique(M::ID_WXTIMER2);
   EXPECT_EQ(j.Status(), "Comunicando...");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
+  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
   EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
   ASSERT_TRUE(j.EsperaPronto());
   EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());

@@ -228,7 +228,10 @@ TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
                    M::ID_WXSTATICTEXT4}) {
       EXPECT_EQ(j.Rotulo(id), "---") << "flag label " << id;
     }
-    for (int id : Janela::Limiares()) EXPECT_EQ(j.Valor(id), 0) << "threshold " << id;
+    for (int id : Janela::Limiares()) {
+      EXPECT_EQ(j.TextoGiro(id), "") << "threshold " << id;
+      EXPECT_FALSE(j.Habilitado(id)) << "threshold " << id;
+    }
     ExpectSemLeitura(j);
   };
   j.Clica(M::ID_WXBUTTON1);
@@ -266,6 +269,7 @@ TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
             (std::vector<uint8_t>{0xFF, 0x09, 0x53, 0x83, 0x00, 0x00, 0x00, 0xDF, 0xFE}));
   EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.21");
   EXPECT_EQ(j.Valor(M::ID_WXSPINCTRL1), 100);
+  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
   EXPECT_EQ(Aviso(j), "");
   ASSERT_TRUE(j.Mede());
   EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V");

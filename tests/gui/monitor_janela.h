@@ -110,6 +110,8 @@ class Janela {
   }
   bool Habilitado(int id) const { return Controle(id)->IsEnabled(); }
   int Valor(int id) const { return Controle<wxSpinCtrl>(id)->GetValue(); }
+  // The text a spinner shows (empty while it shows no device's value).
+  std::string TextoGiro(int id) const { return Utf8(Controle<wxSpinCtrl>(id)->GetTextValue()); }
   wxColour Cor(int id) const { return Controle(id)->GetForegroundColour(); }
 
   // A click on the control `id`, delivered as the toolkit delivers one.

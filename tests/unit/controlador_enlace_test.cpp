@@ -226,17 +226,20 @@ TEST_F(Controlador, ConsultaDaConexaoMostraORegistro) {
 }
 
 // Poll or query: a device that has not answered is asked for its record again;
-// one that has gets the measurement poll; nothing while a group runs.
+// one that has gets the measurement poll; nothing while a group runs. Either
+// leaves the buttons as they are: a setting clicked meanwhile replaces it.
 TEST_F(Controlador, SondaConsultaAteResponderDepoisMede) {
   c.Conecta(Porta());
   const C::Efeito consulta = c.Sonda();
   EXPECT_EQ(Utf8(consulta.status), "Comunicando...");
-  EXPECT_EQ(consulta.botoes, C::BOTOES_DESABILITADOS);
+  EXPECT_EQ(consulta.botoes, C::BOTOES_MANTIDOS);
   EXPECT_TRUE(c.Sonda().status.empty()) << "a group is pending";
   ASSERT_NO_FATAL_FAILURE(Responde(kConsulta, Registro()));
   ASSERT_TRUE(AteTerminar().registro);
 
-  EXPECT_EQ(c.Sonda().botoes, C::BOTOES_DESABILITADOS);
+  const C::Efeito medicao = c.Sonda();
+  EXPECT_EQ(Utf8(medicao.status), "Comunicando...");
+  EXPECT_EQ(medicao.botoes, C::BOTOES_MANTIDOS);
   ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
 }
 
@@ -261,11 +264,20 @@ TEST_F(Controlador, FalhasDizemOQueAconteceu) {
   EXPECT_TRUE(semMedicao.limpaMedicoes);
   EXPECT_EQ(semMedicao.aviso, AvisosJanela::SemComunicacao());
 
-  // A setting that fails says nothing more than that the window is idle again.
-  c.EnviaAjuste(AcoesAjuste::RESET, {});
+  // A setting that fails says the device did not answer it (logged), and
+  // hands back the record the device last answered, for the screen.
+  ASSERT_NE(c.UltimoRegistro(), nullptr);
+  const int guardado = c.UltimoRegistro()->Limiar(0);
+  c.EnviaAjuste(AcoesAjuste::SUBTENSAO_120, 90);
   const C::Efeito ajuste = AteTerminar();
   EXPECT_FALSE(ajuste.passou);
-  EXPECT_FALSE(ajuste.mudaAviso);
+  const std::string aviso =
+      "O dispositivo não respondeu a SUBTENSÃO EM 120V = 90: o valor pode não ter sido aceito.";
+  EXPECT_TRUE(ajuste.mudaAviso);
+  EXPECT_EQ(Utf8(ajuste.aviso), aviso);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[ControladorEnlace::Passo]" + aviso), 1);
+  ASSERT_TRUE(ajuste.registro);
+  EXPECT_EQ(ajuste.registro->Limiar(0), guardado);
   EXPECT_EQ(ajuste.botoes, C::BOTOES_HABILITADOS);
 }
 

@@ -14,7 +14,6 @@
 #include <locale>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -56,8 +55,10 @@ double PrimeiroCarimbo(const std::string& linha) { return std::stod(linha.substr
 
 TEST(Log, NovaLinhaDeCalendarioReiniciaAOrigem) {
   const std::string nome = ArquivoNovo();
-  Log log(nome.c_str(), nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // A clock of the test's: 1.5 s pass at once.
+  Cadencia::Relogio::time_point agora = Cadencia::Relogio::now();
+  Log log(nome.c_str(), nullptr, [&agora] { return agora; });
+  agora += std::chrono::milliseconds(1500);
   log << '\r' << "antes";
   log << '\n' << "calendario";
   log << '\r' << "depois" << '\r';

@@ -156,6 +156,58 @@ TEST(PedidoAjuste, NumeroSerieSoComCaracteresDeUmByte) {
 }
 
 // The record holds the value asked, or another one, which is named.
+// A threshold's value as typed in the window's box or given to zqx: whole
+// volts in digits, or what is wrong with it, and the window's sentence naming
+// what was typed.
+TEST(PedidoAjuste, LimiarDigitado) {
+  using F = P::FalhaLimiar;
+  const A::Linha& linha = A::Da(A::SUBTENSAO_120);
+  const struct {
+    const char* texto;
+    F falha;
+    int volts;
+    const char* recusa;
+  } casos[] = {
+      {"100", F::NENHUMA, 100, ""},
+      {"0", F::NENHUMA, 0, ""},
+      {"255", F::NENHUMA, 255, ""},
+      {"007", F::NENHUMA, 7, ""},
+      {"", F::VAZIO, 0,
+       "SUBTENSÃO EM 120V está vazio: digite um número inteiro de volts (0 a 255): nada foi "
+       "enviado."},
+      {"195.6", F::NAO_INTEIRO, 0,
+       "SUBTENSÃO EM 120V = \"195.6\" não é um número inteiro de volts (0 a 255): nada foi "
+       "enviado."},
+      {"abc", F::NAO_INTEIRO, 0,
+       "SUBTENSÃO EM 120V = \"abc\" não é um número inteiro de volts (0 a 255): nada foi "
+       "enviado."},
+      {"12a", F::NAO_INTEIRO, 0, nullptr},
+      {" 12", F::NAO_INTEIRO, 0, nullptr},
+      {"+5", F::NAO_INTEIRO, 0, nullptr},
+      {"-", F::NAO_INTEIRO, 0, nullptr},
+      {"1e3", F::NAO_INTEIRO, 0, nullptr},
+      {"-5", F::FORA_DA_FAIXA, 0,
+       "SUBTENSÃO EM 120V = -5 está fora da faixa aceita (0 a 255): nada foi enviado."},
+      {"256", F::FORA_DA_FAIXA, 0, nullptr},
+      {"1956", F::FORA_DA_FAIXA, 0,
+       "SUBTENSÃO EM 120V = 1956 está fora da faixa aceita (0 a 255): nada foi enviado."},
+      {"99999999999999999999", F::FORA_DA_FAIXA, 0, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    int volts = 0;
+    EXPECT_EQ(P::LeLimiar(linha, c.texto, &volts), c.falha);
+    EXPECT_EQ(volts, c.volts);
+    if (c.recusa != nullptr) {
+      EXPECT_EQ(P::RecusaLimiar(linha, c.texto, c.falha).utf8_string(), c.recusa);
+    }
+    // zqx takes exactly the same values.
+    P p;
+    std::string erro;
+    EXPECT_EQ(p.Le(linha.nome, c.texto, &erro) == P::AJUSTE_OK, c.falha == F::NENHUMA) << erro;
+  }
+}
+
 TEST(PedidoAjuste, ConfereORegistroDoDispositivo) {
   const RegistroStatus padrao = Registro(0x00, {100, 135, 190, 245}, "ZQX0000000000001");
   const RegistroStatus mudado = Registro(0x07, {90, 140, 200, 250}, "1234567890123456");

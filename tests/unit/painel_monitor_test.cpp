@@ -1,0 +1,271 @@
+// The main window's presenter without a window: a recording view, the device
+// played on a pseudo-terminal, the presenter stepped as the timers would, so
+// every wait runs in milliseconds. What connecting shows, how a threshold
+// typed is read and refused, a setting the device leaves unanswered, a
+// click during the poll, the serial number box, disconnecting.
+#include "PainelMonitor.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EstadoDispositivo.h"
+#include "limiares_recusados.h"
+#include "log_conta.h"
+#include "pasta_temporaria.h"
+#include "pty_peer.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using A = AcoesAjuste;
+
+const Bytes kConsulta = {0xFF, 0x09, 0x53, 0x83, 0x00, 0x00, 0x00, 0xDF, 0xFE};
+const Bytes kPedidoST2 = {'^', 'P', '0', '0', '3', 'S', 'T', '2'};
+constexpr int kMaximoPassos = 5000;
+
+std::string Utf8(const wxString& s) { return s.utf8_string(); }
+
+// The device's status record: model 5, hardware 2, thresholds 100, 135, 180
+// and 245.
+Bytes Registro() {
+  zqxsim::EstadoDispositivo dispositivo;
+  dispositivo.modelo = 5;
+  dispositivo.hardware = 2;
+  const std::vector<uint8_t> r = dispositivo.RegistroStatus(0);
+  return Bytes(r.begin(), r.end());
+}
+
+// Records what the presenter asked, one line each ("status Pronto"); answers
+// questions with `sim` and file choices with nothing.
+class VistaGravada : public VistaMonitor {
+ public:
+  void MostraStatus(const wxString& t) override { Anota("status " + Utf8(t)); }
+  void MostraRegistro(const RegistroStatus& r) override {
+    Anota("registro " + std::to_string(r.Limiar(0)));
+  }
+  void MostraMedicoes(const Medicoes&) override { Anota("medicoes"); }
+  void LimpaMedicoes() override { Anota("limpa medicoes"); }
+  void LimpaDispositivo() override { Anota("limpa dispositivo"); }
+  void MostraAviso(const wxString& t) override { Anota("aviso " + Utf8(t)); }
+  void HabilitaBotoes(bool h) override { Anota(h ? "botoes habilitados" : "botoes desabilitados"); }
+  void HabilitaLimiares() override { Anota("limiares habilitados"); }
+  void FaixaGauge(int f) override { Anota("faixa " + std::to_string(f)); }
+  void MostraGauge(int v) override { Anota("gauge " + std::to_string(v)); }
+  void MostraConectado(bool c) override { Anota(c ? "conectado" : "desconectado"); }
+  void EscolhePorta(const wxString& p) override { Anota("porta " + Utf8(p)); }
+  void LePortas() override { Anota("le portas"); }
+  void EsvaziaNumeroSerie() override { Anota("serie esvaziada"); }
+  void Informa(const wxString& t, const wxString& titulo, Tom) override {
+    Anota("informa " + Utf8(titulo) + ": " + Utf8(t));
+  }
+  bool Pergunta(const wxString& t, const wxString& titulo) override {
+    Anota("pergunta " + Utf8(titulo) + ": " + Utf8(t));
+    return sim;
+  }
+  wxString EscolheArquivo(Arquivo) override {
+    Anota("arquivo");
+    return wxString();
+  }
+  void MostraHistorico(const wxString& serie, const std::vector<AcaoHistorico>& acoes,
+                       const wxString&) override {
+    Anota("historico " + Utf8(serie) + " " + std::to_string(acoes.size()));
+  }
+  void Fecha() override { Anota("fecha"); }
+  void Depois(std::function<void()> tarefa) override { tarefa(); }
+
+  // The lines recorded since the last call, and forgets them.
+  std::vector<std::string> Toma() {
+    std::vector<std::string> tudo;
+    tudo.swap(linhas);
+    return tudo;
+  }
+  bool sim = false;
+
+ private:
+  void Anota(const std::string& linha) { linhas.push_back(linha); }
+  std::vector<std::string> linhas;
+};
+
+bool Tem(const std::vector<std::string>& linhas, const std::string& linha) {
+  return std::find(linhas.begin(), linhas.end(), linha) != linhas.end();
+}
+
+class Painel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peer.Aberto());
+    ASSERT_FALSE(pasta.Pasta().empty());
+    painel = std::make_unique<PainelMonitor>(
+        vista, std::make_unique<Historico>(
+                   Historico::Resolve((pasta.Pasta() / "historico.sqlite").string()), "zqx-monitor"));
+  }
+  void TearDown() override { painel.reset(); }
+
+  wxString Porta() const { return wxString::FromUTF8(peer.Porta()); }
+
+  // Steps until the presenter has sent `pedido`, then answers `resposta`.
+  void Responde(const Bytes& pedido, const Bytes& resposta) {
+    Bytes lidos;
+    for (int i = 0; i < kMaximoPassos && lidos.size() < pedido.size(); ++i) {
+      painel->Passo();
+      const Bytes novos = peer.Recebe(pedido.size() - lidos.size(), 5);
+      lidos.insert(lidos.end(), novos.begin(), novos.end());
+    }
+    ASSERT_EQ(lidos, pedido);
+    if (!resposta.empty()) {
+      ASSERT_TRUE(peer.Envia(resposta));
+    }
+  }
+  // Steps until the link is idle; what was sent meanwhile is dropped.
+  void AteOcioso() {
+    for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
+    ASSERT_FALSE(painel->Enlace().Ocupado());
+    peer.Recebe(0, 20);
+  }
+  // Connected, the connection's query answered, the view's record forgotten.
+  void Conectado() {
+    painel->Conecta(Porta(), PortaSerial());
+    ASSERT_TRUE(painel->Conectado());
+    ASSERT_NO_FATAL_FAILURE(Responde(kConsulta, Registro()));
+    ASSERT_NO_FATAL_FAILURE(AteOcioso());
+    vista.Toma();
+  }
+
+  zqxtest::LogCapturado log{"painel.txt"};
+  zqxtest::PastaTemporaria pasta;
+  zqxtest::PtyPeer peer;
+  VistaGravada vista;
+  std::unique_ptr<PainelMonitor> painel;
+};
+
+// "CONECTA": the previous device cleared first, then the link shown
+// connected and busy; the record enables the threshold boxes.
+TEST_F(Painel, ConectaMostraORegistroEHabilitaOsLimiares) {
+  painel->Conecta(Porta(), PortaSerial());
+  const std::vector<std::string> inicio = vista.Toma();
+  ASSERT_GE(inicio.size(), 3u);
+  EXPECT_EQ(inicio.front(), "limpa dispositivo");
+  EXPECT_TRUE(Tem(inicio, "conectado"));
+  EXPECT_EQ(inicio.back(), "status Comunicando...");
+  EXPECT_FALSE(Tem(inicio, "limiares habilitados")) << "no device has answered yet";
+  ASSERT_NO_FATAL_FAILURE(Responde(kConsulta, Registro()));
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::vector<std::string> fim = vista.Toma();
+  EXPECT_EQ(fim, (std::vector<std::string>{"status Pronto", "registro 100", "aviso ",
+                                           "botoes habilitados", "limiares habilitados"}));
+}
+
+// A threshold typed that is no whole number of volts in range: refused in a
+// box naming what was typed, logged, nothing sent, the boxes back at the
+// device's values. A whole number goes out as typed.
+TEST_F(Painel, LimiarDigitadoLidoComoOZqxLe) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  for (const zqxtest::LimiarRecusado& c : zqxtest::LimiaresRecusados()) {
+    SCOPED_TRACE(c.digitado);
+    painel->Ajusta(A::SUBTENSAO_120, wxString::FromUTF8(c.digitado));
+    EXPECT_EQ(vista.Toma(), (std::vector<std::string>{
+                                std::string("informa SUBTENSÃO EM 120V: ") + c.recusa,
+                                "registro 100"}));
+    EXPECT_EQ(zqxtest::ContaLinhas(log, std::string("[MonitorFrm::EnviaAjuste]") + c.recusa), 1);
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    painel->Passo();
+    EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+  }
+  painel->Ajusta(A::SUBTENSAO_120, wxString("95"));
+  ASSERT_NO_FATAL_FAILURE(Responde({0xFF, 0x09, 0x53, 0x00, 0x02, 0x5F, 0x00, 0xBD, 0xFE}, {}));
+}
+
+// The device says nothing to a setting: the warning line says so, logged,
+// and the boxes show what the device last reported.
+TEST_F(Painel, AjusteSemRespostaDizENaoMostraODigitado) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Ajusta(A::SUBTENSAO_120, wxString("90"));
+  EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"status Comunicando...", "botoes desabilitados"}));
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::string aviso =
+      "O dispositivo não respondeu a SUBTENSÃO EM 120V = 90: o valor pode não ter sido aceito.";
+  EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"status Pronto", "registro 100", "aviso " + aviso,
+                                                    "botoes habilitados", "limiares habilitados"}));
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[ControladorEnlace::Passo]" + aviso), 1);
+}
+
+// The poll leaves the buttons as they are; a setting clicked while it waits
+// for its answer replaces it and goes out.
+TEST_F(Painel, AjusteDuranteAMedicaoSubstituiASonda) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Sonda();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"status Comunicando..."});
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+  painel->Ajusta(A::SUBTENSAO_120, wxString("105"));
+  ASSERT_NO_FATAL_FAILURE(Responde({0xFF, 0x09, 0x53, 0x00, 0x02, 0x69, 0x00, 0xC7, 0xFE}, {}));
+}
+
+// Enter in the serial box: an entry that makes no serial number stays, with
+// a box that says why; one sent empties the box.
+TEST_F(Painel, NumeroSerieRecusadoFicaParaSerCorrigido) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->NumeroSerie("ABC");
+  const std::vector<std::string> recusa = vista.Toma();
+  ASSERT_EQ(recusa.size(), 1u);
+  EXPECT_EQ(recusa[0].rfind("informa Número de série: ", 0), 0u) << recusa[0];
+  painel->NumeroSerie("ABCDEFGHIJKLMN");
+  EXPECT_TRUE(Tem(vista.Toma(), "serie esvaziada"));
+}
+
+// "DESCONECTA": the buttons disabled, nothing of the device left, the port
+// choice back; the history then asks for a device.
+TEST_F(Painel, DesconectaEsqueceOAparelho) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->AlternaConexao(Porta(), PortaSerial());
+  EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"aviso ", "botoes desabilitados",
+                                                    "limpa dispositivo", "desconectado"}));
+  EXPECT_FALSE(painel->Conectado());
+  painel->MostraHistorico();
+  const std::vector<std::string> historico = vista.Toma();
+  ASSERT_EQ(historico.size(), 1u);
+  EXPECT_EQ(historico[0].rfind("informa Histórico: Conecte o Nobreak", 0), 0u) << historico[0];
+}
+
+// What needs a device says so in a box while none is connected, and sends
+// nothing: "Gravar", the profiles.
+TEST_F(Painel, SemAparelhoPedeConexao) {
+  const struct {
+    const char* nome;
+    void (PainelMonitor::*verbo)();
+    const char* caixa;
+  } casos[] = {
+      {"Gravar", &PainelMonitor::Grava,
+       "informa Bootloader: Conecte o Nobreak antes de gravar o firmware."},
+      {"Salvar", &PainelMonitor::SalvaPerfil,
+       "informa Perfil de ajustes: Conecte o Nobreak: o perfil é o dos ajustes do aparelho "
+       "conectado."},
+      {"Carregar", &PainelMonitor::CarregaPerfil,
+       "informa Perfil de ajustes: Conecte o Nobreak: o perfil é o dos ajustes do aparelho "
+       "conectado."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    (painel.get()->*c.verbo)();
+    EXPECT_EQ(vista.Toma(), std::vector<std::string>{c.caixa});
+  }
+  EXPECT_TRUE(painel->PedeFechamento(true)) << "no update runs: the window closes at once";
+  // Disconnected, each second reads the ports again.
+  painel->Segundo();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"le portas"});
+}
+
+// An update whose package choice is cancelled starts nothing: no group, the
+// screen as it was.
+TEST_F(Painel, AtualizacaoCanceladaNaEscolhaNaoComeca) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"arquivo"});
+  EXPECT_FALSE(painel->Enlace().Ocupado());
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+}
+
+}  // namespace
