@@ -50,7 +50,9 @@ std::unique_ptr<ConexaoBanco> AbreBanco(const Historico::Destino& destino, std::
   std::string erro;
   std::unique_ptr<ConexaoBanco> conexao;
   if (!destino.servidor.empty()) {
-    conexao = ServidorHistorico::Abre(destino.servidor, &erro);
+    conexao = ServidorHistorico::Abre(
+        destino.servidor, ServidorHistorico::Nome("zqx", Historico::Estacao()),
+        ConexaoBanco::Relogio::now() + std::chrono::seconds(ServidorHistorico::ESPERA_S), &erro);
   } else {
     conexao = ConexaoSQLite::Abre(destino.arquivo, ConexaoSQLite::ESCRITA, &erro);
   }
