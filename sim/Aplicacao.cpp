@@ -134,6 +134,10 @@ Aplicacao::Resultado Aplicacao::AtendeSerie(const std::vector<uint8_t>& q) {
   Resultado r;
   if (q[3] != kSubcomando) return r;
   const auto inicio = q.begin() + 4;
+  if (estado.seriePresa) {
+    r.resposta = estado.RegistroStatus(0);
+    return r;
+  }
   r.alterouMemoria = !std::equal(estado.serie.begin(), estado.serie.end(), inicio);
   std::copy(inicio, inicio + EstadoDispositivo::kTamanhoSerie, estado.serie.begin());
   r.resposta = estado.RegistroStatus(0);

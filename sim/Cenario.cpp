@@ -133,6 +133,20 @@ int Ajuste(const Args& a, Dispositivo& d, std::string& mensagem) {
   return Cenario::kOk;
 }
 
+// A threshold or the serial number whose memory cell no longer takes a new
+// value.
+int Preso(const Args& a, Dispositivo& d, std::string& mensagem) {
+  bool ligado = false;
+  const bool serie = a.size() == 2 && a[0] == "serial";
+  const int i = a.size() == 2 ? EstadoDispositivo::IndiceDoNome(a[0]) : -1;
+  if ((i < 0 && !serie) || !LeLigado(a[1], ligado)) {
+    return Invalido("stuck THRESHOLD|serial on|off", mensagem);
+  }
+  (serie ? d.Estado().seriePresa : d.Estado().presos[i]) = ligado;
+  mensagem = "threshold " + a[0] + (ligado ? " stuck" : " free");
+  return Cenario::kOk;
+}
+
 int Ruido(const Args& a, Dispositivo& d, std::string& mensagem) {
   int n = 0;
   if (a.size() != 1 || !LeInteiro(a[0], 0, 1000, n)) return Invalido("jitter TENTHS", mensagem);
@@ -278,6 +292,7 @@ const Comando kComandos[] = {
     {"load", "WATTS [VA]", "load on the output (VA defaults to a power factor of 0.92)", Carga},
     {"short", "on|off", "short circuit on the output (shuts it down) / removed", Curto},
     {"set", "KEY VALUE", "v1 v2 f1 f2 (tenths), model hw fw flags, a threshold by its option's name, serial", Ajuste},
+    {"stuck", "THRESHOLD|serial on|off", "the threshold or serial number keeps its value whatever is sent (a worn memory cell)", Preso},
     {"jitter", "TENTHS", "largest noise on the voltage readings (default 3)", Ruido},
     {"freeze-noise", "", "exact measurements (jitter 0)", CongelaRuido},
     {"silent", "on|off", "the device answers nothing", Silencio},

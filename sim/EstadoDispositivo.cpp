@@ -55,7 +55,7 @@ EstadoDispositivo::EstadoDispositivo()
 
 bool EstadoDispositivo::DefineLimiar(int indice, int valor) {
   const Limiar& limiar = kLimiares[indice];
-  if (valor < limiar.minimo || valor > limiar.maximo) return false;
+  if (valor < limiar.minimo || valor > limiar.maximo || presos[indice]) return false;
   limiares[indice] = static_cast<uint8_t>(valor);
   return true;
 }

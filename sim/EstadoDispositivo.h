@@ -58,8 +58,9 @@ class EstadoDispositivo {
   // "ZQX0000000000001", no calibration.
   EstadoDispositivo();
 
-  // Sets threshold `indice` to `valor` if the device accepts it (Limiares);
-  // otherwise keeps the value it holds. Returns true when accepted.
+  // Sets threshold `indice` to `valor` if the device accepts it (Limiares)
+  // and its memory cell is not stuck (`presos`); otherwise keeps the value it
+  // holds. Returns true when accepted.
   bool DefineLimiar(int indice, int valor);
   // Stores the first 16 characters of `texto`, NUL-padded.
   void DefineSerie(const std::string& texto);
@@ -85,6 +86,12 @@ class EstadoDispositivo {
   uint8_t flags;
   // Volts, in record order (Limiares); 0 past the last.
   ValoresLimiares limiares;
+  // Thresholds whose memory cell is stuck (scenario "stuck"): the device
+  // answers a setting of one with its record, holding the old value. Not
+  // kept in the state file: a property of this unit's hardware.
+  std::array<bool, kVagasLimiares> presos{};
+  // The same for the serial number.
+  bool seriePresa = false;
   // The 16 bytes as the serial-number command carried them.
   std::array<uint8_t, kTamanhoSerie> serie;
   // Stored calibration of each input: tenths of a volt added to its reading.

@@ -29,6 +29,7 @@ const size_t LIMITE_PACOTE = size_t{64} << 20;
 const size_t LIMITE_SCRIPT = size_t{16} << 20;
 const size_t LIMITE_TABELA = size_t{4} << 20;
 const size_t LIMITE_PERFIL = size_t{1} << 20;
+const size_t LIMITE_RECEITA = size_t{1} << 20;
 
 // Why a file could not be read (LeArquivo, CarregaRaizXML).
 enum class Leitura {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "ArquivoXML.h"
+#include "RaizVersionada.h"
 #include "RegistroStatus.h"
 
 namespace {
@@ -77,31 +77,12 @@ PerfilAjustes PerfilAjustes::DoRegistro(const RegistroStatus& registro) {
 }
 
 bool PerfilAjustes::Le(const wxString& caminho, PerfilAjustes* perfil, wxString* recusa) {
-  std::unique_ptr<wxXmlNode> raiz;
-  wxString motivo;
-  {
-    // The XML library's own (English) words would reach the technician.
-    wxLogNull semMensagens;
-    raiz.reset(CarregaRaizXML(caminho, LIMITE_PERFIL, &motivo));
-  }
-  if (raiz == nullptr) {
-    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não pôde ser lido ou não é XML") +
-              (motivo.empty() ? wxString() : " (" + motivo + ")");
-    return false;
-  }
-  if (raiz->GetName() != RAIZ) {
-    *recusa = Onde(caminho, nullptr) +
-              wxString::FromUTF8(" não é um perfil de ajustes (a raiz é <") + raiz->GetName() +
-              wxString::FromUTF8(">, não <zqxperfil>)");
-    return false;
-  }
-  const wxString versao = raiz->GetAttribute("versao");
-  if (versao != wxString::Format("%d", VERSAO)) {
-    *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" tem a versão \"") + versao +
-              wxString::Format(wxString::FromUTF8("\", que este programa não lê (lê a %d)"),
-                               VERSAO);
-    return false;
-  }
+  const RaizVersionada::Nomes nomes = {
+      RAIZ, VERSAO, LIMITE_PERFIL, Onde(caminho, nullptr),
+      wxString::FromUTF8(" não pôde ser lido ou não é XML"),
+      wxString::FromUTF8(" não é um perfil de ajustes")};
+  const std::unique_ptr<wxXmlNode> raiz = RaizVersionada::Le(caminho, nomes, recusa);
+  if (raiz == nullptr) return false;
   PerfilAjustes lido;
   std::vector<bool> lidos(A::TOTAL_ACOES, false);
   for (const wxXmlNode* no = raiz->GetChildren(); no != nullptr; no = no->GetNext()) {

@@ -32,6 +32,7 @@ enum : unsigned {
   OPCAO_COMENTARIO = 1u << 14,
   OPCAO_SEPARADOR = 1u << 15,
   OPCAO_FILTROS = 1u << 16,
+  OPCAO_CONTINUO = 1u << 17,
 };
 const unsigned OPCOES_PACOTE =
     OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
@@ -185,6 +186,10 @@ const Opcao OPCOES[] = {
     {"--continua", nullptr, OPCAO_CONTINUA, nullptr,
      [](Pedido& p, const std::string&) { return p.continua = true; },
      "segue para o próximo grupo quando um grupo falha"},
+    {"--continuo", nullptr, OPCAO_CONTINUO, nullptr,
+     [](Pedido& p, const std::string&) { return p.continuo = true; },
+     "depois de cada veredito, espera a unidade sair (porta perdida ou dispositivo calado) e a "
+     "próxima responder, até Ctrl-C"},
     {"--modelo", "-m", OPCAO_MODELO, "M",
      [](Pedido& p, const std::string& v) { return PedidoAjuste::LeByte(v, &p.modelo); },
      "código do modelo (0 a 255)"},
@@ -264,6 +269,21 @@ const char* const FORMATO_PERFIL =
     "   <ajuste nome=\"sobretensao-220\" valor=\"245\"/>\n"
     "  </zqxperfil>\n"
     "Os valores são os de \"zqx set\". Um ajuste que falta não é aplicado.\n";
+
+const char* const FORMATO_RECEITA =
+    "\nFormato da receita (*.zqxreceita):\n"
+    "  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "  <zqxreceita versao=\"1\" nome=\"Linha 3 - modelo 5\">\n"
+    "   <pacote arquivo=\"firmware-15.zqx\"/>\n"
+    "   <perfil arquivo=\"linha3.zqxperfil\"/>\n"
+    "   <numeroSerie prefixo=\"L3A\" digitos=\"11\" reserva=\"50\"/>\n"
+    "   <aceite medida=\"rede1-tensao\" min=\"200\" max=\"240\"/>\n"
+    "  </zqxreceita>\n"
+    "Todos são opcionais. pacote (sempre=\"sim\": grava mesmo com o firmware\n"
+    "igual); perfil; numeroSerie (prefixo e dígitos somam 14 ou 16 caracteres;\n"
+    "reserva: números guardados para quando o servidor da fábrica falta); aceite\n"
+    "(as medidas de \"zqx status --medicoes --json\": rede1-tensao,\n"
+    "saida-corrente, ...). Os arquivos são relativos à pasta da receita.\n";
 
 // The commands that are a word and a sub-command ("pacote criar"): the
 // word's help when it comes alone.
@@ -355,6 +375,22 @@ const Definicao COMANDOS[] = {
      "ou com um valor fora da faixa é recusado inteiro antes de abrir a porta (saída 4). Sai "
      "com 1 quando o dispositivo não aceitou algum ajuste.",
      [] { return std::string(FORMATO_PERFIL); }},
+    {Pedido::PRODUCAO, "producao", "", 2, 64, OPCAO_JSON | OPCAO_CONTINUO,
+     "producao RECEITA PORTA... [--json] [--continuo]",
+     "Roda a receita de produção em todas as PORTAs ao mesmo tempo: em cada unidade, a "
+     "resposta, a identidade, o modelo e o hardware contra o pacote, a gravação do firmware "
+     "quando difere do pacote, o perfil, o registro e as medições finais, os limites de aceite "
+     "e, só para quem passou em tudo, o número de série da fábrica, confirmado pelo registro. "
+     "A receita e os arquivos que ela nomeia são lidos inteiros antes de abrir qualquer porta "
+     "(saída 4, dizendo o arquivo e a linha). Uma linha por unidade e fase, e um resumo; com "
+     "--json, um objeto JSON por linha a cada evento. Cada unidade é uma linha do histórico. "
+     "Sai com 0 quando todas passaram, 1 quando alguma falhou, 3 quando uma porta não abriu.",
+     [] { return std::string(FORMATO_RECEITA); }},
+    {Pedido::PRODUCAO_NUMEROS, "producao", "numeros", 0, 1, OPCAO_JSON,
+     "producao numeros [RECEITA] [--json]",
+     "Lista os números de série do banco do histórico (os da receita, quando dada), por "
+     "estação: dados, anulados (com o motivo) e reservados.",
+     nullptr},
     {Pedido::HISTORICO, "historico", "", 0, 0,
      OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_FILTROS | OPCAO_JSON | OPCAO_CSV |
          OPCAO_SEPARADOR,
@@ -551,12 +587,14 @@ bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std:
     return false;
   }
   const Grupo* grupo = ProcuraGrupo(palavras[0]);
-  const bool temSub = grupo != nullptr;
-  if (temSub && palavras.size() < 2 && pedido->ajuda) {
+  // "producao" runs a recipe, and "producao numeros" lists the numbers.
+  const bool temSub = grupo != nullptr ||
+                      (palavras.size() >= 2 && ProcuraComando(palavras[0], palavras[1]));
+  if (grupo != nullptr && palavras.size() < 2 && pedido->ajuda) {
     pedido->comando = grupo->comando;
     return true;
   }
-  if (temSub && palavras.size() < 2) {
+  if (grupo != nullptr && palavras.size() < 2) {
     *erro = "o comando " + palavras[0] + " precisa de " + Subcomandos(*grupo, " ou ", Sub);
     return false;
   }

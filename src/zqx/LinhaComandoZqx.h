@@ -32,12 +32,15 @@ struct Pedido {
     HISTORICO_ESQUEMA,
     PERFIL,
     PERFIL_SALVAR,
-    PERFIL_APLICAR
+    PERFIL_APLICAR,
+    PRODUCAO,
+    PRODUCAO_NUMEROS
   };
 
   Comando comando = NENHUM;
   // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE,
-  // PROFILE; for historico fila, "reenviar" or "descartar" and the ids.
+  // PROFILE; for historico fila, "reenviar" or "descartar" and the ids;
+  // for PRODUCAO the RECIPE, then every PORT.
   std::vector<std::string> argumentos;
   // --help: the program's help, or the command's when one is named.
   bool ajuda = false;
@@ -48,11 +51,12 @@ struct Pedido {
   // (Historico::Resolve).
   std::string historico;
   bool medicoes = false;      // status --medicoes
-  bool json = false;          // status, set, flash, run, historico, ports, perfil aplicar --json
+  bool json = false;          // status, set, flash, run, historico, ports, perfil aplicar, producao --json
   bool csv = false;           // historico --csv
   char separador = ',';       // historico --csv --separador: ',' or ';' 
   bool semHabilitar = false;  // flash --sem-habilitar
   bool continua = false;      // run --continua
+  bool continuo = false;      // producao --continuo
   // pacote criar --modelo, --hardware, --firmware (0 to 255; -1 until given)
   // and -o / --saida.
   int modelo = -1;

@@ -12,6 +12,7 @@
 #include "ComandoPacote.h"
 #include "ComandoPerfil.h"
 #include "ComandoPortas.h"
+#include "ComandoProducao.h"
 #include "ComandoScript.h"
 #include "ComandoStatus.h"
 #include "ExecucaoRegistrada.h"
@@ -89,6 +90,7 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
     case Pedido::PACOTE_ASSINAR: return ComandoPacote::Assina(pedido, saida, erro);
     case Pedido::PACOTE_VERIFICAR: return ComandoPacote::Verifica(pedido, saida, erro);
     case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
+    case Pedido::PRODUCAO_NUMEROS: return ComandoProducao::Numeros(pedido, saida, erro);
     case Pedido::HISTORICO_FILA: return ComandoFila::Executa(pedido, saida, erro);
     case Pedido::HISTORICO_ESQUEMA:
       saida << EsquemaHistorico::ScriptDba(EsquemaHistorico::PAPEL_ESTACAO);
@@ -105,6 +107,8 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
   LogDaExecucao log(pedido, argc, argv);
   // The command goes on without its file; the technician is told which and why.
   if (!log.Falha().empty()) erro << "zqx: " << log.Falha().utf8_string() << "\n";
+  // A production run writes one history row per unit, not one for the run.
+  if (pedido.comando == Pedido::PRODUCAO) return ComandoProducao::Executa(pedido, saida, erro);
   ExecucaoRegistrada execucao(pedido, saida, erro);
   // Said once here; the reading of each record only logs it the first time.
   const wxString tabela = RegistroStatus::AvisoTabela();
