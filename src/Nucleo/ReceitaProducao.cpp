@@ -30,11 +30,11 @@ wxString Onde(const wxString& caminho, const wxXmlNode* elemento) {
 }
 
 // One reading by its name in the status report: its object, a dash, its field.
-struct Leitura {
+struct NomeMedida {
   const char* nome;
   std::function<double(const Medicoes&)> valor;
 };
-const Leitura kLeituras[] = {
+const NomeMedida kLeituras[] = {
     {"rede1-tensao", [](const Medicoes& m) { return m.V1() / 10; }},
     {"rede1-frequencia", [](const Medicoes& m) { return m.F1() / 10; }},
     {"rede2-tensao", [](const Medicoes& m) { return m.V2() / 10; }},
@@ -235,7 +235,7 @@ std::string R::NumeroSerie::Quadro(const std::string& numero) {
 }
 
 bool R::Medida(const std::string& medida, const Medicoes& medicoes, double* valor) {
-  for (const Leitura& l : kLeituras) {
+  for (const NomeMedida& l : kLeituras) {
     if (medida != l.nome) continue;
     *valor = l.valor(medicoes);
     return true;
@@ -245,7 +245,7 @@ bool R::Medida(const std::string& medida, const Medicoes& medicoes, double* valo
 
 std::vector<std::string> R::Medidas() {
   std::vector<std::string> nomes;
-  for (const Leitura& l : kLeituras) nomes.push_back(l.nome);
+  for (const NomeMedida& l : kLeituras) nomes.push_back(l.nome);
   return nomes;
 }
 
