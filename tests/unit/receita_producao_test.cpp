@@ -26,9 +26,8 @@ void Escreve(const std::string& caminho, const std::string& texto) {
 const char kPacote[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"2\">\n"
-    " <LinhaFirmware Conteudo=\"S1130000000102030405060708090A0B0C0D0E0F74\"/>\n"
-    " <LinhaFirmware Conteudo=\"S9030000FC\"/>\n"
-    " <LinhaFirmware Conteudo=\"S70500000000FA\"/>\n"
+    " <LinhaFirmware Conteudo=\"S31500001000000102030405060708090A0B0C0D0E0F62\"/>\n"
+    " <LinhaFirmware Conteudo=\"S70500001000EA\"/>\n"
     "</BootloaderZQX>\n";
 const char kPerfil[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
