@@ -40,10 +40,11 @@ AcaoHistorico::Identidade AcaoHistorico::Identidade::De(const RegistroStatus& re
   return identidade;
 }
 
-AcaoHistorico::AcaoHistorico(std::string c, std::string p)
+AcaoHistorico::AcaoHistorico(std::string c, std::string p,
+                             std::chrono::system_clock::time_point agora)
     : comando(std::move(c)),
       porta(std::move(p)),
-      inicio(DataUtc::Iso(std::chrono::system_clock::now())),
+      inicio(DataUtc::Iso(agora)),
       relogio(std::chrono::steady_clock::now()) {}
 
 void AcaoHistorico::Depois(const Identidade& identidade) {

@@ -64,9 +64,11 @@ struct AcaoHistorico {
 
   // A record read back from a database: every field as it was stored.
   AcaoHistorico() = default;
-  // An action of kind `comando` on `porta` (empty for none) that starts now:
-  // stamps `inicio` and starts the clock that Conclui reads.
-  AcaoHistorico(std::string comando, std::string porta);
+  // An action of kind `comando` on `porta` (empty for none) that starts at
+  // `agora` (a test gives its own instant): stamps `inicio` and starts the
+  // clock that Conclui reads.
+  AcaoHistorico(std::string comando, std::string porta,
+                std::chrono::system_clock::time_point agora = std::chrono::system_clock::now());
 
   // The device as read before the action.
   void Antes(const Identidade& identidade) { antes = identidade; }
@@ -107,6 +109,11 @@ struct AcaoHistorico {
   // Start, UTC, as DataUtc::Iso writes it.
   std::string inicio;
   long long duracaoMs = 0;
+  // The action's place in the order its station wrote its actions (1, 2,
+  // ...), given by Historico::Registra and carried to the server: it orders
+  // the actions that started in the same millisecond. 0 for an action not
+  // yet written, or written before the history kept it.
+  long long sequencia = 0;
 
  private:
   std::chrono::steady_clock::time_point relogio;

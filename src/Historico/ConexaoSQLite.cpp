@@ -68,6 +68,8 @@ ConexaoSQLite::~ConexaoSQLite() { sqlite3_close(banco); }
 
 bool ConexaoSQLite::Falha() {
   erro = Motivo(banco);
+  const int codigo = sqlite3_extended_errcode(banco) & 0xFF;
+  danificado = codigo == SQLITE_CORRUPT;
   return false;
 }
 
@@ -80,6 +82,17 @@ bool ConexaoSQLite::Executa(const std::string& sql) {
 
 bool ConexaoSQLite::Executa(const std::string& sql, const std::vector<Valor>& valores,
                             std::vector<Linha>* linhas) {
+  std::vector<Linha> lidas;
+  const bool ok = Percorre(sql, valores, [&lidas, linhas](const Linha& linha) {
+    if (linhas) lidas.push_back(linha);
+    return true;
+  });
+  if (ok && linhas) linhas->insert(linhas->end(), lidas.begin(), lidas.end());
+  return ok;
+}
+
+bool ConexaoSQLite::Percorre(const std::string& sql, const std::vector<Valor>& valores,
+                             const Cada& cada) {
   sqlite3_stmt* comando = nullptr;
   if (sqlite3_prepare_v2(banco, sql.c_str(), -1, &comando, nullptr) != SQLITE_OK) return Falha();
   // $1 is a named parameter to SQLite: bound by its name, whatever the order
@@ -98,10 +111,11 @@ bool ConexaoSQLite::Executa(const std::string& sql, const std::vector<Valor>& va
       return false;
     }
   }
-  std::vector<Linha> lidas;
+  Linha linha;
   int passo;
-  while ((passo = sqlite3_step(comando)) == SQLITE_ROW) {
-    Linha linha;
+  bool segue = true;
+  while (segue && (passo = sqlite3_step(comando)) == SQLITE_ROW) {
+    linha.clear();
     for (int c = 0; c < sqlite3_column_count(comando); ++c) {
       if (sqlite3_column_type(comando, c) == SQLITE_NULL) {
         linha.emplace_back();
@@ -111,12 +125,11 @@ bool ConexaoSQLite::Executa(const std::string& sql, const std::vector<Valor>& va
                                        static_cast<size_t>(sqlite3_column_bytes(comando, c))));
       }
     }
-    lidas.push_back(std::move(linha));
+    segue = cada(linha);
   }
-  const bool ok = passo == SQLITE_DONE;
+  const bool ok = !segue || passo == SQLITE_DONE;
   if (!ok) Falha();
   sqlite3_finalize(comando);
-  if (ok && linhas) linhas->insert(linhas->end(), lidas.begin(), lidas.end());
   return ok;
 }
 

@@ -42,6 +42,8 @@ class ConexaoSQLite : public ConexaoBanco {
   bool Executa(const std::string& sql) override;
   bool Executa(const std::string& sql, const std::vector<Valor>& valores,
                std::vector<Linha>* linhas) override;
+  bool Percorre(const std::string& sql, const std::vector<Valor>& valores,
+                const Cada& cada) override;
   // BEGIN IMMEDIATE.
   bool ComecaEscrita() override;
   // Nothing to do: the write lock of ComecaEscrita is already exclusive.
@@ -50,6 +52,11 @@ class ConexaoSQLite : public ConexaoBanco {
   // What the failure means to the technician ("disco cheio", "outro
   // programa o mantém travado"), then SQLite's own words.
   std::string Erro() const override { return erro; }
+  // The last failure found the file a damaged database (SQLite's "database
+  // disk image is malformed"): writing on would put actions beside damaged
+  // pages. A file that is no database at all (another file named by
+  // mistake) is not damaged: it is no history to set aside.
+  bool Danificado() const { return danificado; }
 
  private:
   explicit ConexaoSQLite(sqlite3* banco);
@@ -58,6 +65,7 @@ class ConexaoSQLite : public ConexaoBanco {
   // Owned; closed by the destructor.
   sqlite3* const banco;
   std::string erro;
+  bool danificado = false;
 };
 
 #endif

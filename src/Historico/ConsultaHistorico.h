@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AcaoHistorico.h"
+#include "ConexaoBanco.h"
 #include "FiltroHistorico.h"
 #include "Historico.h"
 
@@ -14,17 +15,26 @@ class ConsultaHistorico {
  public:
   enum {
     CONSULTA_OK = 0,
-    // The station's file could not be read: not a database, no permission,
-    // locked past the wait.
+    // The station's file could not be read (not a database, no permission,
+    // locked past the wait), or the server failed after its first rows.
     CONSULTA_FALHOU = -1,
   };
 
-  // Appends to `*acoes` the actions `filtro` picks at `destino`, read only:
-  // nothing is created or migrated. With a server, from the server; when it
-  // does not answer (or this build has none), from the station's file, with
-  // `*aviso` saying so (left alone otherwise). A missing file, or one no
-  // action was written to yet, is an empty history. Returns CONSULTA_OK, or
-  // CONSULTA_FALHOU with `*erro`. No pointer may be null.
+  // Gives `cada` the row of each action `filtro` picks at `destino`
+  // (TabelaAcoes::Percorre: the values in the order of TabelaAcoes::Colunas),
+  // as they come, read only: nothing is created or migrated. With a server,
+  // from the server, each of its waits bounded by ServidorHistorico::ESPERA_S;
+  // when it does not answer before its first row (or this build has none),
+  // from the station's file, with `*aviso` saying so; when the server
+  // answered and the station still holds actions for it (queued or
+  // refused), `*aviso` says how many are missing from the listing (left
+  // alone otherwise).
+  // A missing file, or one no action was written to yet, is an empty history.
+  // Returns CONSULTA_OK, or CONSULTA_FALHOU with `*erro`. No pointer may be
+  // null.
+  static int Percorre(const Historico::Destino& destino, const FiltroHistorico& filtro,
+                      const ConexaoBanco::Cada& cada, std::string* aviso, std::string* erro);
+  // Percorre's actions appended to `*acoes`.
   static int Lista(const Historico::Destino& destino, const FiltroHistorico& filtro,
                    std::vector<AcaoHistorico>* acoes, std::string* aviso, std::string* erro);
 };

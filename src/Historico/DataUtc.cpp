@@ -77,7 +77,22 @@ std::string DataUtc::Iso(std::chrono::system_clock::time_point instante) {
 
 bool DataUtc::Le(const std::string& original, std::string* inicio, std::string* fim) {
   std::string texto = original;
-  if (!texto.empty() && texto.back() == 'Z') texto.pop_back();
+  // An offset from UTC after a time ("-03:00", "+0530"), or a final Z.
+  long long deslocamento = 0;
+  if (!texto.empty() && texto.back() == 'Z') {
+    texto.pop_back();
+  } else if (texto.size() > 16) {
+    const size_t sinal = texto.find_last_of("+-");
+    const std::string resto = sinal == std::string::npos ? "" : texto.substr(sinal + 1);
+    const bool comDoisPontos = resto.size() == 5 && resto[2] == ':';
+    if (sinal >= 16 && (resto.size() == 4 || comDoisPontos)) {
+      const int horas = Numero(resto, 0, 2);
+      const int minutos = Numero(resto, comDoisPontos ? 3 : 2, 2);
+      if (horas < 0 || horas > 23 || minutos < 0 || minutos > 59) return false;
+      deslocamento = (texto[sinal] == '-' ? -1 : 1) * (horas * 3600LL + minutos * 60);
+      texto.resize(sinal);
+    }
+  }
   // The date's separators, then, by length, what follows it.
   if (texto.size() < 10 || texto[4] != '-' || texto[7] != '-') return false;
   const Data data{Numero(texto, 0, 4), Numero(texto, 5, 2), Numero(texto, 8, 2)};
@@ -103,7 +118,9 @@ bool DataUtc::Le(const std::string& original, std::string* inicio, std::string* 
   const long long dias = DiasDesdeEpoca(data);
   // A day past the month's end comes back as another date.
   if (!(DataDoDia(dias) == data)) return false;
-  const long long segundos = dias * SEGUNDOS_DIA + hora * 3600 + minuto * 60 + segundo;
+  // A local time at +HH:MM is that much after the same time in UTC.
+  const long long segundos =
+      dias * SEGUNDOS_DIA + hora * 3600 + minuto * 60 + segundo - deslocamento;
   *inicio = Formata(segundos * 1000);
   *fim = Formata((segundos + unidade) * 1000);
   return true;

@@ -17,7 +17,8 @@ class DataUtc {
 
   // Reads a date typed on the command line, in UTC: "AAAA-MM-DD",
   // "AAAA-MM-DDTHH:MM" or "AAAA-MM-DDTHH:MM:SS" (a blank may stand for the T, a
-  // final Z is accepted). On success returns true with `*inicio` the first
+  // final Z is accepted); a time may end instead in its offset from UTC
+  // ("2027-01-03T00:00-03:00", "+0530"), and is then read as that local time. On success returns true with `*inicio` the first
   // instant the text names and `*fim` the first instant after it (the next
   // day, minute or second), both in the Iso form; neither pointer may be null.
   // Returns false, leaving both alone, for any other text or for a date that

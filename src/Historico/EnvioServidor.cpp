@@ -1,16 +1,26 @@
 #include "EnvioServidor.h"
 
-#include <chrono>
-
 #include "CaixaSaida.h"
 #include "ConexaoSQLite.h"
+#include "DataUtc.h"
 #include "EsquemaHistorico.h"
 #include "ServidorHistorico.h"
 #include "TabelaAcoes.h"
 #include "TransacaoBanco.h"
 
-EnvioServidor::EnvioServidor(std::string a, std::string s)
-    : arquivo(std::move(a)), servidor(std::move(s)), fio(&EnvioServidor::Laco, this) {}
+namespace {
+
+std::chrono::steady_clock::time_point DaquiA(int segundos) {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+}
+
+}  // namespace
+
+EnvioServidor::EnvioServidor(std::string a, std::string s, std::string n)
+    : arquivo(std::move(a)),
+      servidor(std::move(s)),
+      nome(std::move(n)),
+      fio(&EnvioServidor::Laco, this) {}
 
 EnvioServidor::~EnvioServidor() { Encerra(); }
 
@@ -25,6 +35,7 @@ void EnvioServidor::Acorda() {
 void EnvioServidor::Encerra() {
   {
     const std::lock_guard<std::mutex> guarda(trava);
+    if (!encerrar) prazoFinal = DaquiA(ServidorHistorico::ESPERA_S);
     encerrar = true;
   }
   sinal.notify_one();
@@ -56,66 +67,101 @@ void EnvioServidor::Laco() {
       }
     }
     // A pass asked for goes before the end, so the last action written gets
-    // its try.
-    if (!pedida) return;
+    // its try, unless the time the program gave for its end is over.
+    if (!pedida || (encerrar && Relogio::now() >= prazoFinal)) return;
     pedida = false;
+    const Relogio::time_point prazo =
+        encerrar ? prazoFinal : DaquiA(ServidorHistorico::ESPERA_S);
     guarda.unlock();
-    restam = !Passada();
+    restam = !Passada(prazo);
     guarda.lock();
   }
 }
 
-bool EnvioServidor::Falhou(const std::string& texto) {
-  if (remoto && !remoto->Viva()) remoto.reset();
-  if (!emFalha) Registra({true, texto, 0});
+EnvioServidor::Evento::Tipo EnvioServidor::TipoDaFalha(const std::string& texto) const {
+  // A server that answered and said no to the connection ("FATAL: password
+  // authentication failed", "database ... does not exist").
+  if (texto.find("FATAL") != std::string::npos) return Evento::CONEXAO;
+  if (!remoto || remoto->Esgotou()) return Evento::SEM_RESPOSTA;
+  // A connection that broke after it was made; else the server answered.
+  return remoto->Viva() ? Evento::SERVIDOR : Evento::CONEXAO;
+}
+
+bool EnvioServidor::Falhou(Evento::Tipo tipo, const std::string& texto) {
+  if (!emFalha) Registra({tipo, texto, std::string(), 0});
   emFalha = true;
   return false;
 }
 
-bool EnvioServidor::Conecta() {
+bool EnvioServidor::Conecta(Relogio::time_point prazo) {
   std::string erro;
   if (!local) {
     local = ConexaoSQLite::Abre(arquivo, ConexaoSQLite::ESCRITA, &erro);
-    if (!local) return Falhou(arquivo + ": " + erro);
+    if (!local) return Falhou(Evento::ARQUIVO, arquivo + ": " + erro);
   }
-  if (remoto && remoto->Viva()) return true;
-  remoto = ServidorHistorico::Abre(servidor, &erro);
-  if (!remoto) return Falhou(erro);
+  if (remoto && remoto->Viva()) {
+    remoto->Prazo(prazo);
+    return true;
+  }
+  // A broken connection is replaced only here, outside any transaction on it.
+  remoto = ServidorHistorico::Abre(servidor, nome, prazo, &erro);
+  if (!remoto) return Falhou(TipoDaFalha(erro), erro);
   // A server a newer program migrated still takes our columns: send anyway,
   // and let a refused row say what is wrong.
   if (EsquemaHistorico::Migra(*remoto, &erro) == EsquemaHistorico::ESQUEMA_FALHOU) {
+    const Evento::Tipo tipo = TipoDaFalha(erro);
     remoto.reset();
-    return Falhou(erro);
+    return Falhou(tipo, erro);
   }
   return true;
 }
 
-bool EnvioServidor::Passada() {
-  if (!Conecta()) return false;
+bool EnvioServidor::EnviaLote(const std::vector<AcaoHistorico>& lote, size_t* recusada) {
+  *recusada = lote.size();
+  TransacaoBanco transacao(*remoto);
+  if (!transacao.Comecou()) return false;
+  for (size_t i = 0; i < lote.size(); ++i) {
+    if (!TabelaAcoes::Insere(*remoto, lote[i])) {
+      if (remoto->Recusou()) *recusada = i;
+      return false;
+    }
+  }
+  return transacao.Confirma();
+}
+
+bool EnvioServidor::Passada(Relogio::time_point prazo) {
+  if (!Conecta(prazo)) return false;
   long long enviadas = 0;
   bool vazia = false;
   while (!vazia) {
     std::vector<AcaoHistorico> lote;
-    if (!CaixaSaida::Pendentes(*local, LOTE, &lote)) return Falhou(arquivo + ": " + local->Erro());
+    if (!CaixaSaida::Pendentes(*local, LOTE, &lote))
+      return Falhou(Evento::ARQUIVO, arquivo + ": " + local->Erro());
     if (lote.empty()) {
       vazia = true;
       break;
     }
-    {
-      TransacaoBanco transacao(*remoto);
-      if (!transacao.Comecou()) return Falhou(remoto->Erro());
-      for (const AcaoHistorico& acao : lote) {
-        if (!TabelaAcoes::Insere(*remoto, acao)) return Falhou(remoto->Erro());
-      }
-      if (!transacao.Confirma()) return Falhou(remoto->Erro());
+    size_t recusada = lote.size();
+    if (!EnviaLote(lote, &recusada)) {
+      const std::string motivo = remoto->Erro();
+      if (recusada == lote.size()) return Falhou(TipoDaFalha(motivo), motivo);
+      // The batch was rolled back: the actions before the refused one go
+      // again with the next batch.
+      const std::string id = lote[recusada].id;
+      if (!CaixaSaida::Recusa(*local, id, motivo, DataUtc::Iso(std::chrono::system_clock::now())))
+        return Falhou(Evento::ARQUIVO, arquivo + ": " + local->Erro());
+      Registra({Evento::RECUSADA, motivo, id, 0});
+      continue;
     }
-    if (!CaixaSaida::Retira(*local, lote)) return Falhou(arquivo + ": " + local->Erro());
+    if (!CaixaSaida::Retira(*local, lote))
+      return Falhou(Evento::ARQUIVO, arquivo + ": " + local->Erro());
     enviadas += static_cast<long long>(lote.size());
     vazia = lote.size() < LOTE;
     // A program on its way out sends one batch more, not the whole backlog.
     if (encerrar) break;
+    remoto->Prazo(DaquiA(ServidorHistorico::ESPERA_S));
   }
-  if (emFalha) Registra({false, std::string(), enviadas});
+  if (emFalha) Registra({Evento::VOLTOU, std::string(), std::string(), enviadas});
   emFalha = false;
   return vazia;
 }

@@ -38,6 +38,9 @@ const char* const PASSOS[] = {
     "CREATE INDEX acoes_serie ON acoes (serie, inicio);"
     "CREATE INDEX acoes_serie_depois ON acoes (serie_depois, inicio);"
     "CREATE INDEX acoes_inicio ON acoes (inicio)",
+    // 3
+    "ALTER TABLE acoes ADD COLUMN sequencia INTEGER NOT NULL DEFAULT 0;"
+    "CREATE INDEX acoes_estacao_sequencia ON acoes (estacao, sequencia)",
 };
 static_assert(std::size(PASSOS) == EsquemaHistorico::VERSAO, "one step per version");
 
@@ -85,4 +88,24 @@ int EsquemaHistorico::Migra(ConexaoBanco& conexao, std::string* erro, int ate) {
     return Falha(conexao, erro);
   }
   return ESQUEMA_OK;
+}
+
+std::string EsquemaHistorico::ScriptDba(const std::string& papel) {
+  std::string sql =
+      "-- The station history's tables, version " + std::to_string(VERSAO) +
+      ", as zqx makes them.\n-- psql -v ON_ERROR_STOP=1 -d zqx -f <this file>\nBEGIN;\n";
+  for (const char* passo : PASSOS) {
+    std::string texto = passo;
+    for (size_t p = 0; (p = texto.find(';', p)) != std::string::npos; p += 2) texto.replace(p, 1, ";\n");
+    sql += texto + ";\n";
+  }
+  sql += "INSERT INTO esquema (versao) VALUES (" + std::to_string(VERSAO) + ");\n";
+  sql += "-- The stations' role: reads and inserts only; set its password with\n"
+         "-- ALTER ROLE " + papel + " PASSWORD '...'; or let a .pgpass or a certificate log it in.\n"
+         "CREATE ROLE " + papel + " LOGIN;\n"
+         "GRANT USAGE ON SCHEMA public TO " + papel + ";\n"
+         "GRANT SELECT ON esquema TO " + papel + ";\n"
+         "GRANT SELECT, INSERT ON acoes TO " + papel + ";\n"
+         "COMMIT;\n";
+  return sql;
 }

@@ -17,8 +17,13 @@ class EsquemaHistorico {
   // The version this program writes:
   //   1  the table of actions "acoes" and the table "esquema";
   //   2  indexes on the serial numbers and on the start, for the two ways the
-  //      history is read: a device's actions and a day's.
-  static constexpr int VERSAO = 2;
+  //      history is read: a device's actions and a day's;
+  //   3  the station's sequence of each action ("sequencia"), the order in
+  //      which a station wrote its actions: it orders the actions that
+  //      started in the same millisecond (rows of earlier versions hold 0).
+  // A new version is one more step at the end of the list in
+  // EsquemaHistorico.cpp.
+  static constexpr int VERSAO = 3;
 
   enum {
     ESQUEMA_OK = 0,
@@ -38,6 +43,14 @@ class EsquemaHistorico {
   // changed), or ESQUEMA_FALHOU with `*erro` (never null); a failed migration
   // changes nothing.
   static int Migra(ConexaoBanco& conexao, std::string* erro, int ate = VERSAO);
+  // The SQL a plant's DBA runs with psql on an empty database instead of
+  // letting the first station make the tables: every step in one
+  // transaction, the version's row, and the role `papel` (made without a
+  // password, which the DBA then sets) that may only read the tables and
+  // insert actions, which is all a station at this version needs.
+  static std::string ScriptDba(const std::string& papel);
+  // The stations' role in `zqx historico esquema`'s script.
+  static constexpr const char* PAPEL_ESTACAO = "zqx_estacao";
 };
 
 #endif

@@ -1,5 +1,6 @@
 // Which of the history's actions to read: a device's (by serial number), a
-// period's, or both, in the order of their start.
+// period's, a station's, a kind's, a result's, or any of these together, in
+// the order of their start.
 #ifndef ZQX_HISTORICO_FILTROHISTORICO_H
 #define ZQX_HISTORICO_FILTROHISTORICO_H
 
@@ -14,6 +15,11 @@ struct FiltroHistorico {
   // (DataUtc::Le gives both for a typed date). Empty: no bound.
   std::string desde;
   std::string ate;
+  // The station, the kind of action (AcaoHistorico::STATUS...) and the
+  // result ("ok" or "falha"); empty for any.
+  std::string estacao;
+  std::string comando;
+  std::string resultado;
   // Newest first, as the window lists a device's actions; oldest first
   // otherwise, as `zqx historico` prints them.
   bool maisNovasPrimeiro = false;

@@ -1,11 +1,15 @@
 #include "Historico.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "CaixaSaida.h"
 #include "ConexaoSQLite.h"
+#include "DataUtc.h"
 #include "EnvioServidor.h"
 #include "EsquemaHistorico.h"
 #include "IdentificadorAcao.h"
@@ -75,6 +79,7 @@ bool Historico::AbreArquivo(std::string* erro) {
       ConexaoSQLite::Abre(destino.arquivo, ConexaoSQLite::ESCRITA, erro);
   if (!conexao) return false;
   const int esquema = EsquemaHistorico::Migra(*conexao, erro);
+  danificado = conexao->Danificado();
   if (esquema == EsquemaHistorico::ESQUEMA_MAIS_NOVO) {
     *erro = "feito por uma versão mais nova do programa, " + *erro;
   }
@@ -85,8 +90,25 @@ bool Historico::AbreArquivo(std::string* erro) {
     return false;
   }
   local = std::move(conexao);
-  if (comServidor) envio = std::make_unique<EnvioServidor>(destino.arquivo, destino.servidor);
+  if (comServidor) {
+    envio = std::make_unique<EnvioServidor>(destino.arquivo, destino.servidor,
+                                            ServidorHistorico::Nome(programa, estacao));
+  }
   return true;
+}
+
+bool Historico::Grava(AcaoHistorico& acao, std::string* erro) {
+  if (!local && !AbreArquivo(erro)) return false;
+  TransacaoBanco transacao(*local);
+  const bool gravou = transacao.Comecou() &&
+                      TabelaAcoes::ProximaSequencia(*local, acao.estacao, &acao.sequencia) &&
+                      TabelaAcoes::Insere(*local, acao) &&
+                      (!envio || CaixaSaida::Guarda(*local, acao.id)) && transacao.Confirma();
+  if (!gravou) {
+    *erro = local->Erro();
+    danificado = local->Danificado();
+  }
+  return gravou;
 }
 
 bool Historico::Registra(AcaoHistorico& acao) {
@@ -95,14 +117,47 @@ bool Historico::Registra(AcaoHistorico& acao) {
   if (acao.programa.empty()) acao.programa = programa;
   TrataEnvio();
   std::string erro;
-  if (!local && !AbreArquivo(&erro)) return Falha(erro);
-  {
-    TransacaoBanco transacao(*local);
-    const bool gravou = transacao.Comecou() && TabelaAcoes::Insere(*local, acao) &&
-                        (!envio || CaixaSaida::Guarda(*local, acao.id)) && transacao.Confirma();
-    if (!gravou) return Falha(local->Erro());
+  danificado = false;
+  if (!Grava(acao, &erro)) {
+    // A damaged file is set aside, whole, and the action goes to a new one.
+    if (!danificado || !PoeDeLado(erro) || !Grava(acao, &erro)) return Falha(erro);
   }
   if (envio) envio->Acorda();
+  return true;
+}
+
+std::string Historico::NomeDeLado(const std::string& arquivo,
+                                  std::chrono::system_clock::time_point agora) {
+  std::string carimbo = DataUtc::Iso(agora).substr(0, 19);
+  carimbo.erase(std::remove(carimbo.begin(), carimbo.end(), '-'), carimbo.end());
+  carimbo.erase(std::remove(carimbo.begin(), carimbo.end(), ':'), carimbo.end());
+  const size_t barra = arquivo.find_last_of("/\\");
+  const size_t ponto = arquivo.rfind('.');
+  const bool temExtensao = ponto != std::string::npos && (barra == std::string::npos || ponto > barra);
+  const std::string base = temExtensao ? arquivo.substr(0, ponto) : arquivo;
+  return base + ".danificado-" + carimbo + "Z" + (temExtensao ? arquivo.substr(ponto) : "");
+}
+
+bool Historico::PoeDeLado(const std::string& motivo) {
+  // Every connection to the damaged file closes before it moves.
+  if (envio) envio->Encerra();
+  TrataEnvio();
+  envio.reset();
+  local.reset();
+  const std::string lado = NomeDeLado(destino.arquivo, std::chrono::system_clock::now());
+  wxLogNull silencio;
+  if (!wxRenameFile(Wx(destino.arquivo), Wx(lado), false)) return false;
+  // The journal's files go with it: the WAL may hold its last actions.
+  for (const char* sufixo : {"-wal", "-shm"}) {
+    if (wxFileExists(Wx(destino.arquivo + sufixo)))
+      wxRenameFile(Wx(destino.arquivo + sufixo), Wx(lado + sufixo), false);
+  }
+  RegistraLinha("[Historico::Registra]O histórico ", Wx(destino.arquivo), " está danificado (",
+                Wx(motivo), "): guardado como ", Wx(lado), "; as ações novas vão para um ",
+                Wx(destino.arquivo), " novo");
+  Avisa("o histórico " + destino.arquivo + " está danificado (" + motivo + "): ele foi guardado como " +
+        lado + " (zqx historico --historico " + lado +
+        " lista o que se lê dele) e as ações novas vão para um " + destino.arquivo + " novo");
   return true;
 }
 
@@ -126,17 +181,54 @@ bool Historico::Falha(const std::string& motivo) {
   return false;
 }
 
+namespace {
+
+// The failures after which the actions stay kept: the log's words, the
+// warning's, and what they wait for.
+const struct {
+  EnvioServidor::Evento::Tipo tipo;
+  const char* registro;
+  const char* aviso;
+  const char* ate;
+} MANTIDAS[] = {
+    {EnvioServidor::Evento::SEM_RESPOSTA, "O servidor do histórico não respondeu",
+     "o servidor do histórico não respondeu", "ele responder"},
+    {EnvioServidor::Evento::CONEXAO, "A conexão com o servidor do histórico falhou",
+     "a conexão com o servidor do histórico falhou", "ela voltar"},
+    {EnvioServidor::Evento::SERVIDOR, "O servidor do histórico recusou o envio",
+     "o servidor do histórico recusou o envio", "ele as aceitar"},
+};
+
+}  // namespace
+
 void Historico::TrataEnvio() {
   if (!envio) return;
   for (const EnvioServidor::Evento& evento : envio->TomaEventos()) {
-    if (evento.falha) {
-      RegistraLinha("[Historico::Envio]O servidor do histórico não respondeu: ", Wx(evento.texto),
-                    "; as ações ficam em ", Wx(destino.arquivo));
-      Avisa("o servidor do histórico não respondeu (" + evento.texto + "): as ações ficam em " +
-            destino.arquivo + " e seguem quando ele responder");
-    } else {
-      RegistraLinha("[Historico::Envio]O servidor do histórico respondeu de novo: ",
-                    static_cast<int>(evento.enviadas), " ações enviadas");
+    const wxString texto = Wx(evento.texto);
+    for (const auto& m : MANTIDAS) {
+      if (m.tipo != evento.tipo) continue;
+      RegistraLinha("[Historico::Envio]", Wx(m.registro), ": ", texto, "; as ações ficam em ",
+                    Wx(destino.arquivo));
+      Avisa(std::string(m.aviso) + " (" + evento.texto + "): as ações ficam em " +
+            destino.arquivo + " e seguem quando " + m.ate);
+    }
+    switch (evento.tipo) {
+      case EnvioServidor::Evento::ARQUIVO:
+        RegistraLinha("[Historico::Envio]As ações guardadas não puderam ser lidas: ", texto);
+        Avisa("as ações guardadas para o servidor do histórico não puderam ser lidas (" +
+              evento.texto + ")");
+        break;
+      case EnvioServidor::Evento::RECUSADA:
+        RegistraLinha("[Historico::Envio]O servidor do histórico recusou a ação ", Wx(evento.id),
+                      ": ", texto, "; ela fica à parte em ", Wx(destino.arquivo));
+        Avisa("o servidor do histórico recusou uma ação (" + evento.texto + "): ela fica à parte em " +
+              destino.arquivo + " (veja \"zqx historico fila\") e as outras seguem");
+        break;
+      case EnvioServidor::Evento::VOLTOU:
+        RegistraLinha("[Historico::Envio]O servidor do histórico respondeu de novo: ",
+                      static_cast<int>(evento.enviadas), " ações enviadas");
+        break;
+      default: break;
     }
   }
 }

@@ -20,6 +20,7 @@
 #ifndef ZQX_HISTORICO_HISTORICO_H
 #define ZQX_HISTORICO_HISTORICO_H
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -74,29 +75,46 @@ class Historico {
   Historico(const Historico&) = delete;
   Historico& operator=(const Historico&) = delete;
 
-  // Appends `acao`, filling its id, station and program when empty. Returns
+  // Appends `acao`, filling its id, station and program when empty and
+  // giving it its station's next sequence (TabelaAcoes::ProximaSequencia). Returns
   // true when the action is in the file (and, with a server, kept for it);
   // false when the file could not be opened or written (locked past the
   // wait, broken, full, read-only, of a newer schema): the action is lost to
   // the history, the reason logged as "[Historico::Registra]Falha ao gravar o
-  // histórico" and, the first time, kept for TomaAviso.
+  // histórico" and, the first time, kept for TomaAviso. A file found damaged
+  // is not written beside its damaged pages: it is renamed, whole, to
+  // NomeDeLado (its journal with it), the action goes to a new file at its
+  // place, and TomaAviso says where each is.
   bool Registra(AcaoHistorico& acao);
   // With a server: lets the sending thread make its last try for what was
-  // written (at most ConexaoPostgres::ESPERA_CONEXAO_S when it must connect)
-  // and stops it; what it could not send stays kept for the next run.
+  // written (every wait on the server ending within
+  // ServidorHistorico::ESPERA_S of this call) and stops it; what it could not
+  // send stays kept for the next run.
   // Idempotent; without a server it does nothing.
   void Encerra();
   // The first problem, in a sentence for the technician: a lost action, a
-  // server that did not answer (the actions stay kept), a build without
-  // PostgreSQL. Returned once; empty when there was none or it was taken.
+  // server that did not answer or whose connection failed (the actions stay
+  // kept), an action the server refused (set aside, the others go on), a
+  // build without PostgreSQL. Returned once; empty when there was none or it was taken.
   std::string TomaAviso();
 
   const Destino& Onde() const { return destino; }
+
+  // Where a damaged `arquivo` is set aside at `agora`:
+  // "historico.sqlite" becomes "historico.danificado-20270103T122700Z.sqlite".
+  static std::string NomeDeLado(const std::string& arquivo,
+                                std::chrono::system_clock::time_point agora);
 
  private:
   // Opens and migrates the file; false with `*erro` on failure.
   bool AbreArquivo(std::string* erro);
   bool Falha(const std::string& motivo);
+  // Writes `acao` in one transaction, opening the file when needed; false
+  // with `*erro`, and `danificado` set when the file was found damaged.
+  bool Grava(AcaoHistorico& acao, std::string* erro);
+  // Closes the file and renames it to NomeDeLado; false when it could not be
+  // moved.
+  bool PoeDeLado(const std::string& motivo);
   // Logs what the sending thread found and keeps its first failure for the
   // technician.
   void TrataEnvio();
@@ -112,6 +130,8 @@ class Historico {
   // The sentence for TomaAviso, and whether one was ever given.
   std::string aviso;
   bool avisado = false;
+  // The last open or write found the file damaged.
+  bool danificado = false;
 };
 
 #endif

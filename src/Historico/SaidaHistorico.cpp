@@ -1,5 +1,7 @@
 #include "SaidaHistorico.h"
 
+#include <sstream>
+
 #include "TabelaAcoes.h"
 #include "TextoJson.h"
 
@@ -43,25 +45,87 @@ std::string Mudancas(const Identidade& antes, const Identidade& depois) {
   return texto;
 }
 
-std::string CampoCsv(const ConexaoBanco::Valor& valor) {
-  if (!valor) return std::string();
-  if (valor->find_first_of(",\"\r\n") == std::string::npos) return *valor;
-  std::string campo = "\"";
-  for (const char c : *valor) campo += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return campo + '"';
+// A cell that a spreadsheet would take for a formula starts with one of
+// these.
+bool PareceFormula(const std::string& texto) {
+  return !texto.empty() && std::string("=+-@").find(texto[0]) != std::string::npos;
 }
 
-std::string LinhaCsv(const std::vector<ConexaoBanco::Valor>& valores) {
+// Appends the field `valor` to `linha`.
+void CampoCsv(const ConexaoBanco::Valor& valor, char separador, std::string& linha) {
+  if (!valor) return;
+  const bool formula = PareceFormula(*valor);
+  const char especiais[] = {'"', '\r', '\n', separador, '\0'};
+  if (valor->find_first_of(especiais) == std::string::npos) {
+    if (formula) linha += '\'';
+    linha += *valor;
+    return;
+  }
+  linha += formula ? "\"'" : "\"";
+  for (const char c : *valor) {
+    linha += c;
+    if (c == '"') linha += '"';
+  }
+  linha += '"';
+}
+
+// Writes the record of `valores` in one piece: a stream written field by
+// field is several times slower for an export of millions.
+void LinhaCsv(std::ostream& saida, const std::vector<ConexaoBanco::Valor>& valores,
+              char separador) {
+  static thread_local std::string linha;
+  linha.clear();
+  for (size_t i = 0; i < valores.size(); ++i) {
+    if (i) linha += separador;
+    CampoCsv(valores[i], separador, linha);
+  }
+  linha += "\r\n";
+  saida.write(linha.data(), static_cast<std::streamsize>(linha.size()));
+}
+
+std::string LinhaTexto(const AcaoHistorico& a) {
+  const std::vector<std::string> campos = SaidaHistorico::Campos(a);
+  std::string linha = campos[0];
+  // The changes only when there were some.
+  for (size_t i = 1; i < campos.size(); ++i) {
+    if (i + 1 < campos.size() || !campos[i].empty()) linha += "  " + campos[i];
+  }
+  return linha + '\n';
+}
+
+template <typename... Opcoes>
+std::string Todas(const std::vector<AcaoHistorico>& acoes, SaidaHistorico::Formato formato,
+                  Opcoes... opcoes) {
+  std::ostringstream texto;
+  {
+    SaidaHistorico saida(formato, texto, opcoes...);
+    for (const AcaoHistorico& a : acoes) saida.Escreve(TabelaAcoes::Valores(a));
+  }
+  return texto.str();
+}
+
+// `texto` on one line: each run of line breaks (a sentence of several
+// lines, a blank line between two) a single blank, so that a listing keeps
+// one line per action for the scripts that read it.
+std::string UmaLinha(const std::string& texto) {
   std::string linha;
-  for (size_t i = 0; i < valores.size(); ++i) linha += (i ? "," : "") + CampoCsv(valores[i]);
-  return linha + "\r\n";
+  for (const char c : texto) {
+    const bool quebra = c == '\n' || c == '\r';
+    if (!quebra) {
+      linha += c;
+    } else if (!linha.empty() && linha.back() != ' ') {
+      linha += ' ';
+    }
+  }
+  while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+  return linha;
 }
 
 }  // namespace
 
 std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
   std::string resultado = a.Resultado();
-  if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + a.mensagem;
+  if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + UmaLinha(a.mensagem);
   return {a.inicio,
           a.estacao,
           a.programa,
@@ -72,32 +136,51 @@ std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
           a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
 }
 
-std::string SaidaHistorico::Texto(const std::vector<AcaoHistorico>& acoes) {
-  std::string texto;
-  for (const AcaoHistorico& a : acoes) {
-    const std::vector<std::string> campos = Campos(a);
-    std::string linha = campos[0];
-    // The changes only when there were some.
-    for (size_t i = 1; i < campos.size(); ++i) {
-      if (i + 1 < campos.size() || !campos[i].empty()) linha += "  " + campos[i];
-    }
-    texto += linha + '\n';
+SaidaHistorico::SaidaHistorico(Formato f, std::ostream& s, char c)
+    : formato(f), saida(s), separador(c) {}
+
+SaidaHistorico::~SaidaHistorico() { Termina(); }
+
+void SaidaHistorico::Comeca() {
+  if (comecou) return;
+  comecou = true;
+  if (formato == JSON) saida << '[';
+  if (formato != CSV) return;
+  // The byte order mark tells a spreadsheet the text is UTF-8.
+  saida << "\xEF\xBB\xBF";
+  std::vector<ConexaoBanco::Valor> cabecalho;
+  for (const std::string& nome : TabelaAcoes::Colunas()) cabecalho.emplace_back(nome);
+  LinhaCsv(saida, cabecalho, separador);
+}
+
+void SaidaHistorico::Escreve(const ConexaoBanco::Linha& colunas) {
+  Comeca();
+  switch (formato) {
+    case TEXTO: saida << LinhaTexto(TabelaAcoes::Le(colunas)); break;
+    case JSON:
+      saida << (escritas ? ",\n" : "\n") << TextoJson::De(TabelaAcoes::Le(colunas).Objeto());
+      break;
+    case CSV: LinhaCsv(saida, colunas, separador); break;
   }
-  return texto;
+  ++escritas;
+}
+
+void SaidaHistorico::Termina() {
+  if (terminou) return;
+  Comeca();
+  terminou = true;
+  if (formato == JSON) saida << "\n]\n";
+  saida.flush();
+}
+
+std::string SaidaHistorico::Texto(const std::vector<AcaoHistorico>& acoes) {
+  return Todas(acoes, TEXTO);
 }
 
 std::string SaidaHistorico::Json(const std::vector<AcaoHistorico>& acoes) {
-  std::string texto = "[";
-  for (size_t i = 0; i < acoes.size(); ++i) {
-    texto += (i ? ",\n" : "\n") + TextoJson::De(acoes[i].Objeto());
-  }
-  return texto + "\n]\n";
+  return Todas(acoes, JSON);
 }
 
-std::string SaidaHistorico::Csv(const std::vector<AcaoHistorico>& acoes) {
-  std::vector<ConexaoBanco::Valor> cabecalho;
-  for (const std::string& nome : TabelaAcoes::Colunas()) cabecalho.emplace_back(nome);
-  std::string texto = LinhaCsv(cabecalho);
-  for (const AcaoHistorico& a : acoes) texto += LinhaCsv(TabelaAcoes::Valores(a));
-  return texto;
+std::string SaidaHistorico::Csv(const std::vector<AcaoHistorico>& acoes, char separador) {
+  return Todas(acoes, CSV, separador);
 }

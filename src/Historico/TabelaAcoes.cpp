@@ -12,14 +12,56 @@ namespace {
 using Valor = ConexaoBanco::Valor;
 using Identidade = AcaoHistorico::Identidade;
 
-Valor Texto(const std::string& texto) { return texto; }
-Valor TextoOuNulo(const std::string& texto) { return texto.empty() ? Valor() : Valor(texto); }
+// The length of the UTF-8 sequence at `texto[i]`, or 0 when the bytes there
+// are none (a byte of another encoding, a sequence cut short, an overlong
+// form, a surrogate).
+size_t SequenciaUtf8(const std::string& texto, size_t i) {
+  const auto byte = [&texto](size_t j) { return static_cast<unsigned char>(texto[j]); };
+  const unsigned char b = byte(i);
+  if (b < 0x80) return 1;
+  const size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > texto.size()) return 0;
+  for (size_t j = 1; j < n; ++j) {
+    if ((byte(i + j) & 0xC0) != 0x80) return 0;
+  }
+  const unsigned char b1 = byte(i + 1);
+  if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) ||
+      (b == 0xF4 && b1 > 0x8F)) {
+    return 0;
+  }
+  return n;
+}
+
+// `texto` as valid UTF-8, so that a server in UTF-8 always takes it: each
+// byte that is no UTF-8 ("\xFF" of a Latin-1 port name) written as the four
+// characters "\xFF", never dropped.
+std::string Utf8Valido(const std::string& texto) {
+  std::string valido;
+  for (size_t i = 0; i < texto.size();) {
+    const size_t n = SequenciaUtf8(texto, i);
+    if (n == 0) {
+      static const char hex[] = "0123456789ABCDEF";
+      const unsigned char b = static_cast<unsigned char>(texto[i]);
+      valido += std::string("\\x") + hex[b >> 4] + hex[b & 0xF];
+      ++i;
+    } else {
+      valido.append(texto, i, n);
+      i += n;
+    }
+  }
+  return valido;
+}
+
+Valor Texto(const std::string& texto) { return Utf8Valido(texto); }
+Valor TextoOuNulo(const std::string& texto) {
+  return texto.empty() ? Valor() : Valor(Utf8Valido(texto));
+}
 Valor Numero(long long n) { return std::to_string(n); }
 template <typename T>
 Valor Opcional(const std::optional<T>& valor) {
   if (!valor) return Valor();
   if constexpr (std::is_same_v<T, std::string>) {
-    return *valor;
+    return Utf8Valido(*valor);
   } else {
     return std::to_string(*valor);
   }
@@ -102,6 +144,8 @@ const Coluna COLUNAS[] = {
      [](AcaoHistorico& a, const Valor& v) { a.inicio = Lido(v); }},
     {"duracao_ms", [](const AcaoHistorico& a) { return Numero(a.duracaoMs); },
      [](AcaoHistorico& a, const Valor& v) { a.duracaoMs = NumeroLido(v); }},
+    {"sequencia", [](const AcaoHistorico& a) { return Numero(a.sequencia); },
+     [](AcaoHistorico& a, const Valor& v) { a.sequencia = NumeroLido(v); }},
 };
 
 // "id, estacao, ..." and "$1, $2, ...".
@@ -119,6 +163,25 @@ std::string Parametros() {
 }
 
 }  // namespace
+
+std::string TabelaAcoes::Ordem(bool maisNovasPrimeiro) {
+  // The id last: rows written before the sequence was kept all hold 0.
+  const char* const campos[] = {"inicio", "estacao", "sequencia", "id"};
+  std::string ordem;
+  for (const char* campo : campos) {
+    ordem += (ordem.empty() ? "" : ", ") + std::string(campo) + (maisNovasPrimeiro ? " DESC" : "");
+  }
+  return ordem;
+}
+
+bool TabelaAcoes::ProximaSequencia(ConexaoBanco& conexao, const std::string& estacao,
+                                   long long* sequencia) {
+  std::vector<ConexaoBanco::Linha> linhas;
+  if (!conexao.Executa("SELECT max(sequencia) FROM acoes WHERE estacao = $1", {estacao}, &linhas))
+    return false;
+  *sequencia = (linhas.empty() ? 0 : NumeroLido(linhas[0][0])) + 1;
+  return true;
+}
 
 std::vector<std::string> TabelaAcoes::Colunas() {
   std::vector<std::string> nomes;
@@ -138,23 +201,25 @@ bool TabelaAcoes::Insere(ConexaoBanco& conexao, const AcaoHistorico& acao) {
   return conexao.Executa(sql, Valores(acao), nullptr);
 }
 
+AcaoHistorico TabelaAcoes::Le(const ConexaoBanco::Linha& linha) {
+  AcaoHistorico acao;
+  for (size_t i = 0; i < std::size(COLUNAS) && i < linha.size(); ++i) {
+    if (COLUNAS[i].le) COLUNAS[i].le(acao, linha[i]);
+  }
+  return acao;
+}
+
 bool TabelaAcoes::Seleciona(ConexaoBanco& conexao, const std::string& resto,
                             const std::vector<Valor>& valores, std::vector<AcaoHistorico>* acoes) {
   std::vector<ConexaoBanco::Linha> linhas;
   if (!conexao.Executa("SELECT " + Nomes() + " FROM acoes " + resto, valores, &linhas))
     return false;
-  for (const ConexaoBanco::Linha& linha : linhas) {
-    AcaoHistorico acao;
-    for (size_t i = 0; i < std::size(COLUNAS) && i < linha.size(); ++i) {
-      if (COLUNAS[i].le) COLUNAS[i].le(acao, linha[i]);
-    }
-    acoes->push_back(std::move(acao));
-  }
+  for (const ConexaoBanco::Linha& linha : linhas) acoes->push_back(Le(linha));
   return true;
 }
 
-bool TabelaAcoes::Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
-                        std::vector<AcaoHistorico>* acoes) {
+bool TabelaAcoes::Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
+                           const ConexaoBanco::Cada& cada, bool naOrdem) {
   std::string onde;
   std::vector<Valor> valores;
   const auto condicao = [&](const std::string& texto, const std::string& valor) {
@@ -168,8 +233,11 @@ bool TabelaAcoes::Lista(ConexaoBanco& conexao, const FiltroHistorico& filtro,
   condicao("(serie = ? OR serie_depois = ?)", filtro.serie);
   condicao("inicio >= ?", filtro.desde);
   condicao("inicio < ?", filtro.ate);
-  const char* ordem = filtro.maisNovasPrimeiro ? " DESC" : "";
-  std::string resto = onde + " ORDER BY inicio" + ordem + ", id" + ordem;
+  condicao("estacao = ?", filtro.estacao);
+  condicao("comando = ?", filtro.comando);
+  condicao("resultado = ?", filtro.resultado);
+  std::string resto = naOrdem ? onde + " ORDER BY " + Ordem(filtro.maisNovasPrimeiro)
+                              : "NOT INDEXED " + onde;
   if (filtro.limite > 0) resto += " LIMIT " + std::to_string(filtro.limite);
-  return Seleciona(conexao, resto, valores, acoes);
+  return conexao.Percorre("SELECT " + Nomes() + " FROM acoes " + resto, valores, cada);
 }

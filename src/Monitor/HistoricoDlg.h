@@ -27,9 +27,13 @@ class HistoricoDlg : public wxDialog {
   // The list's rows, each its columns' texts, top to bottom (for the tests
   // and a screen reader alike: what the technician reads).
   std::vector<std::vector<std::string>> Linhas() const;
+  // The text above the list, and whether every cell fits its column whole.
+  const wxString& Cabecalho() const { return cabecalho; }
+  bool CelulasInteiras() const;
 
  private:
   wxListCtrl* lista;
+  wxString cabecalho;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "LinhaComandoZqx.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Colunas.h"
 #include "DataUtc.h"
@@ -29,6 +30,8 @@ enum : unsigned {
   OPCAO_CSV = 1u << 12,
   OPCAO_CHAVE = 1u << 13,
   OPCAO_COMENTARIO = 1u << 14,
+  OPCAO_SEPARADOR = 1u << 15,
+  OPCAO_FILTROS = 1u << 16,
 };
 const unsigned OPCOES_PACOTE =
     OPCAO_MODELO | OPCAO_HARDWARE | OPCAO_FIRMWARE | OPCAO_SAIDA | OPCAO_ENDERECO;
@@ -120,7 +123,15 @@ const Opcao OPCOES[] = {
      "escreve o resultado em JSON em vez do texto, para scripts"},
     {"--csv", nullptr, OPCAO_CSV, nullptr,
      [](Pedido& p, const std::string&) { return p.csv = true; },
-     "escreve as ações em CSV, uma linha por ação, com cabeçalho"},
+     "escreve as ações em CSV, uma linha por ação, com cabeçalho, como uma planilha o abre "
+     "(UTF-8 com BOM; uma célula que começa com =, +, - ou @ ganha um ' antes)"},
+    {"--separador", nullptr, OPCAO_SEPARADOR, "C",
+     [](Pedido& p, const std::string& v) {
+       if (v != "," && v != ";") return false;
+       p.separador = v[0];
+       return true;
+     },
+     "o separador do CSV: \",\" (o padrão) ou \";\" (o que uma planilha em português espera)"},
     {"--serie", nullptr, OPCAO_SERIE, "S",
      [](Pedido& p, const std::string& v) {
        p.serie = v;
@@ -133,13 +144,40 @@ const Opcao OPCOES[] = {
        return DataUtc::Le(v, &p.desde, &fim);
      },
      "só as ações que começaram em DATA ou depois (AAAA-MM-DD, AAAA-MM-DDTHH:MM ou "
-     "AAAA-MM-DDTHH:MM:SS, em UTC)"},
+     "AAAA-MM-DDTHH:MM:SS, em UTC, ou com a diferença para o UTC no fim: "
+     "2027-01-03T00:00-03:00)"},
     {"--ate", nullptr, OPCAO_ATE, "DATA",
      [](Pedido& p, const std::string& v) {
        std::string inicio;
        return DataUtc::Le(v, &inicio, &p.ate);
      },
      "só as ações que começaram até DATA, inclusive (o dia, minuto ou segundo inteiro; UTC)"},
+    {"--estacao", nullptr, OPCAO_FILTROS, "E",
+     [](Pedido& p, const std::string& v) {
+       p.estacao = v;
+       return !v.empty();
+     },
+     "só as ações da estação E (ZQX_ESTACAO ou o nome da máquina de cada uma)"},
+    {"--comando", nullptr, OPCAO_FILTROS, "C",
+     [](Pedido& p, const std::string& v) {
+       p.comandoFiltrado = v;
+       return !v.empty();
+     },
+     "só as ações do tipo C: status, set, flash, run, perfil ou pacote"},
+    {"--resultado", nullptr, OPCAO_FILTROS, "R",
+     [](Pedido& p, const std::string& v) {
+       p.resultado = v;
+       return v == "ok" || v == "falha";
+     },
+     "só as ações que terminaram em R: ok ou falha"},
+    {"--limite", nullptr, OPCAO_FILTROS, "N",
+     [](Pedido& p, const std::string& v) {
+       if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos)
+         return false;
+       p.limite = std::stoul(v);
+       return p.limite > 0;
+     },
+     "no máximo N ações, as primeiras na ordem da lista"},
     {"--sem-habilitar", nullptr, OPCAO_SEM_HABILITAR, nullptr,
      [](Pedido& p, const std::string&) { return p.semHabilitar = true; },
      "começa pelo cabeçalho, como \"ATUALIZAR FIRMWARE\": para um dispositivo que já está no "
@@ -314,11 +352,27 @@ const Definicao COMANDOS[] = {
      "com 1 quando o dispositivo não aceitou algum ajuste.",
      [] { return std::string(FORMATO_PERFIL); }},
     {Pedido::HISTORICO, "historico", "", 0, 0,
-     OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_JSON | OPCAO_CSV,
+     OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_FILTROS | OPCAO_JSON | OPCAO_CSV |
+         OPCAO_SEPARADOR,
      "historico [--serie S] [--desde DATA] [--ate DATA] [--json | --csv]",
      "Lista as ações do histórico (as desta estação, ou as de todas no servidor da fábrica), "
      "da mais antiga à mais nova: o que cada comando e a janela fizeram a cada aparelho, "
      "quando, onde, com que valores e com que resultado.",
+     nullptr},
+    {Pedido::HISTORICO_FILA, "historico", "fila", 0, SIZE_MAX, 0,
+     "historico fila [reenviar ID... | descartar ID... | esquecer DIAS]",
+     "Mostra a fila desta estação para o servidor do histórico: cada ação ainda a enviar e cada "
+     "uma que o servidor recusou, com o motivo dele (as outras seguem sem ela). \"reenviar\" "
+     "devolve à fila as recusadas que se pedem (depois que o servidor foi corrigido) e tenta "
+     "enviá-las já; \"descartar\" tira ações da fila de vez. \"todas\" vale por todas as "
+     "recusadas. As ações ficam no arquivo desta estação; \"esquecer DIAS\" apaga dele as "
+     "cópias das ações que o servidor já tem, de mais de DIAS dias atrás.",
+     nullptr},
+    {Pedido::HISTORICO_ESQUEMA, "historico", "esquema", 0, 0, 0, "historico esquema",
+     "Escreve o SQL com que um DBA cria as tabelas do histórico num banco PostgreSQL vazio "
+     "(psql -v ON_ERROR_STOP=1 -f), com o papel zqx_estacao, que só lê e insere ações: o que "
+     "uma estação precisa. O pacote traz o mesmo texto em "
+     "/usr/share/doc/zqx-monitor/zqx-historico-postgres.sql.",
      nullptr},
 };
 
@@ -397,6 +451,16 @@ bool Confere(const Pedido& p, std::string* erro) {
   }
   if (p.json && p.csv) {
     *erro = "use --json ou --csv, não os dois";
+    return false;
+  }
+  if (p.separador != ',' && !p.csv) {
+    *erro = "--separador é só para --csv";
+    return false;
+  }
+  // The end is the first instant left out: an interval that ends before it
+  // starts holds nothing.
+  if (!p.desde.empty() && !p.ate.empty() && p.desde >= p.ate) {
+    *erro = "--desde vem depois de --ate: nenhuma ação caberia entre as duas datas";
     return false;
   }
   if (p.comando == Pedido::PACOTE_ASSINAR && p.chave.empty()) {
@@ -491,13 +555,17 @@ bool LinhaComandoZqx::Le(int argc, const char* const* argv, Pedido* pedido, std:
     *erro = "o comando " + palavras[0] + " precisa de " + Subcomandos(*grupo, " ou ", Sub);
     return false;
   }
-  const Definicao* def = ProcuraComando(palavras[0], temSub ? palavras[1] : "");
+  // A command that also has sub-commands of its own ("historico fila").
+  const Definicao* def =
+      !temSub && palavras.size() >= 2 ? ProcuraComando(palavras[0], palavras[1]) : nullptr;
+  const bool comSub = temSub || def != nullptr;
+  if (def == nullptr) def = ProcuraComando(palavras[0], temSub ? palavras[1] : "");
   if (def == nullptr) {
     *erro = "comando desconhecido \"" + palavras[0] + (temSub ? " " + palavras[1] : "") + "\"";
     return false;
   }
   pedido->comando = def->comando;
-  pedido->argumentos.assign(palavras.begin() + (temSub ? 2 : 1), palavras.end());
+  pedido->argumentos.assign(palavras.begin() + (comSub ? 2 : 1), palavras.end());
   if (pedido->ajuda) return true;
   for (const Opcao& o : OPCOES) {
     if ((usadas & o.bit) != 0 && (def->opcoes & o.bit) == 0) {

@@ -28,6 +28,8 @@ struct Pedido {
     PACOTE_ASSINAR,
     PACOTE_VERIFICAR,
     HISTORICO,
+    HISTORICO_FILA,
+    HISTORICO_ESQUEMA,
     PERFIL,
     PERFIL_SALVAR,
     PERFIL_APLICAR
@@ -35,7 +37,7 @@ struct Pedido {
 
   Comando comando = NENHUM;
   // In command-line order: PORT, SETTING, VALUE, PACKAGE, SCRIPT, IMAGE,
-  // PROFILE.
+  // PROFILE; for historico fila, "reenviar" or "descartar" and the ids.
   std::vector<std::string> argumentos;
   // --help: the program's help, or the command's when one is named.
   bool ajuda = false;
@@ -48,6 +50,7 @@ struct Pedido {
   bool medicoes = false;      // status --medicoes
   bool json = false;          // status, set, flash, run, historico, ports, perfil aplicar --json
   bool csv = false;           // historico --csv
+  char separador = ',';       // historico --csv --separador: ',' or ';' 
   bool semHabilitar = false;  // flash --sem-habilitar
   bool continua = false;      // run --continua
   // pacote criar --modelo, --hardware, --firmware (0 to 255; -1 until given)
@@ -69,6 +72,12 @@ struct Pedido {
   std::string serie;
   std::string desde;
   std::string ate;
+  // historico --estacao, --comando, --resultado ("ok" or "falha") and
+  // --limite (0 until given).
+  std::string estacao;
+  std::string comandoFiltrado;
+  std::string resultado;
+  size_t limite = 0;
 };
 
 class LinhaComandoZqx {

@@ -5,6 +5,9 @@
 #include "CodigoSaida.h"
 #include "ComandoAjuste.h"
 #include "ComandoFlash.h"
+#include "ComandoFila.h"
+#include "EnderecoServidor.h"
+#include "EsquemaHistorico.h"
 #include "ComandoHistorico.h"
 #include "ComandoPacote.h"
 #include "ComandoPerfil.h"
@@ -28,7 +31,8 @@ class LogDaExecucao {
     LogMaster = &log;
     // A calendar-stamped line starts each run, with what was asked.
     log << '\n' << "[zqx " ZQX_VERSAO "]";
-    for (int i = 1; i < argc; ++i) log << ' ' << argv[i];
+    // A server's address may carry a password: never into the log.
+    for (int i = 1; i < argc; ++i) log << ' ' << EnderecoServidor::SemSenha(argv[i]).c_str();
   }
   ~LogDaExecucao() { LogMaster = nullptr; }
 
@@ -84,6 +88,10 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
     case Pedido::PACOTE_ASSINAR: return ComandoPacote::Assina(pedido, saida, erro);
     case Pedido::PACOTE_VERIFICAR: return ComandoPacote::Verifica(pedido, saida, erro);
     case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
+    case Pedido::HISTORICO_FILA: return ComandoFila::Executa(pedido, saida, erro);
+    case Pedido::HISTORICO_ESQUEMA:
+      saida << EsquemaHistorico::ScriptDba(EsquemaHistorico::PAPEL_ESTACAO);
+      return SAIDA_OK;
     case Pedido::PACOTE_CRIAR: {
       ExecucaoRegistrada execucao(pedido, saida, erro);
       return execucao.Conclui(

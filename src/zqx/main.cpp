@@ -2,9 +2,13 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "CodigoSaida.h"
+#include "EnderecoServidor.h"
 #include "LogDoToolkit.h"
 #include "Programa.h"
 
@@ -26,9 +30,23 @@ bool ErroNoTerminal() {
 #endif
 }
 
+// The arguments as given, kept aside; in `argv` itself, which other users
+// of the machine see as the process's title (ps), a server address's
+// password is overwritten.
+std::vector<std::string> TiraSenhas(int argc, char** argv) {
+  std::vector<std::string> copia(argv, argv + argc);
+  for (int i = 1; i < argc; ++i) {
+    for (const std::string& senha : EnderecoServidor::Senhas(argv[i])) {
+      if (char* onde = std::strstr(argv[i], senha.c_str())) std::memset(onde, '*', senha.size());
+    }
+  }
+  return copia;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> argumentos = TiraSenhas(argc, argv);
 #ifdef _WIN32
   // The texts are UTF-8, like the window's.
   SetConsoleOutputCP(CP_UTF8);
@@ -42,5 +60,8 @@ int main(int argc, char** argv) {
   }
   // The toolkit's English goes to the log; the terminal gets our sentences.
   LogDoToolkit::Instala();
-  return Programa::Executa(argc, argv, std::cout, std::cerr, ErroNoTerminal());
+  std::vector<const char*> ponteiros;
+  for (const std::string& a : argumentos) ponteiros.push_back(a.c_str());
+  ponteiros.push_back(nullptr);
+  return Programa::Executa(argc, ponteiros.data(), std::cout, std::cerr, ErroNoTerminal());
 }

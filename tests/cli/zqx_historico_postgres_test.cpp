@@ -5,13 +5,19 @@
 // when a station sends again what the server already has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DispositivoSimulado.h"
+#include "EsquemaHistorico.h"
 #include "Historico.h"
 #include "banco_sqlite.h"
 #include "servidor_postgres.h"
@@ -75,7 +81,9 @@ TEST_F(HistoricoPostgres, ServidorParadoNoMeioETodaAcaoChegaUmaVez) {
                               "FROM acoes")[0],
             "3|3|linha-3|linha-3");
   EXPECT_EQ(Guardadas(), "0");
-  EXPECT_EQ(servidor.Consulta("SELECT versao FROM esquema")[0], "2") << "the same schema";
+  EXPECT_EQ(servidor.Consulta("SELECT versao FROM esquema")[0],
+            std::to_string(EsquemaHistorico::VERSAO))
+      << "the same schema";
 
   // Stopped while an action runs, then for two more: each action completes
   // and is kept.
@@ -126,6 +134,87 @@ TEST_F(HistoricoPostgres, ServidorParadoNoMeioETodaAcaoChegaUmaVez) {
   }
   EXPECT_EQ(acoes[3]["comando"], "set");
   EXPECT_EQ(acoes[3]["confirmado"], nlohmann::json({{"valor", "95"}}));
+}
+
+// A row the server refuses: the others go, the warning says the server
+// refused it, `zqx historico fila` lists it with the reason, and once the
+// server is mended "reenviar todas" sends it.
+TEST_F(HistoricoPostgres, FilaMostraAAcaoRecusadaEAReenvia) {
+  ASSERT_EQ(Zqx({"status", Porta()}).codigo, 0);
+  ASSERT_NE(servidor.Consulta("ALTER TABLE acoes ADD CONSTRAINT so_leitura CHECK (comando <> "
+                              "'set')")[0],
+            "ERRO");
+  const Execucao recusada = Zqx({"set", Porta(), "subtensao-120", "95"});
+  EXPECT_EQ(recusada.codigo, 0) << "the device's result, whatever the server did";
+  EXPECT_NE(recusada.erro.find("zqx: aviso: o servidor do histórico recusou uma ação ("),
+            std::string::npos)
+      << recusada.erro;
+  EXPECT_EQ(Zqx({"status", Porta()}).erro, "") << "the next action goes";
+  EXPECT_EQ(servidor.Consulta("SELECT count(*) FROM acoes")[0], "2");
+
+  const Execucao lista = Zqx({"historico"});
+  EXPECT_EQ(lista.codigo, 0);
+  EXPECT_EQ(std::count(lista.saida.begin(), lista.saida.end(), '\n'), 2) << lista.saida;
+  EXPECT_EQ(lista.erro, "zqx: aviso: 1 ações desta estação ainda não estão no servidor nem nesta "
+                        "lista (veja \"zqx historico fila\")\n")
+      << "the refused one is not silently left out";
+
+  const Execucao fila = Zqx({"historico", "fila"});
+  EXPECT_EQ(fila.codigo, 0) << fila.erro;
+  EXPECT_EQ(fila.erro, "zqx: 0 a enviar, 1 recusadas pelo servidor\n");
+  EXPECT_EQ(std::count(fila.saida.begin(), fila.saida.end(), '\n'), 1) << fila.saida;
+  EXPECT_NE(fila.saida.find("  recusada em "), std::string::npos) << fila.saida;
+  EXPECT_NE(fila.saida.find("so_leitura"), std::string::npos) << fila.saida;
+  EXPECT_NE(fila.saida.find("ajuste=subtensao-120 valor=95"), std::string::npos) << fila.saida;
+
+  const Execucao nenhuma = Zqx({"historico", "fila", "reenviar", "nao-existe"});
+  EXPECT_EQ(nenhuma.codigo, 2);
+  EXPECT_EQ(nenhuma.erro, "zqx: nenhuma das ações pedidas está recusada\n");
+  ASSERT_NE(servidor.Consulta("ALTER TABLE acoes DROP CONSTRAINT so_leitura")[0], "ERRO");
+  const Execucao reenvio = Zqx({"historico", "fila", "reenviar", "todas"});
+  EXPECT_EQ(reenvio.codigo, 0) << reenvio.erro;
+  EXPECT_EQ(reenvio.erro, "zqx: 1 ações de volta à fila\n");
+  EXPECT_EQ(servidor.Consulta("SELECT count(*) FROM acoes WHERE comando = 'set'")[0], "1");
+  EXPECT_EQ(Zqx({"historico", "fila"}).erro, "zqx: a fila do servidor está vazia\n");
+
+  // The station's copies of what the server has, dropped; one still queued
+  // stays (the server stopped for it).
+  ASSERT_TRUE(servidor.Para());
+  ASSERT_EQ(Zqx({"status", Porta()}).codigo, 0);
+  ASSERT_EQ(ValorSql(local, "SELECT count(*) FROM acoes"), "4");
+  const Execucao esquece = Zqx({"historico", "fila", "esquecer", "0"});
+  EXPECT_EQ(esquece.codigo, 0) << esquece.erro;
+  EXPECT_NE(esquece.erro.find("zqx: 3 ações de antes de "), std::string::npos) << esquece.erro;
+  EXPECT_EQ(ValorSql(local, "SELECT count(*) FROM acoes"), "1") << "the one not yet sent stays";
+  EXPECT_EQ(Guardadas(), "1");
+  EXPECT_EQ(Zqx({"historico", "fila", "esquecer", "0", "--historico", "so-local.sqlite"}).codigo, 2)
+      << "without a server the file is the history";
+  ASSERT_TRUE(servidor.Inicia());
+}
+
+// A password in --historico reaches neither the log, nor standard error, nor
+// the process's arguments as others see them.
+TEST_F(HistoricoPostgres, SenhaNaoVaiParaOLog) {
+  const std::string uri = servidor.Uri() + "&password=segredo-da-fabrica";
+  std::remove("ZQXLog.txt");
+  const auto Le = [](const std::string& arquivo) {
+    std::ifstream entrada(arquivo);
+    return std::string(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+  };
+  ProcessoZqx processo({"--historico", uri, "set", Porta(), "subtensao-120", "95"});
+  // Read while it runs, once its log has begun: what ps shows.
+  for (int i = 0; i < 500 && Le("ZQXLog.txt").find("subtensao-120") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string titulo = Le("/proc/" + std::to_string(processo.Pid()) + "/cmdline");
+  ASSERT_NE(titulo.find("--historico"), std::string::npos) << "read while it ran";
+  const Execucao r = processo.Termina(60000);
+  EXPECT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.erro.find("segredo"), std::string::npos) << r.erro;
+  EXPECT_EQ(titulo.find("segredo"), std::string::npos) << titulo;
+  const std::string texto = Le("ZQXLog.txt");
+  EXPECT_NE(texto.find("password=***"), std::string::npos) << "the run's line names the server";
+  EXPECT_EQ(texto.find("segredo"), std::string::npos);
 }
 
 }  // namespace

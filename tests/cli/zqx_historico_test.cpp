@@ -486,3 +486,70 @@ TEST_F(HistoricoZqx, HistoricoQueNaoGravaNaoImpedeAAcao) {
 }
 
 }  // namespace
+
+namespace {
+
+// What `zqx historico` says when it lists nothing: a file that does not exist
+// and an interval that ends before it starts are errors with their sentence;
+// an existing history with no action for the criteria says so on standard
+// error, with nothing on standard output.
+TEST_F(HistoricoZqx, ListagemVaziaOuImpossivelDizPorQue) {
+  Inicia();
+  ASSERT_EQ(Registrando({"status", Porta()}).codigo, 0);
+  const struct {
+    std::vector<std::string> args;
+    int codigo;
+    std::string erro;
+  } casos[] = {
+      {{"historico", "--historico", "nao-existe.sqlite"},
+       4,
+       "zqx: o histórico nao-existe.sqlite não existe\n"},
+      {{"historico", "--historico", kArquivo, "--desde", "2026-03-08", "--ate", "2026-03-07"},
+       2,
+       "zqx: --desde vem depois de --ate: nenhuma ação caberia entre as duas datas\n"},
+      {{"historico", "--historico", kArquivo, "--serie", "NAO-EXISTE"},
+       0,
+       "zqx: nenhuma ação no histórico com esses critérios\n"},
+      {{"historico", "--historico", kArquivo, "--json", "--serie", "NAO-EXISTE"},
+       0,
+       "zqx: nenhuma ação no histórico com esses critérios\n"},
+      {{"historico", "--historico", kArquivo, "--separador", ";"},
+       2,
+       "zqx: --separador é só para --csv\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.back());
+    const Execucao r = Zqx(c.args);
+    EXPECT_EQ(r.codigo, c.codigo);
+    EXPECT_EQ(r.erro.substr(0, r.erro.find('\n') + 1), c.erro);
+    EXPECT_EQ(r.saida, c.args[3] == "--json" ? "[\n]\n" : "") << "nothing listed";
+  }
+  // The filters a plant's query takes, each alone and all together.
+  ASSERT_EQ(Registrando({"status", Porta()}).codigo, 0);
+  const struct {
+    std::vector<std::string> filtros;
+    long linhas;
+  } filtros[] = {
+      {{"--comando", "status"}, 2},
+      {{"--comando", "set"}, 0},
+      {{"--resultado", "falha"}, 0},
+      {{"--estacao", "outra"}, 0},
+      {{"--estacao", kEstacao, "--comando", "status", "--resultado", "ok", "--limite", "1"}, 1},
+      {{"--desde", "2000-01-01T00:00-03:00", "--limite", "5"}, 2},
+  };
+  for (const auto& f : filtros) {
+    std::vector<std::string> args = {"historico"};
+    args.insert(args.end(), f.filtros.begin(), f.filtros.end());
+    SCOPED_TRACE(f.filtros[0] + " " + f.filtros[1]);
+    const Execucao r = Registrando(args);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    EXPECT_EQ(std::count(r.saida.begin(), r.saida.end(), '\n'), f.linhas) << r.saida;
+  }
+  EXPECT_EQ(Registrando({"historico", "--resultado", "talvez"}).codigo, 2);
+  EXPECT_EQ(Registrando({"historico", "--limite", "0"}).codigo, 2);
+  const Execucao planilha = Registrando({"historico", "--csv", "--separador", ";"});
+  EXPECT_EQ(planilha.codigo, 0) << planilha.erro;
+  EXPECT_EQ(planilha.saida.rfind("\xEF\xBB\xBF" "id;estacao;", 0), 0u) << planilha.saida;
+}
+
+}  // namespace

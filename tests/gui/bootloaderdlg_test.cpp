@@ -373,14 +373,21 @@ TEST_F(Construtor, CadaPacoteNoHistorico) {
   ASSERT_TRUE(Fechou());
   const std::vector<AcaoHistorico> acoes = zqxtest::HistoricoLido();
   ASSERT_EQ(acoes.size(), 2u);
+  // The refused image first: both may start in one millisecond, and the
+  // history then keeps the order they were written in. Which row came
+  // first is told, not thrown on, when it is not so.
+  ASSERT_EQ(acoes[0].codigo, 4) << "the first row read is "
+                                << acoes[0].Objeto().dump();
   EXPECT_EQ(acoes[0].comando, "pacote");
-  EXPECT_EQ(acoes[0].codigo, 4);
   EXPECT_EQ(acoes[0].mensagem, "Linha 2 da imagem tem 300 caracteres; o máximo é 255");
-  EXPECT_EQ(acoes[0].pedido["imagem"], Caminho("longa.srec"));
+  const auto campo = [](const nlohmann::ordered_json& objeto, const char* nome) {
+    return objeto.contains(nome) ? objeto.at(nome) : nlohmann::ordered_json();
+  };
+  EXPECT_EQ(campo(acoes[0].pedido, "imagem"), Caminho("longa.srec"));
   EXPECT_EQ(acoes[1].codigo, 0);
-  EXPECT_EQ(acoes[1].pedido["pacote"], Caminho("pacote.zqx"));
-  EXPECT_EQ(acoes[1].pedido["firmware"], 15);
-  EXPECT_EQ(acoes[1].confirmado["linhas"], static_cast<int>(kImagem.size()));
+  EXPECT_EQ(campo(acoes[1].pedido, "pacote"), Caminho("pacote.zqx"));
+  EXPECT_EQ(campo(acoes[1].pedido, "firmware"), 15);
+  EXPECT_EQ(campo(acoes[1].confirmado, "linhas"), static_cast<int>(kImagem.size()));
 }
 
 // An image that is not made of S-records is refused at its first bad line,

@@ -30,16 +30,24 @@ const char* const kSerie = "SN00000000007777";
 // The history list the menu opens: its rows, then closed.
 class ExpectHistorico : public wxExpectModalBase<HistoricoDlg, ExpectHistorico> {
  public:
-  explicit ExpectHistorico(std::vector<std::vector<std::string>>* linhas) : linhas_(linhas) {}
+  // The rows in `*linhas`; the header's text and whether every cell fits its
+  // column, in `*cabecalho` and `*inteiras` when not null.
+  explicit ExpectHistorico(std::vector<std::vector<std::string>>* linhas,
+                           std::string* cabecalho = nullptr, bool* inteiras = nullptr)
+      : linhas_(linhas), cabecalho_(cabecalho), inteiras_(inteiras) {}
 
  protected:
   int OnInvoked(HistoricoDlg* dialogo) const override {
     *linhas_ = dialogo->Linhas();
+    if (cabecalho_) *cabecalho_ = dialogo->Cabecalho().utf8_string();
+    if (inteiras_) *inteiras_ = dialogo->CelulasInteiras();
     return wxID_OK;
   }
 
  private:
   std::vector<std::vector<std::string>>* linhas_;
+  std::string* cabecalho_;
+  bool* inteiras_;
 };
 
 TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
@@ -71,8 +79,13 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
     ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 3; }, kEspera));
 
     std::vector<std::vector<std::string>> linhas;
-    wxTEST_DIALOG(j.Menu(M::ID_MNU_HISTORICO), ExpectHistorico(&linhas));
+    std::string cabecalho;
+    bool inteiras = false;
+    wxTEST_DIALOG(j.Menu(M::ID_MNU_HISTORICO), ExpectHistorico(&linhas, &cabecalho, &inteiras));
     ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(cabecalho,
+              "Número de série " + std::string(kSerie) + ": 3 ações, as mais novas primeiro.");
+    EXPECT_TRUE(inteiras) << "a cell cut with an ellipsis";
     const struct {
       const char* comando;
       const char* pedido;

@@ -54,6 +54,9 @@ class ProcessoZqx {
     saida_[1] = erro_[1] = -1;
   }
 
+  // The process's id; -1 when it could not be started.
+  pid_t Pid() const { return pid_; }
+
   ~ProcessoZqx() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);

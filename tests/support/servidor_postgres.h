@@ -7,6 +7,7 @@
 #ifndef ZQX_TESTS_SERVIDOR_POSTGRES_H
 #define ZQX_TESTS_SERVIDOR_POSTGRES_H
 
+#include <fcntl.h>
 #include <glob.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -83,6 +84,12 @@ class ServidorPostgres {
   // The libpq URI of the database.
   std::string Uri() const { return "postgresql://zqx@/zqx?host=" + pasta_ + "&port=" + kPorta; }
 
+  // psql's command line for the database, to which a caller adds its own
+  // arguments.
+  std::vector<std::string> Psql() const {
+    return {bin_ + "/psql", "-h", pasta_, "-p", kPorta, "-U", "zqx", "-d", "zqx"};
+  }
+
   // The first column of each row `sql` gives, through psql; {"ERRO"} when
   // psql failed.
   std::vector<std::string> Consulta(const std::string& sql) const {
@@ -127,8 +134,10 @@ class ServidorPostgres {
   // readable by nobody) and returns its exit status; its standard output
   // (and, with `juntaErro`, its standard error) goes to `*saida`.
   int Executa(std::vector<std::string> args, bool juntaErro, std::string* saida) const {
+    // Close-on-exec: a program another thread starts meanwhile must not
+    // inherit this pipe and hold its end open.
     int tubo[2];
-    if (pipe(tubo) != 0) return -1;
+    if (pipe2(tubo, O_CLOEXEC) != 0) return -1;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);

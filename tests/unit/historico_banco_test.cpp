@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,7 +20,6 @@
 #include "ConsultaHistorico.h"
 #include "EsquemaHistorico.h"
 #include "Historico.h"
-#include "TabelaAcoes.h"
 #include "banco_sqlite.h"
 #include "log_capture.h"
 
@@ -134,16 +135,17 @@ TEST_F(HistoricoBanco, ArquivoQueNaoExisteEHistoricoVazio) {
 
 // A file a version-1 program wrote: migrated on opening, its actions kept.
 TEST_F(HistoricoBanco, ArquivoDaVersaoAnteriorMigrado) {
-  AcaoHistorico antiga = Ajuste("SN1", "2025-01-02T03:04:05.006Z");
-  antiga.id = "antiga";
-  antiga.estacao = "bancada";
-  antiga.programa = "zqx";
   {
     std::string erro;
     std::unique_ptr<ConexaoSQLite> v1 = ConexaoSQLite::Abre(kArquivo, ConexaoSQLite::ESCRITA, &erro);
     ASSERT_TRUE(v1) << erro;
     ASSERT_EQ(EsquemaHistorico::Migra(*v1, &erro, 1), EsquemaHistorico::ESQUEMA_OK) << erro;
-    ASSERT_TRUE(TabelaAcoes::Insere(*v1, antiga)) << v1->Erro();
+    // As a version-1 program wrote it: the columns of that version only.
+    ASSERT_TRUE(v1->Executa("INSERT INTO acoes (id, estacao, programa, comando, porta, serie, "
+                            "resultado, codigo, inicio, duracao_ms) VALUES ('antiga', 'bancada', "
+                            "'zqx', 'set', '/dev/ttyUSB0', 'SN1', 'ok', 0, "
+                            "'2025-01-02T03:04:05.006Z', 0)"))
+        << v1->Erro();
   }
   ASSERT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"), "1");
   ASSERT_EQ(ValorSql(kArquivo, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
@@ -154,10 +156,15 @@ TEST_F(HistoricoBanco, ArquivoDaVersaoAnteriorMigrado) {
     Historico historico(kDestino, "zqx");
     ASSERT_TRUE(historico.Registra(nova));
   }
-  EXPECT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"), "2");
+  EXPECT_EQ(ValorSql(kArquivo, "SELECT versao FROM esquema"),
+            std::to_string(EsquemaHistorico::VERSAO));
   EXPECT_EQ(ConsultaSql(kArquivo, "SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                   "LIKE 'acoes_%' ORDER BY name"),
-            (std::vector<std::string>{"acoes_inicio", "acoes_serie", "acoes_serie_depois"}));
+            (std::vector<std::string>{"acoes_estacao_sequencia", "acoes_inicio", "acoes_serie",
+                                      "acoes_serie_depois"}));
+  EXPECT_EQ(ConsultaSql(kArquivo, "SELECT sequencia FROM acoes ORDER BY inicio"),
+            (std::vector<std::string>{"0", "1"}))
+      << "an older row holds 0, the first new one of the station 1";
   FiltroHistorico sn1;
   sn1.serie = "SN1";
   EXPECT_EQ(Ids(Lista(sn1)), (std::vector<std::string>{"antiga", nova.id}));
@@ -264,6 +271,86 @@ TEST_F(HistoricoBanco, BancoQueNaoGravaAvisaUmaVezERegistraCadaPerda) {
   AcaoHistorico depois = Ajuste("SN3", "2026-03-07T14:00:00.000Z");
   EXPECT_TRUE(historico.Registra(depois));
   EXPECT_EQ(ValorSql(kArquivo, "SELECT count(*) FROM acoes"), "2");
+}
+
+}  // namespace
+
+namespace {
+
+// Overwrites page `pagina` (1 the first) of the SQLite file `arquivo` with
+// bytes no page holds, as a failing disk leaves it.
+void Danifica(const std::string& arquivo, long pagina) {
+  const long tamanho = std::atol(ValorSql(arquivo, "PRAGMA page_size").c_str());
+  std::fstream f(arquivo, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp((pagina - 1) * tamanho);
+  const std::string lixo(static_cast<size_t>(tamanho), '\xA5');
+  f.write(lixo.data(), static_cast<std::streamsize>(lixo.size()));
+}
+
+// A file damaged in some pages (here the index of starts): the next action is
+// not written beside them but into a new file at the same place, the damaged
+// one set aside whole and the warning naming both; the rows of the damaged
+// one that can be read are listed, with a warning.
+TEST_F(HistoricoBanco, ArquivoDanificadoPostoDeLadoELidoNoQueSeLe) {
+  std::vector<std::string> escritas;
+  {
+    Historico historico(kDestino, "zqx");
+    for (int i = 0; i < 40; ++i) {
+      AcaoHistorico acao = Ajuste("SN" + std::to_string(i), "2026-03-07T10:00:00.000Z");
+      acao.inicio[15] = static_cast<char>('0' + i / 10);
+      acao.inicio[16] = static_cast<char>('0' + i % 10);
+      ASSERT_TRUE(historico.Registra(acao));
+      escritas.push_back(acao.id);
+    }
+  }
+  // Checkpointed into the file, as a later run finds it.
+  ASSERT_EQ(ValorSql(kArquivo, "PRAGMA wal_checkpoint(TRUNCATE)").substr(0, 1), "0");
+  Danifica(kArquivo,
+           std::atol(ValorSql(kArquivo, "SELECT rootpage FROM sqlite_master WHERE name = "
+                                        "'acoes_inicio'").c_str()));
+  const auto agora = std::chrono::system_clock::now();
+  const std::string lado = Historico::NomeDeLado(kArquivo, agora);
+  ApagaBanco(lado);
+
+  zqxtest::LogCapturado log("historico_danificado_log.txt");
+  AcaoHistorico nova = Ajuste("SN-nova", "2026-03-08T00:00:00.000Z");
+  std::string aviso;
+  {
+    Historico historico(kDestino, "zqx");
+    EXPECT_TRUE(historico.Registra(nova));
+    aviso = historico.TomaAviso();
+  }
+  // The name carries the second it was set aside; the test's clock read just
+  // before may be a second behind.
+  std::string posto;
+  for (int s = 0; s <= 2 && posto.empty(); ++s) {
+    const std::string nome = Historico::NomeDeLado(kArquivo, agora + std::chrono::seconds(s));
+    if (std::ifstream(nome).good()) posto = nome;
+  }
+  ASSERT_FALSE(posto.empty()) << aviso;
+  EXPECT_NE(aviso.find("o histórico " + kArquivo + " está danificado ("), std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("guardado como " + posto), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("as ações novas vão para um " + kArquivo + " novo"), std::string::npos)
+      << aviso;
+  EXPECT_EQ(Ids(Lista({})), std::vector<std::string>{nova.id}) << "the new file";
+  bool registrado = false;
+  for (const std::string& linha : log.Linhas()) {
+    registrado = registrado || linha.find("[Historico::Registra]O histórico " + kArquivo +
+                                          " está danificado") == 0;
+  }
+  EXPECT_TRUE(registrado) << "logged";
+
+  std::vector<AcaoHistorico> lidas;
+  std::string avisoLeitura, erro;
+  ASSERT_EQ(ConsultaHistorico::Lista({posto, ""}, {}, &lidas, &avisoLeitura, &erro),
+            ConsultaHistorico::CONSULTA_OK)
+      << erro;
+  EXPECT_NE(avisoLeitura.find("está danificado"), std::string::npos) << avisoLeitura;
+  EXPECT_NE(avisoLeitura.find("estas 40 ações puderam ser lidas"), std::string::npos)
+      << avisoLeitura;
+  EXPECT_EQ(Ids(lidas), escritas) << "every row of the table, in the order written";
+  ApagaBanco(posto);
 }
 
 }  // namespace

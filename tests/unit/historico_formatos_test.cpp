@@ -3,6 +3,8 @@
 // was asked, and the three forms `zqx historico` prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -48,6 +50,13 @@ TEST(DataUtc, DataDigitadaViraOPrimeiroEOUltimoInstante) {
       {"2024-02-29T23:59", "2024-02-29T23:59:00.000Z", "2024-03-01T00:00:00.000Z"},
       {"2025-12-31 23:59:59Z", "2025-12-31T23:59:59.000Z", "2026-01-01T00:00:00.000Z"},
       {"2026-03-07T08:15:00", "2026-03-07T08:15:00.000Z", "2026-03-07T08:15:01.000Z"},
+      // A local time with its offset: Brasília's midnight is 03:00 in UTC.
+      {"2027-01-03T00:00-03:00", "2027-01-03T03:00:00.000Z", "2027-01-03T03:01:00.000Z"},
+      {"2027-01-03T23:30:15-0300", "2027-01-04T02:30:15.000Z", "2027-01-04T02:30:16.000Z"},
+      {"2027-01-03 01:00+05:30", "2027-01-02T19:30:00.000Z", "2027-01-02T19:31:00.000Z"},
+      {"2027-01-03T00:00-24:00", nullptr, nullptr},
+      {"2027-01-03T00:00-03", nullptr, nullptr},
+      {"2027-01-03-03:00", nullptr, nullptr},
       {"2025-02-29", nullptr, nullptr},
       {"2026-04-31", nullptr, nullptr},
       {"2026-13-01", nullptr, nullptr},
@@ -123,6 +132,13 @@ TEST(SaidaHistorico, TextoUmaLinhaPorAcao) {
             "2026-03-07T12:02:00.000Z  bancada  zqx  set  -  ajuste=subtensao-120 valor=50  "
             "falha 1: o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100\n");
   EXPECT_EQ(SaidaHistorico::Texto({}), "");
+  // A sentence of several lines, with a blank one between, stays one row.
+  AcaoHistorico partida = Acoes()[1];
+  partida.mensagem = "A atualização foi interrompida.\n\nA janela foi fechada.\n";
+  EXPECT_EQ(SaidaHistorico::Campos(partida)[6],
+            "falha 1: A atualização foi interrompida. A janela foi fechada.");
+  const std::string linha = SaidaHistorico::Texto({partida});
+  EXPECT_EQ(std::count(linha.begin(), linha.end(), '\n'), 1) << linha;
 }
 
 TEST(SaidaHistorico, JsonUmObjetoPorAcao) {
@@ -140,18 +156,47 @@ TEST(SaidaHistorico, JsonUmObjetoPorAcao) {
 TEST(SaidaHistorico, CsvComCabecalhoEAspas) {
   const std::string csv = SaidaHistorico::Csv(Acoes());
   const std::string cabecalho =
-      "id,estacao,programa,comando,porta,serie,modelo,hardware,firmware,serie_depois,"
+      "\xEF\xBB\xBFid,estacao,programa,comando,porta,serie,modelo,hardware,firmware,serie_depois,"
       "modelo_depois,hardware_depois,firmware_depois,pedido,confirmado,resultado,codigo,"
-      "mensagem,inicio,duracao_ms\r\n";
+      "mensagem,inicio,duracao_ms,sequencia\r\n";
   ASSERT_EQ(csv.substr(0, cabecalho.size()), cabecalho);
   EXPECT_EQ(csv.substr(cabecalho.size()),
             "id-1,\"bancada, 2\",zqx-monitor,flash,/dev/ttyUSB0,SN1,5,2,14,SN1,5,2,15,"
             "\"{\"\"pacote\"\":\"\"fw \\\"\"novo\\\"\".zqx\"\",\"\"semHabilitar\"\":false}\",,ok,0,,"
-            "2026-03-07T12:00:00.000Z,93000\r\n"
+            "2026-03-07T12:00:00.000Z,93000,0\r\n"
             "id-2,bancada,zqx,set,/dev/ttyUSB0,,,,,,,,,"
             "\"{\"\"ajuste\"\":\"\"subtensao-120\"\",\"\"valor\"\":\"\"50\"\"}\",,falha,1,"
             "o dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém 100,"
-            "2026-03-07T12:02:00.000Z,612\r\n");
+            "2026-03-07T12:02:00.000Z,612,0\r\n");
+}
+
+// A spreadsheet set to Portuguese: ";" between fields, so a comma is plain
+// text and a semicolon is quoted; a cell that would be a formula is made
+// text.
+TEST(SaidaHistorico, CsvParaPlanilhaSemFormulas) {
+  const struct {
+    const char* porta;
+    const char* celula;
+  } casos[] = {
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+55", "'+55"},
+      {"-1+2", "'-1+2"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"a;b", "\"a;b\""},
+      {"a,b", "a,b"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.porta);
+    AcaoHistorico acao;
+    acao.id = "id";
+    acao.porta = c.porta;
+    const std::string csv = SaidaHistorico::Csv({acao}, ';');
+    const std::string inicio = "id;;;;" + std::string(c.celula) + ";";
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, inicio.size()), inicio) << csv;
+  }
+  const std::string cabecalho = "\xEF\xBB\xBF" "id;estacao;programa;";
+  EXPECT_EQ(SaidaHistorico::Csv({}, ';').substr(0, cabecalho.size()), cabecalho);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AcaoHistorico.h"
+#include "EsquemaHistorico.h"
 #include "Historico.h"
 #include "banco_sqlite.h"
 
@@ -77,7 +78,8 @@ TEST(HistoricoProcessos, EscritoresAoMesmoTempoNumArquivoNovo) {
             std::to_string(kEscritores * kAcoes));
   EXPECT_EQ(ValorSql(arquivo, "SELECT count(DISTINCT programa) FROM acoes"),
             std::to_string(kEscritores));
-  EXPECT_EQ(ValorSql(arquivo, "SELECT group_concat(versao) FROM esquema"), "2")
+  EXPECT_EQ(ValorSql(arquivo, "SELECT group_concat(versao) FROM esquema"),
+            std::to_string(EsquemaHistorico::VERSAO))
       << "migrated once";
 }
 
