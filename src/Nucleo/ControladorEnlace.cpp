@@ -248,13 +248,14 @@ ControladorEnlace::Efeito ControladorEnlace::SubmeteAjuste(AjusteRetido ajuste) 
   return efeito;
 }
 
-void ControladorEnlace::LiberaRetido(Efeito& efeito) {
+void ControladorEnlace::LiberaRetido(bool sondagem, Efeito& efeito) {
   if (!retido) return;
   AjusteRetido ajuste = std::move(*retido);
   retido.reset();
   const Efeito enviado = SubmeteAjuste(std::move(ajuste));
   if (!enviado.status.empty()) efeito.status = enviado.status;
   if (enviado.botoes != BOTOES_MANTIDOS) efeito.botoes = enviado.botoes;
+  if (!sondagem) return;
   efeito.terminou = false;
   efeito.passou = false;
 }
@@ -290,8 +291,11 @@ ControladorEnlace::Efeito ControladorEnlace::Passo() {
   if (tarefa == TAREFA_ATUALIZACAO) {
     AvancaAtualizacao(efeito);
   } else {
+    // A caller's group that replaced the poll is still its caller's to see
+    // end; only a poll's or a query's end gives way to the setting after it.
+    const bool sondagem = tarefa == TAREFA_MEDICAO || tarefa == TAREFA_CONSULTA;
     Conclui(efeito);
-    LiberaRetido(efeito);
+    LiberaRetido(sondagem, efeito);
   }
   return efeito;
 }

@@ -332,9 +332,10 @@ class ControladorEnlace {
   // Queues the setting `ajuste` for `acao` with `valor`: Submete, and the
   // value asked kept for the record that answers it.
   Efeito SubmeteAjuste(AjusteRetido ajuste);
-  // The held setting, once the poll or query before it has finished: queued,
-  // its status and buttons over the finished group's, and `terminou` false.
-  void LiberaRetido(Efeito& efeito);
+  // The held setting, once the group before it has finished: queued, its
+  // status and buttons over the finished group's, and `terminou` false when
+  // that group was a poll or a query (`sondagem`).
+  void LiberaRetido(bool sondagem, Efeito& efeito);
   // "ROTULO = valor" (the bare label for an action without a value).
   static wxString TextoAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // Replaces the group with `novo` and queues it for `tarefa`; false, with
