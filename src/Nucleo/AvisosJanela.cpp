@@ -144,6 +144,10 @@ wxString AvisosJanela::AjusteSemResposta(const wxString& rotulo, const wxString&
          U(": o valor pode não ter sido aceito.");
 }
 
+wxString AvisosJanela::AjusteSubstituido(const wxString& descartado, const wxString& novo) {
+  return descartado + U(" não foi enviado: substituído por ") + novo + ".";
+}
+
 wxString AvisosJanela::FirmwareGravado(const wxString& versao) {
   return U("Firmware gravado: versão ") + versao;
 }

@@ -65,6 +65,11 @@ class AvisosJanela {
   // may or may not hold it now. "O dispositivo não respondeu a SUBTENSÃO EM
   // 120V = 100: o valor pode não ter sido aceito."
   static wxString AjusteSemResposta(const wxString& rotulo, const wxString& pedido);
+  // A setting that waited for the poll to end was replaced by another clicked
+  // meanwhile, and never sent; each named as "ROTULO = valor" (or the bare
+  // label of an action without a value): "RESET não foi enviado: substituído
+  // por SUBTENSÃO EM 120V = 100."
+  static wxString AjusteSubstituido(const wxString& descartado, const wxString& novo);
   // An update ended with the device's new record, whose firmware version is
   // `versao` (RegistroStatus::TextoVersao): "Firmware gravado: versão 1.15".
   static wxString FirmwareGravado(const wxString& versao);

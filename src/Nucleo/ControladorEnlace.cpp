@@ -54,6 +54,7 @@ std::unique_ptr<UpsMaster> ControladorEnlace::AbreExecutor(const wxString& porta
 ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
                                                     const PortaSerial& listada) {
   Efeito efeito;
+  DescartaRetido("outra porta conectada");
   master.reset();
   descricaoPorta = wxString::FromUTF8(listada.descricao.c_str());
   nomesEstaveis = listada.nomesEstaveis;
@@ -117,6 +118,7 @@ ControladorEnlace::Efeito ControladorEnlace::Perde() {
   perdida = true;
   const wxString porta = wxString::FromUTF8(master->PegaSerial()->Porta());
   efeito.terminou = grupo != nullptr;
+  DescartaRetido("a porta foi desconectada");
   DescartaGrupo();
   // Closed at once: a USB adapter plugged back gets its old name only once
   // nothing holds the old node.
@@ -205,9 +207,9 @@ ControladorEnlace::Efeito ControladorEnlace::Submete(std::unique_ptr<GrupoComand
   Efeito efeito;
   if (!Enfileira(std::move(novo), qual)) return efeito;
   efeito.status = TEXTO_COMUNICANDO;
-  // A poll or a query gives way to a setting clicked while it runs (the
-  // setting replaces it), so its buttons stay as they are: disabling them
-  // would throw the click away.
+  // A setting clicked while a poll or a query runs waits for it (EnviaAjuste),
+  // so their buttons stay as they are: disabling them would throw the click
+  // away.
   if (qual != TAREFA_MEDICAO && qual != TAREFA_CONSULTA) efeito.botoes = BOTOES_DESABILITADOS;
   return efeito;
 }
@@ -245,16 +247,56 @@ ControladorEnlace::Envio ControladorEnlace::EnviaAjuste(AcoesAjuste::Acao acao,
   std::unique_ptr<GrupoComandoUPS> ajuste(GruposMonitor::Ajuste(acao, valor));
   if (!ajuste) return {ENVIO_SEM_QUADRO, Efeito(), wxString()};
   if (!master || perdida) return {ENVIO_SEM_CONEXAO, Efeito(), wxString()};
-  Efeito efeito = Submete(std::move(ajuste), TAREFA_AJUSTE);
-  acaoPedida = acao;
-  valorPedido = valor;
+  AjusteRetido pedido{std::move(ajuste), acao, valor};
+  if (tarefa != TAREFA_MEDICAO && tarefa != TAREFA_CONSULTA) {
+    return {ENVIO_FEITO, SubmeteAjuste(std::move(pedido)), wxString()};
+  }
+  // The poll's frame may be on the wire already: the setting goes after its
+  // answer, once, and the buttons stay enabled for the technician.
+  Efeito efeito;
+  if (retido) {
+    efeito.mudaAviso = true;
+    efeito.aviso = AvisosJanela::AjusteSubstituido(TextoAjuste(retido->acao, retido->valor),
+                                                   TextoAjuste(acao, valor));
+    RegistraLinha("[ControladorEnlace::EnviaAjuste]", efeito.aviso);
+  }
+  RegistraLinha("[ControladorEnlace::EnviaAjuste]",
+                TextoAjuste(acao, valor) + Utf8(": aguarda o fim da comunicação em andamento"));
+  retido = std::move(pedido);
   return {ENVIO_FEITO, std::move(efeito), wxString()};
+}
+
+ControladorEnlace::Efeito ControladorEnlace::SubmeteAjuste(AjusteRetido ajuste) {
+  Efeito efeito = Submete(std::move(ajuste.grupo), TAREFA_AJUSTE);
+  acaoPedida = ajuste.acao;
+  valorPedido = std::move(ajuste.valor);
+  return efeito;
+}
+
+void ControladorEnlace::LiberaRetido(bool sondagem, Efeito& efeito) {
+  if (!retido) return;
+  AjusteRetido ajuste = std::move(*retido);
+  retido.reset();
+  const Efeito enviado = SubmeteAjuste(std::move(ajuste));
+  if (!enviado.status.empty()) efeito.status = enviado.status;
+  if (enviado.botoes != BOTOES_MANTIDOS) efeito.botoes = enviado.botoes;
+  if (!sondagem) return;
+  efeito.terminou = false;
+  efeito.passou = false;
+}
+
+void ControladorEnlace::DescartaRetido(const char* porque) {
+  if (!retido) return;
+  RegistraLinha("[ControladorEnlace]", TextoAjuste(retido->acao, retido->valor) +
+                                           Utf8(" não foi enviado: ") + Utf8(porque));
+  retido.reset();
 }
 
 void ControladorEnlace::Cancela() {
   sequencia.Abandona();
   aguardando.reset();
   fecharAoParar = false;
+  DescartaRetido("a comunicação foi cancelada");
   DescartaGrupo();
 }
 
@@ -279,7 +321,11 @@ ControladorEnlace::Efeito ControladorEnlace::Passo() {
   if (tarefa == TAREFA_ATUALIZACAO) {
     AvancaAtualizacao(efeito);
   } else {
+    // A caller's group that replaced the poll is still its caller's to see
+    // end; only a poll's or a query's end gives way to the setting after it.
+    const bool sondagem = tarefa == TAREFA_MEDICAO || tarefa == TAREFA_CONSULTA;
     Conclui(efeito);
+    LiberaRetido(sondagem, efeito);
   }
   return efeito;
 }
@@ -320,10 +366,15 @@ void ControladorEnlace::AvisaAjusteSemResposta(Efeito& efeito) const {
   efeito.registro = ultimoRegistro;
 }
 
-wxString ControladorEnlace::TextoPedido() const {
-  return AcoesAjuste::Da(acaoPedida).tipo == AcoesAjuste::LIMIAR
-             ? wxString::Format(L"%d", valorPedido.numero)
-             : valorPedido.texto;
+wxString ControladorEnlace::TextoValor(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor) {
+  return AcoesAjuste::Da(acao).tipo == AcoesAjuste::LIMIAR ? wxString::Format(L"%d", valor.numero)
+                                                           : valor.texto;
+}
+
+wxString ControladorEnlace::TextoAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor) {
+  const wxString texto = TextoValor(acao, valor);
+  const wxString rotulo(AcoesAjuste::Da(acao).rotulo);
+  return texto.empty() ? rotulo : rotulo + " = " + texto;
 }
 
 void ControladorEnlace::AvisaSemResposta(Efeito& efeito) const {
@@ -417,6 +468,8 @@ ControladorEnlace::Efeito ControladorEnlace::IniciaAtualizacao(S::Entrada entrad
     return efeito;
   }
   AplicaPasso(sequencia.Inicia(pacote.get(), entrada, modelo, hardware), efeito);
+  // The update's first group replaced the poll the setting waited for.
+  if (AtualizandoFirmware()) DescartaRetido("uma atualização de firmware começou");
   return efeito;
 }
 

@@ -85,7 +85,8 @@ class ControladorEnlace {
     wxString porta;
 
     // A group finished in this step (an update's included), and whether it
-    // passed.
+    // passed. A poll or query whose end sends the setting held behind it
+    // does not count: the setting's own end is the one a caller waits on.
     bool terminou = false;
     bool passou = false;
     // The finished group of a query, a poll, a setting or a caller's group,
@@ -101,7 +102,8 @@ class ControladorEnlace {
 
   // What became of a setting (EnviaAjuste).
   enum ResultadoEnvio {
-    ENVIO_FEITO,            // queued; the window shows it busy
+    ENVIO_FEITO,            // queued, or held until the poll or query under
+                            // way ends (EnviaAjuste); the window shows it busy
     ENVIO_FORA_DA_FAIXA,    // the value is outside what the frame carries
                             // (AcoesAjuste::Recusa): nothing queued, nothing
                             // changed; `recusa` says so, logged
@@ -138,7 +140,8 @@ class ControladorEnlace {
   // device).
   Efeito Conecta(const wxString& porta, const PortaSerial& listada = PortaSerial());
   // Closes the port; an update under way is abandoned (logged where it
-  // stopped, the status back to "Pronto") and the group dropped. The enable
+  // stopped, the status back to "Pronto"), the group dropped and a setting
+  // held behind it dropped (logged). The enable
   // list disabled, no warning; otherwise the status as it is.
   Efeito Desconecta();
   // True from a Conecta that opened the port until Desconecta, even when the
@@ -148,7 +151,8 @@ class ControladorEnlace {
   // The 1 s tick while connected. A port whose device is gone (Serial::
   // Removida: the adapter unplugged, the line hung up) is noticed here: it
   // is closed (so the adapter plugged back gets its name again), the group
-  // pending is dropped as a failed one (terminou, not passou), the readings
+  // pending is dropped as a failed one (terminou, not passou), a setting held
+  // behind it dropped (logged), the readings
   // emptied, the warning "A porta X foi desconectada." (logged), status
   // "Pronto", the buttons disabled; nothing is sent until it is back. An
   // update under way (also while its header is awaited, which may last a
@@ -185,13 +189,16 @@ class ControladorEnlace {
   //     answered (none before the first) so the screen shows what it holds,
   //     and the buttons;
   //   an update's group: the update's next step (see IniciaAtualizacao).
+  // A setting held behind a poll or query (EnviaAjuste) is queued in the same
+  // step, once that group has finished whichever way: "Comunicando...", the
+  // buttons disabled, and `terminou` false.
   // A group with no commands leaves the queue unrun and counts as failed.
   Efeito Passo();
   // The 5 s tick: nothing while a group runs, the port is closed or an update
   // is under way (also while its `confirma` waits); a device that has not
   // answered yet gets the query again, one that has the measurement poll.
   // Either shows "Comunicando..." and leaves the buttons as they are: a
-  // setting clicked meanwhile replaces it (EnviaAjuste).
+  // setting clicked meanwhile waits for it (EnviaAjuste).
   Efeito Sonda();
 
   // ---------------------------------------------------------------- requests
@@ -208,12 +215,19 @@ class ControladorEnlace {
   // The setting `acao` with the value read off its control. Refused while an
   // update runs (replacing its group would leave the device half-flashed),
   // for a value outside what its frame carries, for a value that makes no
-  // frame, and without a port, in this order. Queued, it replaces
-  // the group pending (taken out of the queue first), shows "Comunicando..."
-  // and disables the buttons.
+  // frame, and without a port, in this order. While a poll or the query runs
+  // it is held, not sent: that group's frame may already be on the wire and
+  // its answer on the way, and a setting sent over it would go out again
+  // when the line clears (a RESET would reset the device twice). Passo sends
+  // it once that group has finished; the buttons stay as they are, the held
+  // setting logged. A setting already held is replaced by the newer one,
+  // never sent: the warning AvisosJanela::AjusteSubstituido says so (logged).
+  // Otherwise it replaces the group pending (taken out of the queue first),
+  // shows "Comunicando..." and disables the buttons.
   Envio EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
-  // Takes the group under way out of the queue and drops it; an update under
-  // way is abandoned (logged). For a caller that gives up waiting (Ctrl-C).
+  // Takes the group under way out of the queue and drops it, with a setting
+  // held behind it (logged); an update under way is abandoned (logged). For a
+  // caller that gives up waiting (Ctrl-C).
   void Cancela();
 
   // True while a group is queued and has not finished.
@@ -269,7 +283,8 @@ class ControladorEnlace {
   // why (logged), no offer. Otherwise the sequence's first answer
   // (SequenciaAtualizacao::Inicia): its first group queued (the enable
   // request disables the buttons), the gauge at 0; or the refusal in
-  // `mensagem`. Each later group comes from Passo as its group passes: the
+  // `mensagem`. A setting held behind a poll is dropped (logged) when the
+  // update's first group replaces the poll. Each later group comes from Passo as its group passes: the
   // next one queued with its status, the gauge, "Desligue o Nobreak" in
   // `confirma`; at the end the new status record with the buttons enabled, or
   // `mensagem` (a failure also enables the buttons; a refusal by the sequence
@@ -310,6 +325,23 @@ class ControladorEnlace {
 
   // Takes the group pending out of the queue and deletes it.
   void DescartaGrupo();
+  // A setting that waits for the poll or query under way (EnviaAjuste).
+  struct AjusteRetido {
+    std::unique_ptr<GrupoComandoUPS> grupo;
+    AcoesAjuste::Acao acao;
+    AcoesAjuste::Valor valor;
+  };
+  // Drops the held setting, if any, logging that it was not sent and `porque`.
+  void DescartaRetido(const char* porque);
+  // Queues the setting `ajuste` for `acao` with `valor`: Submete, and the
+  // value asked kept for the record that answers it.
+  Efeito SubmeteAjuste(AjusteRetido ajuste);
+  // The held setting, once the group before it has finished: queued, its
+  // status and buttons over the finished group's, and `terminou` false when
+  // that group was a poll or a query (`sondagem`).
+  void LiberaRetido(bool sondagem, Efeito& efeito);
+  // "ROTULO = valor" (the bare label for an action without a value).
+  static wxString TextoAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // Replaces the group with `novo` and queues it for `tarefa`; false, with
   // `novo` deleted and nothing changed, without a port.
   bool Enfileira(std::unique_ptr<GrupoComandoUPS> novo, Tarefa tarefa);
@@ -327,7 +359,9 @@ class ControladorEnlace {
   // A setting that got no answer: the warning, and the record last answered.
   void AvisaAjusteSemResposta(Efeito& efeito) const;
   // The value of the setting under way as the warnings name it.
-  wxString TextoPedido() const;
+  wxString TextoPedido() const { return TextoValor(acaoPedida, valorPedido); }
+  // `valor` of the setting `acao` as the warnings name it.
+  static wxString TextoValor(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // An answer of the sequence applied: the gauge, the identity from the
   // header, then the next group queued (or held for `confirma`), or the end.
   void AplicaPasso(SequenciaAtualizacao::Passo passo, Efeito& efeito);
@@ -377,6 +411,8 @@ class ControladorEnlace {
   // record that answers it.
   AcoesAjuste::Acao acaoPedida;
   AcoesAjuste::Valor valorPedido;
+  // The setting clicked while a poll or the query runs; sent after it.
+  std::optional<AjusteRetido> retido;
   // The device answered a status record since the port opened: until it
   // does, Sonda asks for the record instead of the measurements.
   bool respondeu;

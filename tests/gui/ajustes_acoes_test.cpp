@@ -192,11 +192,10 @@ TEST(AjustesSemDispositivo, SerieNuncaConectadoNaoEnviaNada) {
   EXPECT_EQ(dialogos.Quantos(), 0);
 }
 
-// The serial box stays enabled while a poll is pending: Enter replaces the
-// poll, which is taken out of the executor's queue first, whether it has sent
-// nothing yet or is waiting for an answer. The rest of the poll is never sent
-// and the serial number goes through.
-TEST_F(Ajustes, SerieSubstituiMedicaoPendente) {
+// The serial box stays enabled while a poll is pending: Enter, whether the
+// poll has sent nothing yet or is waiting for an answer, waits for the whole
+// poll to be answered, and the serial number then goes through exactly once.
+TEST_F(Ajustes, SerieEsperaMedicaoPendente) {
   const struct {
     const char* nome;
     bool esperaPedido;  // Enter once the poll's first request reached the device
@@ -224,19 +223,18 @@ TEST_F(Ajustes, SerieSubstituiMedicaoPendente) {
     ASSERT_TRUE(janela->EsperaPronto());
     EXPECT_EQ(janela->Texto(M::ID_WXEDIT3), c.mostrado);
 
-    // Before the serial frame, the start of the poll; after it, its resends
-    // at most and nothing of the replaced poll (a new poll starts with ST2).
+    // Before the serial frame, the whole poll; then the serial frame once
+    // (the next poll, if any, starts with ST2).
     size_t i = 0;
     const std::vector<zqxsim::Quadro> quadros = dispositivo.Quadros();
     for (; i < quadros.size() && quadros[i].tipo == zqxsim::TipoQuadro::SEC; ++i) {
       ASSERT_LT(i, medicao.size());
       EXPECT_EQ(std::string(quadros[i].bytes.begin(), quadros[i].bytes.end()), medicao[i]);
     }
-    EXPECT_EQ(i > 0, c.esperaPedido) << "poll requests sent before the serial number: " << i;
+    EXPECT_EQ(i, medicao.size()) << "poll requests sent before the serial number";
     ASSERT_LT(i, quadros.size()) << "the serial number never reached the device";
-    for (; i < quadros.size() && quadros[i].tipo != zqxsim::TipoQuadro::SEC; ++i) {
-      EXPECT_EQ(quadros[i].bytes.size(), 22u) << "frame " << i << ": " << zqxtest::TextoHex(quadros[i].bytes);
-    }
+    EXPECT_EQ(quadros[i].bytes.size(), 22u) << zqxtest::TextoHex(quadros[i].bytes);
+    ++i;
     if (i < quadros.size()) {
       EXPECT_EQ(std::string(quadros[i].bytes.begin(), quadros[i].bytes.end()), medicao[0]);
     }

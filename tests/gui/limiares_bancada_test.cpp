@@ -125,9 +125,9 @@ TEST_F(Bancada, DigitadoValidoVaiComoDigitado) {
 }
 
 // The poll leaves the buttons enabled: a setting clicked with the mouse while
-// it runs, whether it has sent nothing yet or waits for an answer, replaces
-// it and reaches the device (the poll's answer still on its way may cost the
-// setting a resend, never another frame).
+// it runs, whether it has sent nothing yet or waits for an answer, waits for
+// the poll to end and reaches the device exactly once: the poll's answer on
+// its way never costs it a resend.
 TEST_F(Bancada, CliqueDuranteAMedicaoNaoSePerde) {
   const struct {
     const char* nome;
@@ -153,10 +153,7 @@ TEST_F(Bancada, CliqueDuranteAMedicaoNaoSePerde) {
     ClicaComMouse(linha.botao);
     ASSERT_TRUE(PumpUntil([&] { return !Ajustes().empty(); }, kEspera)) << "the click was lost";
     ASSERT_TRUE(janela->EsperaPronto());
-    const std::vector<std::string> enviados = Ajustes();
-    ASSERT_FALSE(enviados.empty());
-    EXPECT_LE(enviados.size(), static_cast<size_t>(linha.retries + 1));
-    for (const std::string& q : enviados) EXPECT_EQ(q, c.quadro);
+    EXPECT_EQ(Ajustes(), std::vector<std::string>{c.quadro});
     EXPECT_EQ(dispositivo.Sim().Ajustes().limiares[0], c.volts);
     MostraOQueODispositivoGuarda();
   }

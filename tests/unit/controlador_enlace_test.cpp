@@ -4,6 +4,8 @@
 // so every time-out runs in milliseconds.
 #include "ControladorEnlace.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "CatalogoZQX.h"
 #include "EstadoDispositivo.h"
 #include "log_conta.h"
+#include "medicao_respondida.h"
 #include "pasta_temporaria.h"
 #include "wxlog_capture.h"
 #include "pty_peer.h"
@@ -33,6 +36,8 @@ const Bytes kConsulta = {0xFF, 0x09, 0x53, 0x83, 0x00, 0x00, 0x00, 0xDF, 0xFE};
 const Bytes kHabilita = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x55, 0x04, 0xB5, 0xFE};
 const Bytes kPedidoST2 = {'^', 'P', '0', '0', '3', 'S', 'T', '2'};
 const Bytes kReset = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x00, 0x0C, 0x68, 0xFE};
+const Bytes kSubtensao100 = {0xFF, 0x09, 0x53, 0x00, 0x02, 0x64, 0x00, 0xC2, 0xFE};
+const Bytes kSubtensao90 = {0xFF, 0x09, 0x53, 0x00, 0x02, 0x5A, 0x00, 0xB8, 0xFE};
 constexpr unsigned char kXoff = 0x13, kXon = 0x11;
 // Far beyond the longest wait here (four sends of 200 quiet steps).
 constexpr int kMaximoPassos = 5000;
@@ -46,6 +51,23 @@ Bytes Registro(uint8_t flags = 0) {
   dispositivo.hardware = 2;
   const std::vector<uint8_t> r = dispositivo.RegistroStatus(flags);
   return Bytes(r.begin(), r.end());
+}
+
+// The pause byte a setting's group sends after its frame.
+Bytes Pausa() {
+  unsigned char byte[CatalogoZQX::TAM_PAUSA];
+  const int n = CatalogoZQX::PacotePausa(byte);
+  return Bytes(byte, byte + n);
+}
+
+// Occurrences of `quadro` in `lidos`.
+int Conta(const Bytes& lidos, const Bytes& quadro) {
+  int n = 0;
+  for (auto it = lidos.begin();
+       (it = std::search(it, lidos.end(), quadro.begin(), quadro.end())) != lidos.end(); ++it) {
+    ++n;
+  }
+  return n;
 }
 
 class Controlador : public ::testing::Test {
@@ -76,6 +98,27 @@ class Controlador : public ::testing::Test {
       C::Efeito e = c.Passo();
       if (!e.terminou) continue;
       peer.Recebe(0, 20);
+      return e;
+    }
+    ADD_FAILURE() << "no group finished";
+    return C::Efeito();
+  }
+  // Steps until a group has finished or `quadro` has been sent, answering it
+  // with the status record; everything the controller wrote meanwhile goes
+  // to `*lidos`. What the last step showed.
+  C::Efeito AteTerminarAnotando(const Bytes& quadro, Bytes* lidos) {
+    bool respondido = false;
+    for (int i = 0; i < kMaximoPassos; ++i) {
+      C::Efeito e = c.Passo();
+      const Bytes novos = peer.Recebe(0, 2);
+      lidos->insert(lidos->end(), novos.begin(), novos.end());
+      if (!respondido && Conta(*lidos, quadro) > 0) {
+        respondido = true;
+        EXPECT_TRUE(peer.Envia(Registro()));
+      }
+      if (!e.terminou) continue;
+      const Bytes resto = peer.Recebe(0, 50);
+      lidos->insert(lidos->end(), resto.begin(), resto.end());
       return e;
     }
     ADD_FAILURE() << "no group finished";
@@ -227,7 +270,7 @@ TEST_F(Controlador, ConsultaDaConexaoMostraORegistro) {
 
 // Poll or query: a device that has not answered is asked for its record again;
 // one that has gets the measurement poll; nothing while a group runs. Either
-// leaves the buttons as they are: a setting clicked meanwhile replaces it.
+// leaves the buttons as they are: a setting clicked meanwhile waits for it.
 TEST_F(Controlador, SondaConsultaAteResponderDepoisMede) {
   c.Conecta(Porta());
   const C::Efeito consulta = c.Sonda();
@@ -281,21 +324,139 @@ TEST_F(Controlador, FalhasDizemOQueAconteceu) {
   EXPECT_EQ(ajuste.botoes, C::BOTOES_HABILITADOS);
 }
 
-// A setting replaces the group pending (taken out of the queue first) and
-// shows the window busy; a value that makes no frame sends nothing.
-TEST_F(Controlador, AjusteSubstituiOGrupoPendente) {
+// A setting clicked while the query runs waits for it, the buttons left
+// enabled, and goes out once the query has answered, showing the window busy;
+// a value that makes no frame sends nothing.
+TEST_F(Controlador, AjusteEsperaAConsultaPendente) {
   c.Conecta(Porta());
   c.Consulta();
   EXPECT_EQ(c.EnviaAjuste(AcoesAjuste::NUMERO_SERIE, wxString("ABC")).resultado,
             C::ENVIO_SEM_QUADRO);
   C::Envio envio = c.EnviaAjuste(AcoesAjuste::SUBTENSAO_120, 100);
   EXPECT_EQ(envio.resultado, C::ENVIO_FEITO);
-  EXPECT_EQ(Utf8(envio.efeito.status), "Comunicando...");
-  EXPECT_EQ(envio.efeito.botoes, C::BOTOES_DESABILITADOS);
-  ASSERT_NO_FATAL_FAILURE(Responde({0xFF, 0x09, 0x53, 0x00, 0x02, 0x64, 0x00, 0xC2, 0xFE}, Registro()));
-  const C::Efeito e = AteTerminar();
+  EXPECT_TRUE(envio.efeito.status.empty());
+  EXPECT_EQ(envio.efeito.botoes, C::BOTOES_MANTIDOS);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[ControladorEnlace::EnviaAjuste]SUBTENSÃO EM 120V = 100: "
+                                      "aguarda o fim da comunicação em andamento"),
+            1);
+  ASSERT_NO_FATAL_FAILURE(Responde(kConsulta, Registro()));
+  C::Efeito consulta;
+  for (int i = 0; i < kMaximoPassos && !consulta.registro; ++i) consulta = c.Passo();
+  ASSERT_TRUE(consulta.registro) << "the query's record is shown";
+  EXPECT_FALSE(consulta.terminou) << "the setting behind it is what the caller waits on";
+  EXPECT_EQ(Utf8(consulta.status), "Comunicando...");
+  EXPECT_EQ(consulta.botoes, C::BOTOES_DESABILITADOS);
+  Bytes lidos;
+  const C::Efeito e = AteTerminarAnotando(kSubtensao100, &lidos);
   EXPECT_TRUE(e.passou);
   EXPECT_TRUE(e.registro);
+  EXPECT_EQ(e.botoes, C::BOTOES_HABILITADOS);
+  EXPECT_EQ(Conta(lidos, kSubtensao100), 1);
+}
+
+// A setting clicked while the poll waits for its answer is held, the buttons
+// left enabled: the poll's frame is on the wire, and a setting sent over it
+// would go out again. Once the poll has answered, it goes out exactly once
+// (a RESET resets the device once), followed by its pause and nothing else.
+TEST_F(Controlador, AjusteDuranteAMedicaoSaiUmaVezDepoisDaResposta) {
+  const struct {
+    const char* nome;
+    AcoesAjuste::Acao acao;
+    AcoesAjuste::Valor valor;
+    Bytes quadro;
+  } casos[] = {
+      {"threshold", AcoesAjuste::SUBTENSAO_120, 100, kSubtensao100},
+      {"reset", AcoesAjuste::RESET, AcoesAjuste::Valor(), kReset},
+  };
+  const std::vector<zqxtest::PedidoSEC> medicao = zqxtest::MedicaoRespondida();
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    ASSERT_NO_FATAL_FAILURE(Conectado());
+    c.Mede();
+    ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+    const C::Envio envio = c.EnviaAjuste(caso.acao, caso.valor);
+    EXPECT_EQ(envio.resultado, C::ENVIO_FEITO);
+    EXPECT_EQ(envio.efeito.botoes, C::BOTOES_MANTIDOS);
+    EXPECT_FALSE(envio.efeito.mudaAviso);
+    ASSERT_TRUE(peer.Envia(medicao[0].resposta));
+    for (size_t i = 1; i < medicao.size(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(Responde(medicao[i].pedido, medicao[i].resposta));
+    }
+    C::Efeito medicao;
+    for (int i = 0; i < kMaximoPassos && !medicao.medicoes; ++i) medicao = c.Passo();
+    ASSERT_TRUE(medicao.medicoes) << "the poll passed and its readings are shown";
+    EXPECT_FALSE(medicao.terminou);
+    EXPECT_EQ(Utf8(medicao.status), "Comunicando...");
+    EXPECT_EQ(medicao.botoes, C::BOTOES_DESABILITADOS);
+
+    Bytes lidos;
+    const C::Efeito e = AteTerminarAnotando(caso.quadro, &lidos);
+    EXPECT_TRUE(e.passou);
+    EXPECT_EQ(Conta(lidos, caso.quadro), 1);
+    Bytes esperados = caso.quadro;
+    const Bytes pausa = Pausa();
+    esperados.insert(esperados.end(), pausa.begin(), pausa.end());
+    EXPECT_EQ(lidos, esperados);
+  }
+}
+
+// A second setting clicked while one is held replaces it: the first is never
+// sent, the warning and the log say so, and the newer goes out once the
+// poll has ended, here by failing.
+TEST_F(Controlador, AjusteRetidoSubstituidoPeloMaisNovo) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  c.Mede();
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+  EXPECT_EQ(c.EnviaAjuste(AcoesAjuste::SUBTENSAO_120, 90).resultado, C::ENVIO_FEITO);
+  const C::Envio envio = c.EnviaAjuste(AcoesAjuste::RESET, AcoesAjuste::Valor());
+  EXPECT_EQ(envio.resultado, C::ENVIO_FEITO);
+  const std::string aviso = "SUBTENSÃO EM 120V = 90 não foi enviado: substituído por RESET.";
+  EXPECT_TRUE(envio.efeito.mudaAviso);
+  EXPECT_EQ(Utf8(envio.efeito.aviso), aviso);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[ControladorEnlace::EnviaAjuste]" + aviso), 1);
+
+  Bytes lidos;
+  C::Efeito e;
+  for (int i = 0; i < kMaximoPassos && !e.limpaMedicoes; ++i) {
+    e = c.Passo();
+    const Bytes novos = peer.Recebe(0, 2);
+    lidos.insert(lidos.end(), novos.begin(), novos.end());
+  }
+  ASSERT_TRUE(e.limpaMedicoes) << "the poll failed";
+  EXPECT_FALSE(e.terminou);
+  EXPECT_EQ(Conta(lidos, kReset), 0) << "nothing goes out before the poll has ended";
+  const C::Efeito ajuste = AteTerminarAnotando(kReset, &lidos);
+  EXPECT_TRUE(ajuste.passou);
+  EXPECT_EQ(Conta(lidos, kReset), 1);
+  EXPECT_EQ(Conta(lidos, kSubtensao90), 0);
+}
+
+// A held setting is dropped, logged, when the link closes or its port goes:
+// nothing of it reaches the device afterwards.
+TEST_F(Controlador, AjusteRetidoDescartadoAoDesconectarOuPerderAPorta) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  c.Mede();
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+  c.EnviaAjuste(AcoesAjuste::RESET, AcoesAjuste::Valor());
+  c.Desconecta();
+  EXPECT_FALSE(c.Ocupado());
+  EXPECT_EQ(zqxtest::ContaLinhas(
+                log, "[ControladorEnlace]RESET não foi enviado: a comunicação foi cancelada"),
+            1);
+  ASSERT_NO_FATAL_FAILURE(Conectado()) << "the next connection sends its query first";
+  EXPECT_EQ(peer.Recebe(0, 50), Bytes()) << "and nothing after it";
+
+  c.Mede();
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+  c.EnviaAjuste(AcoesAjuste::RESET, AcoesAjuste::Valor());
+  peer.Desliga();
+  C::Efeito perda;
+  for (int i = 0; i < kMaximoPassos && !perda.limpaMedicoes; ++i) perda = c.Vigia();
+  ASSERT_TRUE(c.PortaPerdida());
+  EXPECT_FALSE(c.Ocupado());
+  EXPECT_EQ(zqxtest::ContaLinhas(
+                log, "[ControladorEnlace]RESET não foi enviado: a porta foi desconectada"),
+            1);
 }
 
 // A value its frame cannot carry is refused before anything is queued, with

@@ -15,6 +15,7 @@
 #include "EstadoDispositivo.h"
 #include "limiares_recusados.h"
 #include "log_conta.h"
+#include "medicao_respondida.h"
 #include "pasta_temporaria.h"
 #include "pty_peer.h"
 
@@ -194,14 +195,26 @@ TEST_F(Painel, AjusteSemRespostaDizENaoMostraODigitado) {
 }
 
 // The poll leaves the buttons as they are; a setting clicked while it waits
-// for its answer replaces it and goes out.
-TEST_F(Painel, AjusteDuranteAMedicaoSubstituiASonda) {
+// for its answer waits for the poll, shows nothing yet, and goes out right
+// after the poll's last answer, the readings shown and the buttons disabled.
+TEST_F(Painel, AjusteDuranteAMedicaoEsperaASonda) {
   ASSERT_NO_FATAL_FAILURE(Conectado());
   painel->Sonda();
   EXPECT_EQ(vista.Toma(), std::vector<std::string>{"status Comunicando..."});
   ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
   painel->Ajusta(A::SUBTENSAO_120, wxString("105"));
-  ASSERT_NO_FATAL_FAILURE(Responde({0xFF, 0x09, 0x53, 0x00, 0x02, 0x69, 0x00, 0xC7, 0xFE}, {}));
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{});
+  const std::vector<zqxtest::PedidoSEC> medicao = zqxtest::MedicaoRespondida();
+  ASSERT_TRUE(peer.Envia(medicao[0].resposta));
+  for (size_t i = 1; i < medicao.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(Responde(medicao[i].pedido, medicao[i].resposta));
+  }
+  ASSERT_NO_FATAL_FAILURE(Responde({0xFF, 0x09, 0x53, 0x00, 0x02, 0x69, 0x00, 0xC7, 0xFE}, Registro()));
+  const std::vector<std::string> vistos = vista.Toma();
+  EXPECT_TRUE(Tem(vistos, "medicoes"));
+  EXPECT_TRUE(Tem(vistos, "botoes desabilitados"));
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  EXPECT_TRUE(Tem(vista.Toma(), "registro 100"));
 }
 
 // Enter in the serial box: an entry that makes no serial number stays, with
