@@ -143,8 +143,13 @@ TEST(Inicio, RegistroQueNaoPodeSerCriadoNaLinhaDeAviso) {
     EXPECT_NE(j.Log().find("ZQXLog.txt"), std::string::npos) << "the box's first line";
   }
   std::filesystem::remove("ZQXLog.txt", erro);
-  EXPECT_NE(aviso.find("ZQXLog.txt"), std::string::npos) << aviso;
-  EXPECT_NE(aviso.find("não pôde ser criado"), std::string::npos) << aviso;
+  // The line breaks where the line is full: between words, or inside the path
+  // when it is longer than a line (how long depends on where the test runs).
+  std::string palavras = aviso, junto;
+  std::replace(palavras.begin(), palavras.end(), '\n', ' ');
+  std::remove_copy(aviso.begin(), aviso.end(), std::back_inserter(junto), '\n');
+  EXPECT_NE(junto.find("ZQXLog.txt"), std::string::npos) << aviso;
+  EXPECT_NE(palavras.find("não pôde ser criado"), std::string::npos) << aviso;
 }
 
 // Without a device "Carregar" and "Salvar" only ask to connect one ("Sair"
