@@ -250,7 +250,9 @@ wxString AvisosJanela::Ajusta(const wxString& texto, int largura, int linhas,
   const wxString inteiro = QuebraLinhas(texto, largura, mede);
   if (encurtado != nullptr) *encurtado = false;
   if (ContaLinhas(inteiro) <= cabem) return inteiro;
-  const auto [inicio, tamanho] = PalavraMaisLonga(texto);
+  // Plain variables, not a structured binding: C++17 lets no lambda capture one.
+  const std::pair<size_t, size_t> palavra = PalavraMaisLonga(texto);
+  const size_t inicio = palavra.first, tamanho = palavra.second;
   const auto comPalavraDe = [&](size_t total) {
     return QuebraLinhas(texto.Left(inicio) + EncurtaNoMeio(texto.Mid(inicio, tamanho), total) +
                             texto.Mid(inicio + tamanho),
