@@ -85,10 +85,22 @@ bool ImagemFirmware::Empacota(const wxString& caminho, uint32_t enderecoBinario,
                               int* registros, wxString* conversao) {
   pacote->Descarta();
   if (conversao != nullptr) conversao->clear();
-  const Formato formato = FormatoDe(caminho);
   std::string conteudo;
-  std::vector<wxString> linhas;
+  // A read that fails names the file itself.
   if (!LinhasImagem::Le(caminho, &conteudo, erro)) return false;
+  if (Monta(FormatoDe(caminho), conteudo, enderecoBinario, modelo, hardware, firmware, pacote,
+            erro, registros, conversao)) {
+    return true;
+  }
+  // The technician may have several images at hand: the refusal says which.
+  *erro = caminho + ": " + *erro;
+  return false;
+}
+
+bool ImagemFirmware::Monta(Formato formato, const std::string& conteudo, uint32_t enderecoBinario,
+                           int modelo, int hardware, int firmware, Bootloader* pacote,
+                           wxString* erro, int* registros, wxString* conversao) {
+  std::vector<wxString> linhas;
   if (formato == SRECORD) {
     linhas = LinhasImagem::Separa(conteudo);
   } else if (!Converte(formato, conteudo, enderecoBinario, &linhas, erro)) {

@@ -41,8 +41,10 @@ class ImagemFirmware {
   // which S-records were converted into S3 and S7 ("S1, S9 convertidos em S3
   // e S7"; empty when the image was taken as it is or came in another
   // format). Returns false, `*pacote` then empty, with the technician's
-  // message in `*erro` (never null) naming the first fault: the image cannot
-  // be read; Bootloader::CriarDeLinhas refuses its lines (a line too long, a
+  // message in `*erro` (never null) naming the file and the first fault,
+  // with its line where it has one: the image cannot be read
+  // (LinhasImagem::Le's sentence, which names it); otherwise "<caminho>: "
+  // and the fault: Bootloader::CriarDeLinhas refuses its lines (a line too long, a
   // control character, data after the end record); ProvaPacote::Prova
   // refuses the package (RecusaImagem words it); LeitorIntelHex refuses an
   // Intel HEX image; an empty binary, or one that would run past address
@@ -53,6 +55,11 @@ class ImagemFirmware {
                        int* registros = nullptr, wxString* conversao = nullptr);
 
  private:
+  // Empacota's work on the image's `conteudo`, read already, in `formato`:
+  // the same results, the fault in `*erro` without the file's name.
+  static bool Monta(Formato formato, const std::string& conteudo, uint32_t enderecoBinario,
+                    int modelo, int hardware, int firmware, Bootloader* pacote, wxString* erro,
+                    int* registros, wxString* conversao);
   // The S-record lines of the Intel HEX or binary image `conteudo` in
   // `*linhas`; false with the message in `*erro`.
   static bool Converte(Formato formato, const std::string& conteudo, uint32_t enderecoBinario,

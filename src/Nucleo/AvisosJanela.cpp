@@ -95,10 +95,29 @@ wxString AvisosJanela::PortaDesconectada(const wxString& porta) {
   return wxString::Format(U("A porta %s foi desconectada."), porta);
 }
 
+namespace {
+// What a Yes to an update from the header asks of the technician.
+wxString GravarDesdeOCabecalho() {
+  return U("Gravar agora? Responda Sim e então desligue e ligue o Nobreak: ao religar, o "
+           "bootloader manda o cabeçalho e a gravação recomeça da primeira linha.");
+}
+}  // namespace
+
 wxString AvisosJanela::OfertaCabecalho() {
   return U("Se o Nobreak ficou no bootloader, ele pode ser gravado de novo desde o cabeçalho do "
-           "bootloader. Gravar agora? Responda Sim e então desligue e ligue o Nobreak: ao religar, "
-           "o bootloader manda o cabeçalho e a gravação recomeça da primeira linha.");
+           "bootloader. ") +
+         GravarDesdeOCabecalho();
+}
+
+wxString AvisosJanela::OfertaNoBootloader() {
+  return U("O Nobreak não respondeu a 2400 baud, como no bootloader: ele pode ser gravado de novo "
+           "desde o cabeçalho do bootloader. ") +
+         GravarDesdeOCabecalho();
+}
+
+wxString AvisosJanela::OfertaHabilitacao(const wxString& versao) {
+  return U("O Nobreak saiu do bootloader e responde com o firmware versão ") + versao +
+         U(". Gravar de novo o mesmo pacote, habilitando o bootloader?");
 }
 
 wxString AvisosJanela::SemIdentidade() {

@@ -78,6 +78,17 @@ class AvisosJanela {
   // in its bootloader: Yes updates again from the bootloader's header, once
   // the technician has switched the device off and on.
   static wxString OfertaCabecalho();
+  // Offered after an update failed and the device, asked at 2400 baud, did
+  // not answer: it waits in its bootloader. Yes updates again from its
+  // header, as OfertaCabecalho.
+  static wxString OfertaNoBootloader();
+  // Offered after an update failed and the device answered at 2400 baud with
+  // the firmware `versao` (RegistroStatus::Versao): it runs its firmware, and
+  // only the enable request brings its bootloader back. Yes updates again
+  // with the same package from the enable request: "O Nobreak saiu do
+  // bootloader e responde com o firmware versão 1.14. Gravar de novo o mesmo
+  // pacote, habilitando o bootloader?"
+  static wxString OfertaHabilitacao(const wxString& versao);
   // Why an update through the enable request was not started: the device has
   // not answered since the port opened, so the package cannot be checked.
   static wxString SemIdentidade();

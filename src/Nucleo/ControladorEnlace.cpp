@@ -324,10 +324,41 @@ ControladorEnlace::Efeito ControladorEnlace::Passo() {
     // A caller's group that replaced the poll is still its caller's to see
     // end; only a poll's or a query's end gives way to the setting after it.
     const bool sondagem = tarefa == TAREFA_MEDICAO || tarefa == TAREFA_CONSULTA;
+    if (tarefa == TAREFA_VOLTA) {
+      PerguntaParadeiro(efeito);
+      return efeito;
+    }
+    // Not answering at 2400 baud is where a device in its bootloader is.
+    if (tarefa == TAREFA_PARADEIRO) {
+      efeito.aparelho = efeito.passou ? APARELHO_NO_FIRMWARE : APARELHO_NO_BOOTLOADER;
+    }
     Conclui(efeito);
     LiberaRetido(sondagem, efeito);
   }
   return efeito;
+}
+
+ControladorEnlace::Efeito ControladorEnlace::SondaAparelho() {
+  if (AtualizandoFirmware()) return Efeito();
+  return Submete(std::unique_ptr<GrupoComandoUPS>(AtualizacaoFirmware::NovoGrupoVolta()),
+                 TAREFA_VOLTA);
+}
+
+void ControladorEnlace::PerguntaParadeiro(Efeito& efeito) {
+  tarefa = TAREFA_NENHUMA;
+  if (!efeito.passou) {
+    DescartaGrupo();
+    efeito.aparelho = APARELHO_INACESSIVEL;
+    efeito.botoes = BOTOES_HABILITADOS;
+    return;
+  }
+  if (!Enfileira(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::ConsultaUnica()),
+                 TAREFA_PARADEIRO)) {
+    return;
+  }
+  efeito.terminou = false;
+  efeito.passou = false;
+  efeito.status = TEXTO_COMUNICANDO;
 }
 
 void ControladorEnlace::Conclui(Efeito& efeito) {
@@ -336,7 +367,9 @@ void ControladorEnlace::Conclui(Efeito& efeito) {
   efeito.grupo = std::move(grupo);
   efeito.botoes = BOTOES_HABILITADOS;
   if (efeito.passou) {
-    if (feita == TAREFA_CONSULTA || feita == TAREFA_AJUSTE) LeRegistro(*efeito.grupo, efeito);
+    if (feita == TAREFA_CONSULTA || feita == TAREFA_AJUSTE || feita == TAREFA_PARADEIRO) {
+      LeRegistro(*efeito.grupo, efeito);
+    }
     if (feita == TAREFA_AJUSTE) ConfereAjuste(efeito);
     if (feita == TAREFA_MEDICAO) {
       efeito.medicoes = GruposMonitor::MedicoesLidas(*efeito.grupo);
@@ -416,15 +449,17 @@ void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
     if (etapa == S::ETAPA_CONSULTA) AvisaSemResposta(efeito);
     efeito.botoes = BOTOES_HABILITADOS;
     // A device that did not answer the enable request may already be in its
-    // bootloader; from the header on it is.
+    // bootloader; from the header on it was, and may have restarted since:
+    // it is asked before anything is offered.
     if (etapa == S::ETAPA_HABILITACAO || S::NoBootloader(etapa)) {
-      efeito.oferta = AvisosJanela::OfertaCabecalho();
+      efeito.aparelho = APARELHO_A_SONDAR;
     }
   } else if (etapa == S::ETAPA_CONSULTA) {
     // The status record after the update, shown whatever the verdict: with
     // the new firmware, or with the version the device really runs.
     LeRegistro(*terminado, efeito);
     efeito.botoes = BOTOES_HABILITADOS;
+    if (passo.acao == S::ACAO_FALHOU) efeito.aparelho = APARELHO_NO_FIRMWARE;
   } else {
     efeito.transferiu = passo.acao == S::ACAO_ENFILEIRA &&
                         (passo.etapa == S::ETAPA_LINHA || passo.etapa == S::ETAPA_ULTIMA_LINHA ||
@@ -442,6 +477,7 @@ void ControladorEnlace::FechaAoParar(Efeito& efeito) {
   fecharAoParar = false;
   efeito.fechaEnlace = true;
   efeito.oferta.clear();
+  efeito.aparelho = APARELHO_NENHUM;
   if (*efeito.fimAtualizacao == S::ACAO_CONCLUIDA) return;
   efeito.mensagem += "\n\n" + AvisosJanela::Retomada();
 }
@@ -575,7 +611,8 @@ wxString ControladorEnlace::RecusaGravacao() const {
   if (!velocidade.empty()) return velocidade;
   // A query or a poll gives way to the update: the device stuck in its
   // bootloader answers neither, and would be asked again every 5 s.
-  if (tarefa == TAREFA_AJUSTE || tarefa == TAREFA_EXTERNA) {
+  if (tarefa == TAREFA_AJUSTE || tarefa == TAREFA_EXTERNA || tarefa == TAREFA_VOLTA ||
+      tarefa == TAREFA_PARADEIRO) {
     return Utf8("Aguarde o fim da comunicação em andamento e tente de novo.");
   }
   return wxEmptyString;

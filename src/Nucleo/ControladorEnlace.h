@@ -45,6 +45,17 @@ class ControladorEnlace {
     BOTOES_DESABILITADOS  // the enable list disabled; the spinners as they are
   };
 
+  // Where the device is after an update failed (Efeito::aparelho).
+  enum Aparelho {
+    APARELHO_NENHUM,         // nothing to say: no update failed here
+    APARELHO_A_SONDAR,       // it may wait in its bootloader: ask it (SondaAparelho)
+                             // before offering what to do
+    APARELHO_NO_FIRMWARE,    // it answered at 2400 baud with `registro`: it runs its
+                             // firmware (restarted, or came back after the last line)
+    APARELHO_NO_BOOTLOADER,  // it did not answer at 2400 baud: it waits in its bootloader
+    APARELHO_INACESSIVEL,    // the port could not be reopened to ask it
+  };
+
   // What to show after a call, and what a caller that waits on groups (zqx)
   // learns from it. Move-only: it may hand back a group.
   struct Efeito {
@@ -76,6 +87,10 @@ class ControladorEnlace {
     // bootloader's header (the device may be left in its bootloader). Yes:
     // IniciaAtualizacao(ENTRADA_CABECALHO) with the same package.
     wxString oferta;
+    // After a failed update: where the device is, or that it is to be asked
+    // (APARELHO_A_SONDAR, on the update's failure) and where it turned out
+    // to be (the end of SondaAparelho); APARELHO_NENHUM otherwise.
+    Aparelho aparelho = APARELHO_NENHUM;
     // The update stopped as Interrompe asked: close the link now (disconnect,
     // or close the window that asked).
     bool fechaEnlace = false;
@@ -290,8 +305,23 @@ class ControladorEnlace {
   // `mensagem` (a failure also enables the buttons; a refusal by the sequence
   // after a group passed leaves them as they are). A failure that may leave
   // the device in its bootloader (no answer to the enable request, or from
-  // the header on) comes with `oferta`.
+  // the header on) comes with APARELHO_A_SONDAR: ask it (SondaAparelho)
+  // before offering anything. A device that came back after the last line
+  // with another firmware than the package's fails with APARELHO_NO_FIRMWARE
+  // and its record.
   Efeito IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
+  // Asks the device where it is after an update failed with
+  // APARELHO_A_SONDAR: the port back at the application's rate (a device
+  // that restarted into its firmware listens there), then one status query
+  // with its pause and no resend (GruposMonitor::ConsultaUnica: a device in
+  // its bootloader listens at 19200 baud only and answers nothing within a
+  // second). "Comunicando...", the buttons disabled. Its end (Passo, with
+  // `terminou`): APARELHO_NO_FIRMWARE with the `registro` it answered (shown,
+  // and its model and hardware the ones an update from the enable request
+  // checks the package against), APARELHO_NO_BOOTLOADER without an answer,
+  // APARELHO_INACESSIVEL when the port did not reopen. Without a port, with
+  // the port lost or during an update: nothing.
+  Efeito SondaAparelho();
   // Queues the group that waited for the technician's confirmation.
   // Nothing when none waits; without a port the update is abandoned.
   Efeito Confirma();
@@ -321,6 +351,8 @@ class ControladorEnlace {
     TAREFA_MEDICAO,     // the poll
     TAREFA_ATUALIZACAO, // a group of the update: fed to the sequence
     TAREFA_EXTERNA,     // a caller's group: handed back
+    TAREFA_VOLTA,       // SondaAparelho's return to the application's rate
+    TAREFA_PARADEIRO,   // SondaAparelho's query: read as the status record
   };
 
   // Takes the group pending out of the queue and deletes it.
@@ -349,6 +381,10 @@ class ControladorEnlace {
   Efeito Submete(std::unique_ptr<GrupoComandoUPS> novo, Tarefa tarefa);
   // The finished group of a query, a poll, a setting or a caller's.
   void Conclui(Efeito& efeito);
+  // The return to the application's rate of SondaAparelho, finished: its
+  // query queued (the probe goes on: not `terminou`), or the probe ended
+  // APARELHO_INACESSIVEL.
+  void PerguntaParadeiro(Efeito& efeito);
   // The finished group of an update, fed to the sequence.
   void AvancaAtualizacao(Efeito& efeito);
   // The record of the finished group: the device has answered.

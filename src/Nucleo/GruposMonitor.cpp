@@ -35,11 +35,17 @@ GrupoComandoUPS* GruposMonitor::Ajuste(AcoesAjuste::Acao acao, const AcoesAjuste
   return Registro(pacote, tamanho, linha.retries, linha.pausa);
 }
 
-GrupoComandoUPS* GruposMonitor::Consulta() {
+namespace {
+GrupoComandoUPS* ConsultaCom(int retries) {
   unsigned char pacote[CatalogoZQX::TAM_AJUSTE];
   const int n = CatalogoZQX::PacoteConsulta(pacote);
-  return Registro(pacote, n, RETRIES_CONSULTA, true);
+  return GruposMonitor::Registro(pacote, n, retries, true);
 }
+}  // namespace
+
+GrupoComandoUPS* GruposMonitor::Consulta() { return ConsultaCom(RETRIES_CONSULTA); }
+
+GrupoComandoUPS* GruposMonitor::ConsultaUnica() { return ConsultaCom(0); }
 
 GrupoComandoUPS* GruposMonitor::Medicao() {
   static const char* const registros[TOTAL_REGISTROS_SEC] = {"ST2", "ST3", "ST5"};

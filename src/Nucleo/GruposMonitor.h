@@ -38,6 +38,10 @@ class GruposMonitor {
   static GrupoComandoUPS* Ajuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // The configuration query and its pause.
   static GrupoComandoUPS* Consulta();
+  // The configuration query once, without resend, and its pause: for a device
+  // that may not listen at this rate (its bootloader listens at 19200 baud),
+  // which then costs one time-out instead of four.
+  static GrupoComandoUPS* ConsultaUnica();
   // The three SEC status requests of the measurement poll: "ST2", "ST3", "ST5".
   static GrupoComandoUPS* Medicao();
 

@@ -131,6 +131,7 @@ void PainelMonitor::Aplica(C::Efeito efeito) {
     Aplica(enlace->Confirma());
   }
   AplicaMensagem(efeito);
+  if (efeito.aparelho == C::APARELHO_A_SONDAR) Aplica(enlace->SondaAparelho());
   if (!efeito.porta.empty()) {
     porta = efeito.porta;
     vista.EscolhePorta(efeito.porta);
@@ -155,14 +156,42 @@ void PainelMonitor::AplicaBotoes(C::Botoes botoes) {
 }
 
 void PainelMonitor::AplicaMensagem(const C::Efeito& efeito) {
-  if (!efeito.oferta.empty()) {
-    // The package loaded stays for the update from the header.
-    if (vista.Pergunta(efeito.mensagem + "\n\n" + efeito.oferta, TITULO_BOOTLOADER)) {
-      ComecaAtualizacao(S::ENTRADA_CABECALHO);
-    }
-  } else if (!efeito.mensagem.empty()) {
-    vista.Informa(efeito.mensagem, TITULO_BOOTLOADER, Tom::SIMPLES);
+  if (efeito.aparelho == C::APARELHO_A_SONDAR) {
+    falhaRetida = efeito.mensagem;
+    return;
   }
+  wxString mensagem = efeito.mensagem;
+  // The device's answer, or whatever ended its question (the port lost, a
+  // group that replaced it): the failure is told now.
+  if (!falhaRetida.empty() && (efeito.terminou || !enlace->Ocupado())) {
+    mensagem = falhaRetida;
+    falhaRetida.clear();
+  }
+  S::Entrada entrada = S::ENTRADA_CABECALHO;
+  const wxString oferta = Oferta(efeito, &entrada);
+  if (!oferta.empty() && !mensagem.empty()) {
+    // The package loaded stays for the update offered.
+    if (vista.Pergunta(mensagem + "\n\n" + oferta, TITULO_BOOTLOADER)) ComecaAtualizacao(entrada);
+  } else if (!mensagem.empty()) {
+    vista.Informa(mensagem, TITULO_BOOTLOADER, Tom::SIMPLES);
+  }
+}
+
+wxString PainelMonitor::Oferta(const C::Efeito& efeito, S::Entrada* entrada) {
+  switch (efeito.aparelho) {
+    case C::APARELHO_NO_FIRMWARE:
+      *entrada = S::ENTRADA_HABILITA;
+      return AvisosJanela::OfertaHabilitacao(efeito.registro->Versao());
+    case C::APARELHO_NO_BOOTLOADER:
+      *entrada = S::ENTRADA_CABECALHO;
+      return AvisosJanela::OfertaNoBootloader();
+    case C::APARELHO_NENHUM:
+      *entrada = S::ENTRADA_CABECALHO;
+      return efeito.oferta;
+    case C::APARELHO_A_SONDAR:
+    case C::APARELHO_INACESSIVEL: break;
+  }
+  return wxEmptyString;
 }
 
 void PainelMonitor::GravaHistorico() {

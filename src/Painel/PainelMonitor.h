@@ -117,9 +117,18 @@ class PainelMonitor {
   void Aplica(ControladorEnlace::Efeito efeito);
   // The buttons as the link says.
   void AplicaBotoes(ControladorEnlace::Botoes botoes);
-  // The message box that closes an update, or the offer to go on from the
-  // header (Yes: the same package, from the header).
+  // The message box that closes an update, or the offer of what to do next
+  // (Oferta). An update that failed with the device perhaps in its
+  // bootloader keeps its box until the device has said where it is
+  // (ControladorEnlace::SondaAparelho): the offer depends on it.
   void AplicaMensagem(const ControladorEnlace::Efeito& efeito);
+  // What to offer after a failed update, from where the device is, and the
+  // entry a Yes starts the same package from: running its firmware, again
+  // from the enable request (its record is the one the package is checked
+  // against); in its bootloader, or perhaps (no answer since the port
+  // opened), from the header. Empty when there is nothing to offer.
+  static wxString Oferta(const ControladorEnlace::Efeito& efeito,
+                         SequenciaAtualizacao::Entrada* entrada);
   // Before the link closes ("DESCONECTA", or the window when `fechar`):
   // true when no update runs and it may close now. During one the
   // technician is asked first; a Yes stops the update, and the link closes
@@ -164,6 +173,9 @@ class PainelMonitor {
   wxString caminhoPacote;
   // The profile being applied; null when none.
   std::unique_ptr<AplicacaoPerfil> perfilEmCurso;
+  // The message of the failed update whose device is being asked where it
+  // is; empty when none.
+  wxString falhaRetida;
   // The technician confirmed closing the window during an update: it closes
   // once the update has stopped, instead of disconnecting.
   bool fechaJanela = false;

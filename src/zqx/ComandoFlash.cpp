@@ -6,7 +6,6 @@
 
 #include "AcaoHistorico.h"
 #include "AtualizacaoFirmware.h"
-#include "CatalogoZQX.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
 #include "GruposMonitor.h"
@@ -35,10 +34,7 @@ std::string Retomada(const Pedido& pedido) {
 // nothing (one time-out, a second). A device whose application runs answers,
 // and its flags say whether its bootloader is enabled.
 std::optional<RegistroStatus> Responde(Sessao& sessao) {
-  unsigned char quadro[CatalogoZQX::TAM_AJUSTE];
-  const int n = CatalogoZQX::PacoteConsulta(quadro);
-  sessao.Enlace().Executa(
-      std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Registro(quadro, n, 0, true)));
+  sessao.Enlace().Executa(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::ConsultaUnica()));
   const std::optional<Sessao::Efeito> consulta = sessao.Espera();
   if (!consulta || !consulta->passou) return std::nullopt;
   return GruposMonitor::RegistroLido(*consulta->grupo);
@@ -77,9 +73,10 @@ std::string Conselho(Sessao& sessao, const Sessao::Efeito& fim, const Pedido& pe
   if (!S::NoBootloader(etapa) && etapa != S::ETAPA_CONSULTA) return std::string();
   std::optional<RegistroStatus> registro = fim.registro;
   if (!registro) {
-    sessao.Enlace().Executa(std::unique_ptr<GrupoComandoUPS>(AtualizacaoFirmware::NovoGrupoVolta()));
-    sessao.Espera();
-    registro = Responde(sessao);
+    // Asked as the window asks it: at 2400 baud again, one query.
+    sessao.Enlace().SondaAparelho();
+    const std::optional<Sessao::Efeito> sonda = sessao.Espera();
+    if (sonda && sonda->aparelho == ControladorEnlace::APARELHO_NO_FIRMWARE) registro = sonda->registro;
   }
   if (!registro) return Retomada(pedido);
   return "O dispositivo saiu do bootloader e responde com o firmware " +

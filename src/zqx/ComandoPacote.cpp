@@ -35,7 +35,8 @@ int ComandoPacote::Criar(const Pedido& pedido, std::ostream& saida, std::ostream
                                 static_cast<uint32_t>(std::max<int64_t>(pedido.endereco, 0)),
                                 pedido.modelo, pedido.hardware, pedido.firmware, &pacote,
                                 &problema, nullptr, &conversao)) {
-    erro << "zqx: " << imagem << ": " << problema.utf8_string() << "\n";
+    // The refusal names the image.
+    erro << "zqx: " << problema.utf8_string() << "\n";
     return SAIDA_ARQUIVO;
   }
   const ResumoPacote resumo(pacote);

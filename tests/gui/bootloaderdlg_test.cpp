@@ -346,7 +346,7 @@ TEST_F(Construtor, FalhasViramMensagemEODialogoFicaAberto) {
 
   ASSERT_EQ(vistas.size(), 3u);
   EXPECT_EQ(vistas[0].texto, "Não foi possível ler a imagem " + Caminho("sumiu.srec"));
-  EXPECT_EQ(vistas[1].texto, "Linha 2 da imagem tem 300 caracteres; o máximo é 255");
+  EXPECT_EQ(vistas[1].texto, Caminho("longa.srec") + ": Linha 2 da imagem tem 300 caracteres; o máximo é 255");
   EXPECT_EQ(vistas[2].texto, "Não foi possível gravar o pacote " + Caminho("pasta.zqx") + ".");
   for (const Mensagem& m : vistas) {
     EXPECT_EQ(m.titulo, "BootLoader") << m.texto;
@@ -379,7 +379,8 @@ TEST_F(Construtor, CadaPacoteNoHistorico) {
   ASSERT_EQ(acoes[0].codigo, 4) << "the first row read is "
                                 << acoes[0].Objeto().dump();
   EXPECT_EQ(acoes[0].comando, "pacote");
-  EXPECT_EQ(acoes[0].mensagem, "Linha 2 da imagem tem 300 caracteres; o máximo é 255");
+  EXPECT_EQ(acoes[0].mensagem,
+            Caminho("longa.srec") + ": Linha 2 da imagem tem 300 caracteres; o máximo é 255");
   const auto campo = [](const nlohmann::ordered_json& objeto, const char* nome) {
     return objeto.contains(nome) ? objeto.at(nome) : nlohmann::ordered_json();
   };
@@ -416,7 +417,7 @@ TEST_F(Construtor, ImagemQueNaoESRecordERecusadaPelaLinha) {
     std::vector<Mensagem> vistas;
     wxTEST_DIALOG(Carrega(), ExpectArquivo(Caminho("ruim.srec")), ExpectMensagem(&vistas));
     ASSERT_EQ(vistas.size(), 1u);
-    EXPECT_EQ(vistas[0].texto, c.mensagem);
+    EXPECT_EQ(vistas[0].texto, Caminho("ruim.srec") + ": " + c.mensagem);
     EXPECT_TRUE(vistas[0].estilo & wxICON_ERROR);
     EXPECT_TRUE(Aberto());
     EXPECT_FALSE(wxFileExists("pacote.zqx"));

@@ -53,10 +53,11 @@ constexpr int kBytesPorLinha = 32;
 
 const std::string kFalhaBootloader = "Falha ao receber resposta do Bootloader";
 
-// The message box of a failure that may leave the device in its bootloader:
-// the failure, then the offer to update again from the bootloader's header.
+// The message box of a failure that may leave the device in its bootloader,
+// once the device, asked at 2400 baud, did not answer: the failure, then the
+// offer to update again from the bootloader's header.
 std::string Oferecida(const std::string& falha) {
-  return falha + "\n\n" + AvisosJanela::OfertaCabecalho().utf8_string();
+  return falha + "\n\n" + AvisosJanela::OfertaNoBootloader().utf8_string();
 }
 
 std::string Caminho(const std::string& nome) { return wxGetCwd().utf8_string() + "/" + nome; }
@@ -741,7 +742,8 @@ TEST_F(Gravacao, CabecalhoCurtoFalhaDepoisDe12000Passos) {
   EXPECT_LT(tiques, 20000);
   const std::string log = j.Log();
   EXPECT_EQ(Conta(log, "Veloc 19200"), 1);
-  EXPECT_EQ(Conta(log, "Veloc 2400"), 0);  // the port stays at 19200 baud
+  // The port goes back to 2400 baud only to ask the device where it is.
+  EXPECT_EQ(Conta(log, "Veloc 2400"), 1);
   EXPECT_EQ(Conta(log, kFalhaBootloader), 0);
   EXPECT_EQ(ContaTipo(sim.Quadros(), zqxsim::TipoQuadro::SREC), 0);
 }
@@ -880,7 +882,7 @@ TEST_F(Gravacao, FalhaNoMeioOfereceGravarDeNovoDesdeOCabecalho) {
   ASSERT_EQ(caixas.size(), 1u);
   EXPECT_EQ(caixas[0].texto.rfind("Falha na atualização do firmware: o Bootloader não confirmou (XOFF)", 0), 0u)
       << caixas[0].texto;
-  EXPECT_NE(caixas[0].texto.find(AvisosJanela::OfertaCabecalho().utf8_string()), std::string::npos);
+  EXPECT_NE(caixas[0].texto.find(AvisosJanela::OfertaNoBootloader().utf8_string()), std::string::npos);
   EXPECT_TRUE(caixas[0].estilo & wxYES_NO);
   EsperaFlash(d);
   EXPECT_EQ(Conta(j.Log(), "Mudando Velocidade"), 2);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -102,6 +103,19 @@ class Controlador : public ::testing::Test {
     }
     ADD_FAILURE() << "no group finished";
     return C::Efeito();
+  }
+  // Steps until `fim` holds for what a step showed (at most kMaximoPassos);
+  // everything the controller wrote meanwhile goes to `*lidos`. What the
+  // last step showed.
+  C::Efeito AteAnotando(const std::function<bool(const C::Efeito&)>& fim, Bytes* lidos) {
+    C::Efeito e;
+    for (int i = 0; i < kMaximoPassos; ++i) {
+      e = c.Passo();
+      const Bytes novos = peer.Recebe(0, 2);
+      lidos->insert(lidos->end(), novos.begin(), novos.end());
+      if (fim(e)) break;
+    }
+    return e;
   }
   // Steps until a group has finished or `quadro` has been sent, answering it
   // with the status record; everything the controller wrote meanwhile goes
@@ -416,12 +430,7 @@ TEST_F(Controlador, AjusteRetidoSubstituidoPeloMaisNovo) {
   EXPECT_EQ(zqxtest::ContaLinhas(log, "[ControladorEnlace::EnviaAjuste]" + aviso), 1);
 
   Bytes lidos;
-  C::Efeito e;
-  for (int i = 0; i < kMaximoPassos && !e.limpaMedicoes; ++i) {
-    e = c.Passo();
-    const Bytes novos = peer.Recebe(0, 2);
-    lidos.insert(lidos.end(), novos.begin(), novos.end());
-  }
+  const C::Efeito e = AteAnotando([](const C::Efeito& x) { return x.limpaMedicoes; }, &lidos);
   ASSERT_TRUE(e.limpaMedicoes) << "the poll failed";
   EXPECT_FALSE(e.terminou);
   EXPECT_EQ(Conta(lidos, kReset), 0) << "nothing goes out before the poll has ended";
@@ -569,10 +578,10 @@ TEST_F(Controlador, PacoteRecusadoNaoSubstituiOAnterior) {
 // ---------------------------------------------------------------- a failed update recovered
 
 // Where a failed update may have left the device in its bootloader (no answer
-// to the enable request, a line not taken), the message comes with the offer
-// to update again from the header; a device that answered without the
-// bootloader flag is not in it, and gets none.
-TEST_F(Controlador, FalhaNoBootloaderOfereceOCabecalho) {
+// to the enable request, a line not taken), the device is to be asked where
+// it is before anything is offered; a device that answered without the
+// bootloader flag is not in it, and is not asked.
+TEST_F(Controlador, FalhaNoBootloaderPedeSondarOAparelho) {
   ASSERT_NO_FATAL_FAILURE(Conectado());
   ASSERT_NO_FATAL_FAILURE(CarregaPacote());
   c.IniciaAtualizacao(S::ENTRADA_HABILITA);
@@ -580,12 +589,14 @@ TEST_F(Controlador, FalhaNoBootloaderOfereceOCabecalho) {
   const C::Efeito semFlag = AteTerminar();
   EXPECT_EQ(Utf8(semFlag.mensagem), "Nobreak não habilitou Bootloader");
   EXPECT_TRUE(semFlag.oferta.empty());
+  EXPECT_EQ(semFlag.aparelho, C::APARELHO_NENHUM);
 
   c.IniciaAtualizacao(S::ENTRADA_HABILITA);
   const C::Efeito mudo = AteTerminar();
   EXPECT_FALSE(mudo.passou);
   EXPECT_NE(Utf8(mudo.mensagem).find("não respondeu ao pedido de habilitação"), std::string::npos);
-  EXPECT_EQ(mudo.oferta, AvisosJanela::OfertaCabecalho());
+  EXPECT_TRUE(mudo.oferta.empty());
+  EXPECT_EQ(mudo.aparelho, C::APARELHO_A_SONDAR);
   EXPECT_EQ(mudo.botoes, C::BOTOES_HABILITADOS);
 
   // Yes: the same package from the header.
@@ -596,8 +607,43 @@ TEST_F(Controlador, FalhaNoBootloaderOfereceOCabecalho) {
   const C::Efeito linha = AteTerminar();
   ASSERT_TRUE(linha.fimAtualizacao);
   EXPECT_EQ(*linha.fimAtualizacao, S::ACAO_FALHOU);
-  EXPECT_EQ(linha.oferta, AvisosJanela::OfertaCabecalho());
+  EXPECT_EQ(linha.aparelho, C::APARELHO_A_SONDAR);
   EXPECT_FALSE(c.AtualizandoFirmware());
+}
+
+// Asked where it is, the device gets one status query (no resend) at 2400
+// baud: silent, it waits in its bootloader; answering, it runs its firmware,
+// and its record is the device's identity from then on. Nothing is asked
+// without a port.
+TEST_F(Controlador, SondaAparelhoDizOndeEleEsta) {
+  const C::Efeito semPorta = c.SondaAparelho();
+  EXPECT_TRUE(semPorta.status.empty());
+  EXPECT_FALSE(c.Ocupado());
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+
+  const C::Efeito inicio = c.SondaAparelho();
+  EXPECT_EQ(Utf8(inicio.status), "Comunicando...");
+  EXPECT_EQ(inicio.botoes, C::BOTOES_DESABILITADOS);
+  Bytes lidos;
+  const C::Efeito mudo = AteAnotando([](const C::Efeito& x) { return x.terminou; }, &lidos);
+  ASSERT_TRUE(mudo.terminou);
+  EXPECT_EQ(mudo.aparelho, C::APARELHO_NO_BOOTLOADER);
+  EXPECT_FALSE(mudo.registro);
+  EXPECT_EQ(Conta(lidos, kConsulta), 1) << "asked once, without resend";
+  EXPECT_EQ(mudo.botoes, C::BOTOES_HABILITADOS);
+
+  c.SondaAparelho();
+  zqxsim::EstadoDispositivo reiniciado;
+  reiniciado.modelo = 7;
+  reiniciado.hardware = 3;
+  const std::vector<uint8_t> registro = reiniciado.RegistroStatus(0);
+  ASSERT_NO_FATAL_FAILURE(Responde(kConsulta, Bytes(registro.begin(), registro.end())));
+  const C::Efeito respondeu = AteTerminar();
+  EXPECT_EQ(respondeu.aparelho, C::APARELHO_NO_FIRMWARE);
+  ASSERT_TRUE(respondeu.registro);
+  EXPECT_EQ(respondeu.registro->Modelo(), 7);
+  EXPECT_EQ(c.Modelo(), 7);
+  EXPECT_EQ(c.VersaoHardware(), 3);
 }
 
 // A device that has not answered since the port opened cannot be checked:

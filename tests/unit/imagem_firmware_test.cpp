@@ -204,7 +204,7 @@ TEST(ImagemFirmware, SRecordsComoAsFerramentasEscrevem) {
   }
 }
 
-// A refused image is named with its first fault; the package held before is
+// A refused image is named, with its first fault; the package held before is
 // gone, so nothing can be saved by mistake.
 TEST(ImagemFirmware, ImagemRecusadaDizOQueEstaErrado) {
   zqxtest::PastaTemporaria pasta;
@@ -245,7 +245,7 @@ TEST(ImagemFirmware, ImagemRecusadaDizOQueEstaErrado) {
     ASSERT_TRUE(pacote.Criar(wxString::FromUTF8(boa.c_str()), 1, 1, 1));
     wxString erro;
     EXPECT_FALSE(F::Empacota(wxString::FromUTF8(imagem.c_str()), c.endereco, 5, 2, 14, &pacote, &erro));
-    EXPECT_EQ(erro.utf8_string(), c.mensagem);
+    EXPECT_EQ(erro.utf8_string(), imagem + ": " + c.mensagem);
     EXPECT_FALSE(pacote.Carregado());
   }
 

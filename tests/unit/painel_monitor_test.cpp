@@ -2,20 +2,28 @@
 // played on a pseudo-terminal, the presenter stepped as the timers would, so
 // every wait runs in milliseconds. What connecting shows, how a threshold
 // typed is read and refused, a setting the device leaves unanswered, a
-// click during the poll, the serial number box, disconnecting.
+// click during the poll, the serial number box, disconnecting; and, against
+// the simulated device, what a failed update offers once the device has said
+// where it is.
 #include "PainelMonitor.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AvisosJanela.h"
 #include "EstadoDispositivo.h"
+#include "Simulador.h"
 #include "limiares_recusados.h"
 #include "log_conta.h"
 #include "medicao_respondida.h"
+#include "pacote_simulado.h"
 #include "pasta_temporaria.h"
 #include "pty_peer.h"
 
@@ -41,7 +49,8 @@ Bytes Registro() {
 }
 
 // Records what the presenter asked, one line each ("status Pronto"); answers
-// questions with `sim` and file choices with nothing.
+// questions with `sim` (after running `aoPerguntar`, when set) and file
+// choices with `arquivo`.
 class VistaGravada : public VistaMonitor {
  public:
   void MostraStatus(const wxString& t) override { Anota("status " + Utf8(t)); }
@@ -65,11 +74,12 @@ class VistaGravada : public VistaMonitor {
   }
   bool Pergunta(const wxString& t, const wxString& titulo) override {
     Anota("pergunta " + Utf8(titulo) + ": " + Utf8(t));
+    if (aoPerguntar) aoPerguntar();
     return sim;
   }
   wxString EscolheArquivo(Arquivo) override {
     Anota("arquivo");
-    return wxString();
+    return arquivo;
   }
   void MostraHistorico(const wxString& serie, const std::vector<AcaoHistorico>& acoes,
                        const wxString&) override {
@@ -85,6 +95,8 @@ class VistaGravada : public VistaMonitor {
     return tudo;
   }
   bool sim = false;
+  std::function<void()> aoPerguntar;
+  wxString arquivo;
 
  private:
   void Anota(const std::string& linha) { linhas.push_back(linha); }
@@ -278,6 +290,141 @@ TEST_F(Painel, AtualizacaoCanceladaNaEscolhaNaoComeca) {
   painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
   EXPECT_EQ(vista.Toma(), std::vector<std::string>{"arquivo"});
   EXPECT_FALSE(painel->Enlace().Ocupado());
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+}
+
+// ---------------------------------------------------------------- a failed update, against the simulator
+
+class PainelSimulador : public Painel {
+ protected:
+  static constexpr size_t kBytes = 512;
+  // The window's fast timer.
+  static constexpr int kPeriodoMs = 5;
+  static constexpr int kPassosAtualizacao = 40000;
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Painel::SetUp());
+    const std::string pacote = (pasta.Pasta() / "pacote.zqx").string();
+    ASSERT_TRUE(zqxtest::CriaPacoteSimulado(Dados(), (pasta.Pasta() / "imagem.srec").string(),
+                                            pacote, 15));
+    vista.arquivo = wxString::FromUTF8(pacote);
+    ASSERT_NO_FATAL_FAILURE(Simula(-1));
+  }
+  // A new simulated device (hardware 2, firmware 14) that comes back from an
+  // update with the firmware `novoFirmware` (-1: the next one, 15).
+  void Simula(int novoFirmware) {
+    zqxsim::Configuracao cfg;
+    cfg.ruido = 0;
+    cfg.atrasoCabecalhoMs = 20;
+    cfg.atrasoXonMs = 2;
+    cfg.novoFirmware = novoFirmware;
+    sim = std::make_unique<zqxsim::Simulador>(cfg);
+    ASSERT_EQ(sim->Inicia(), zqxsim::Simulador::kOk);
+  }
+  void TearDown() override {
+    Painel::TearDown();
+    sim.reset();
+  }
+  static std::vector<uint8_t> Dados() { return zqxtest::BytesAleatorios(kBytes, 32); }
+
+  // Steps as the window's timer does, keeping what was shown, until a line
+  // starting with `inicio` has been shown; what was shown.
+  std::vector<std::string> AteMostrar(const std::string& inicio) {
+    std::vector<std::string> vistos;
+    for (int i = 0; i < kPassosAtualizacao; ++i) {
+      painel->Passo();
+      for (std::string& linha : vista.Toma()) {
+        const bool achou = linha.rfind(inicio, 0) == 0;
+        vistos.push_back(std::move(linha));
+        if (achou) return vistos;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodoMs));
+    }
+    ADD_FAILURE() << "nothing shown starting with " << inicio;
+    return vistos;
+  }
+  // Connected to the simulator, its record read, then "HABILITAR
+  // BOOTLOADER" with the package until the bootloader has taken 3 lines.
+  void TransferenciaEmAndamento() {
+    painel->Conecta(wxString::FromUTF8(sim->Porta()), PortaSerial());
+    AteMostrar("registro ");
+    ASSERT_TRUE(painel->Enlace().DispositivoRespondeu());
+    painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
+    for (int i = 0; i < kPassosAtualizacao && painel->Enlace().Atualizacao().LinhasConfirmadas() < 3;
+         ++i) {
+      painel->Passo();
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodoMs));
+    }
+    ASSERT_GE(painel->Enlace().Atualizacao().LinhasConfirmadas(), 3);
+    vista.Toma();
+  }
+  // `vistos`, up to the failure's question: the failure (the warning line
+  // holds its first paragraph), the device asked where it is (`pergunta`
+  // shown between them: "Comunicando...", its record; nothing to look for
+  // when empty), then the box that tells the failure and offers `oferta`.
+  static void ConfereOferta(const std::vector<std::string>& vistos, const std::string& pergunta,
+                            const wxString& oferta) {
+    const auto aviso = std::find_if(vistos.begin(), vistos.end(), [](const std::string& l) {
+      return l.rfind("aviso Falha na atualização do firmware", 0) == 0;
+    });
+    ASSERT_NE(aviso, vistos.end());
+    if (!pergunta.empty()) {
+      EXPECT_NE(std::find(aviso, vistos.end(), pergunta), vistos.end()) << "not asked before the box";
+    }
+    const std::string falha = aviso->substr(std::string("aviso ").size());
+    EXPECT_EQ(vistos.back(), "pergunta Bootloader: " + falha + "\n\n" + Utf8(oferta));
+  }
+
+  // How a failed update is recovered: the device made to fail by the
+  // simulator's command `falha`, asked where it is (`perguntado` is shown
+  // between the failure and the box), the box offering `oferta`, answered Yes
+  // after the simulator's command `aoPerguntar` (none when empty), and the
+  // same package then flashed whole.
+  void Recupera(const std::string& falha, const std::string& aoPerguntar,
+                const std::string& perguntado, const wxString& oferta) {
+    ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento());
+    vista.sim = true;
+    vista.aoPerguntar = [this, aoPerguntar] {
+      if (!aoPerguntar.empty()) sim->Comando(aoPerguntar);
+    };
+    ASSERT_EQ(sim->Comando(falha), 0);
+    ASSERT_NO_FATAL_FAILURE(ConfereOferta(AteMostrar("pergunta "), perguntado, oferta));
+    // "Firmware gravado", or a failure: not the "Desligue o Nobreak" before.
+    const std::vector<std::string> fim = AteMostrar("informa Bootloader: F");
+    EXPECT_EQ(fim.back(), "informa Bootloader: Firmware gravado: versão 2.15");
+    EXPECT_TRUE(sim->Flash() == Dados()) << "the flash does not hold the image";
+  }
+
+  std::unique_ptr<zqxsim::Simulador> sim;
+};
+
+// A line never confirmed leaves the device in its bootloader, silent at 2400
+// baud when asked: the update from the header is offered, and Yes (the device
+// switched off and on) flashes the same package.
+TEST_F(PainelSimulador, NoBootloaderOfereceOCabecalho) {
+  Recupera("drop next", "bootloader", "status Comunicando...", AvisosJanela::OfertaNoBootloader());
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 2);
+}
+
+// A device that restarted mid-update answers at 2400 baud with its old
+// firmware (hardware 2, firmware 14): the update from the enable request is
+// offered, and Yes flashes the same package.
+TEST_F(PainelSimulador, ReiniciadoOfereceAHabilitacao) {
+  Recupera("restart", "", "registro 100", AvisosJanela::OfertaHabilitacao("2.14"));
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Correto"), 2) << "checked against the device again";
+}
+
+// A device back from the update with another firmware than the package's
+// has said where it is with its record: the failure offers the update from
+// the enable request at once, nothing more asked. No leaves the link idle.
+TEST_F(PainelSimulador, OutroFirmwareOfereceAHabilitacao) {
+  ASSERT_NO_FATAL_FAILURE(Simula(14));
+  ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento());
+  const std::vector<std::string> vistos = AteMostrar("pergunta ");
+  ASSERT_NO_FATAL_FAILURE(ConfereOferta(vistos, "", AvisosJanela::OfertaHabilitacao("2.14")));
+  EXPECT_TRUE(Tem(vistos, "registro 100")) << "the record it came back with";
+  EXPECT_NE(vistos.back().find("voltou com o firmware 14"), std::string::npos) << vistos.back();
+  EXPECT_FALSE(painel->Enlace().Ocupado()) << "the device was asked nothing more";
   EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
 }
 

@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +20,7 @@
 #include "Sessao.h"
 #include "Simulador.h"
 #include "log_capture.h"
-#include "srecord_texto.h"
+#include "pacote_simulado.h"
 
 namespace {
 
@@ -33,28 +31,11 @@ constexpr int kBytesPorLinha = 32;
 // S0, the S3 records, S7.
 constexpr int kLinhas = kBytes / kBytesPorLinha + 2;
 
-std::vector<uint8_t> Dados() {
-  std::mt19937 gerador(24);
-  std::vector<uint8_t> dados(kBytes);
-  for (uint8_t& b : dados) b = static_cast<uint8_t>(gerador());
-  return dados;
-}
+std::vector<uint8_t> Dados() { return zqxtest::BytesAleatorios(kBytes, 24); }
 
-// The image of Dados() in S3 records, for model 5, hardware 2 (the simulated
-// device's), built into the package "pacote.zqx".
-bool CriaPacote() {
-  const std::vector<uint8_t> dados = Dados();
-  std::ofstream imagem("imagem.srec", std::ios::binary);
-  imagem << zqxtest::SRecord('0', 2, 0, {'z', 'q', 'x'}) << "\n";
-  for (int i = 0; i < kBytes; i += kBytesPorLinha) {
-    imagem << zqxtest::SRecord('3', 4, i, {dados.begin() + i, dados.begin() + i + kBytesPorLinha})
-           << "\n";
-  }
-  imagem << zqxtest::SRecord('7', 4, 0, {}) << "\n";
-  imagem.close();
-  Bootloader criado;
-  return criado.Criar("imagem.srec", 5, 2, 15) && criado.Save("pacote.zqx");
-}
+// The image of Dados() for model 5, hardware 2 (the simulated device's),
+// built into the package "pacote.zqx".
+bool CriaPacote() { return zqxtest::CriaPacoteSimulado(Dados(), "imagem.srec", "pacote.zqx", 15); }
 
 // Connects, reads the device's identity, loads the package and runs the
 // update from the enable request to the status record after the last line,
