@@ -4,6 +4,7 @@
 
 #include "TabelaAcoes.h"
 #include "TextoJson.h"
+#include "Utf8Reversivel.h"
 
 namespace {
 
@@ -126,14 +127,18 @@ std::string UmaLinha(const std::string& texto) {
 std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
   std::string resultado = a.Resultado();
   if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + UmaLinha(a.mensagem);
-  return {a.inicio,
-          a.estacao,
-          a.programa,
-          a.comando,
-          a.antes.serie && !a.antes.serie->empty() ? *a.antes.serie : "-",
-          Pares(a.pedido),
-          resultado,
-          a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
+  std::vector<std::string> campos = {a.inicio,
+                                     a.estacao,
+                                     a.programa,
+                                     a.comando,
+                                     a.antes.serie && !a.antes.serie->empty() ? *a.antes.serie : "-",
+                                     Pares(a.pedido),
+                                     resultado,
+                                     a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
+  // A terminal and the window show UTF-8 only: a name's bytes of another
+  // encoding as the history stores them.
+  for (std::string& campo : campos) campo = Utf8Reversivel::Escapa(campo);
+  return campos;
 }
 
 SaidaHistorico::SaidaHistorico(Formato f, std::ostream& s, char c)

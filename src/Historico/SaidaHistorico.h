@@ -54,7 +54,8 @@ class SaidaHistorico {
   long long Escritas() const { return escritas; }
 
   // The fields of TEXTO's line for `acao`, each on its own (the changes an
-  // empty text when there were none), UTF-8.
+  // empty text when there were none), valid UTF-8 (a byte of another
+  // encoding escaped as the history stores it, Utf8Reversivel).
   static std::vector<std::string> Campos(const AcaoHistorico& acao);
   // The whole output for `acoes`, in each format.
   static std::string Texto(const std::vector<AcaoHistorico>& acoes);
