@@ -10,13 +10,15 @@ namespace {
 
 using Identidade = AcaoHistorico::Identidade;
 
-// "chave=valor ..." of a JSON object; texts without quotes.
+// "chave=valor ..." of a JSON object; texts without quotes, a member without
+// a value (a reset's "valor") left out.
 std::string Pares(const nlohmann::ordered_json& objeto) {
   if (!objeto.is_object()) return objeto.is_null() ? "-" : TextoJson::De(objeto);
   std::string texto;
   for (const auto& campo : objeto.items()) {
-    if (!texto.empty()) texto += ' ';
     const nlohmann::ordered_json& v = campo.value();
+    if (v.is_null()) continue;
+    if (!texto.empty()) texto += ' ';
     texto += campo.key() + '=' + (v.is_string() ? v.get<std::string>() : TextoJson::De(v));
   }
   return texto.empty() ? "-" : texto;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AcaoHistorico.h"
+#include "ConteudoAcao.h"
 #include "DataUtc.h"
 #include "IdentificadorAcao.h"
 #include "SaidaHistorico.h"
@@ -172,6 +173,10 @@ TEST(SaidaHistorico, TextoUmaLinhaPorAcao) {
             "falha 1: A atualização foi interrompida. A janela foi fechada.");
   const std::string linha = SaidaHistorico::Texto({partida});
   EXPECT_EQ(std::count(linha.begin(), linha.end(), '\n'), 1) << linha;
+  // A setting without a value reads as zqx set takes it.
+  AcaoHistorico reset = Acoes()[1];
+  reset.pedido = ConteudoAcao::PedidoAjuste("reset", "");
+  EXPECT_EQ(SaidaHistorico::Campos(reset)[5], "ajuste=reset");
 }
 
 TEST(SaidaHistorico, JsonUmObjetoPorAcao) {
