@@ -5,6 +5,7 @@
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
 #include "Historico.h"
+#include "PedidoAjuste.h"
 #include "RelatorioStatus.h"
 
 namespace {
@@ -12,16 +13,6 @@ namespace {
 using S = SequenciaAtualizacao;
 
 std::string Utf8(const wxString& texto) { return texto.utf8_string(); }
-
-// The value of a setting as the technician gave it, as zqx's argument would
-// name it; empty for a setting without one.
-std::string TextoValor(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor) {
-  switch (linha.tipo) {
-    case AcoesAjuste::LIMIAR: return std::to_string(valor.numero);
-    case AcoesAjuste::NENHUM: return std::string();
-    default: return Utf8(valor.texto);
-  }
-}
 
 }  // namespace
 
@@ -36,11 +27,11 @@ void AcoesJanela::Conexao(const wxString& porta) {
 
 void AcoesJanela::Ajuste(const wxString& porta, AcoesAjuste::Acao qual,
                          const AcoesAjuste::Valor& valor) {
-  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(qual);
   AcaoHistorico acao(AcaoHistorico::SET, Utf8(porta));
   acao.Antes(dispositivo);
-  acao.pedido = ConteudoAcao::PedidoAjuste(linha.nome, TextoValor(linha, valor));
+  acao.pedido = ConteudoAcao::PedidoAjuste(AcoesAjuste::Da(qual), valor);
   Inicia(std::move(acao), ESPERA_REGISTRO);
+  ajuste = {qual, valor};
 }
 
 void AcoesJanela::Atualizacao(const wxString& porta, const wxString& caminho,
@@ -102,9 +93,20 @@ void AcoesJanela::TerminaRegistro(const ControladorEnlace::Efeito& efeito) {
         RelatorioStatus(*efeito.registro, efeito.registro->TextoModelo()).Objeto();
   } else {
     emCurso->Depois(dispositivo);
-    // The record holds something else than was asked: the warning line's
-    // sentence says what the device kept.
-    if (!efeito.aviso.empty()) {
+    // What the device holds, confirmed as zqx set confirms it and by the
+    // rule the window's warning follows (AcoesAjuste::Confere); a value not
+    // taken in zqx's sentence, so that the row reads the same from either.
+    const AcoesAjuste::Linha& linha = AcoesAjuste::Da(ajuste.first);
+    wxString mantido;
+    if (linha.conferencia == AcoesAjuste::PELO_REGISTRO) {
+      if (!AcoesAjuste::Confere(linha, ajuste.second, *efeito.registro, &mantido)) {
+        Termina(SAIDA_DISPOSITIVO,
+                Utf8(PedidoAjuste::NaoAceito(linha, ajuste.second,
+                                             wxString::FromUTF8("mantém ") + mantido)));
+        return;
+      }
+      emCurso->confirmado = ConteudoAcao::AjusteConfirmado(Utf8(mantido));
+    } else if (!efeito.aviso.empty()) {
       Termina(SAIDA_DISPOSITIVO, Utf8(efeito.aviso));
       return;
     }

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -94,6 +95,8 @@ class AcoesJanela {
   std::vector<AcaoHistorico> prontas;
   // The device as its last status record showed it.
   AcaoHistorico::Identidade dispositivo;
+  // The setting last started (Ajuste) and its value, to confirm it by.
+  std::pair<AcoesAjuste::Acao, AcoesAjuste::Valor> ajuste{AcoesAjuste::TOTAL_ACOES, {}};
 };
 
 #endif

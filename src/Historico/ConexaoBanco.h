@@ -56,6 +56,9 @@ class ConexaoBanco {
   // Whether the table `nome` exists, in `*tem` (never null). Returns true, or
   // false with Erro() when the catalogue could not be read.
   virtual bool TemTabela(const std::string& nome, bool* tem) = 0;
+  // Whether the database is a PostgreSQL server (a schema step of its own,
+  // EsquemaHistorico) rather than a file.
+  virtual bool Servidor() const { return false; }
   // False once the connection broke (a server that stopped or became
   // unreachable): it is then of no more use. A file's connection never breaks.
   virtual bool Viva() const { return true; }

@@ -49,6 +49,30 @@ bool Espera(PGconn* conexao, bool escrita, ConexaoBanco::Relogio::time_point pra
   return r != 0;
 }
 
+// The type of a timestamptz column (its oid in pg_type, fixed since the
+// type exists).
+const Oid INSTANTE = 1184;
+
+// The session's form of instants, set on every connection whatever the URI's
+// options or the server's defaults say: read back as text, a timestamptz is
+// then "2024-03-07 12:05:03.12+00" (its fraction without trailing zeros, or
+// none), which Iso turns back into the form the history writes.
+const char* const SESSAO = "SET TIME ZONE 'UTC'; SET DateStyle TO ISO";
+
+// "2024-03-07 12:05:03.12+00" as "2024-03-07T12:05:03.120Z" (DataUtc::Iso);
+// any other text as it is.
+std::string Iso(const std::string& texto) {
+  const size_t segundos = 19;
+  if (texto.size() < segundos + 3 || texto[10] != ' ' ||
+      texto.compare(texto.size() - 3, 3, "+00") != 0) {
+    return texto;
+  }
+  std::string fracao = texto.substr(segundos, texto.size() - 3 - segundos);
+  if (!fracao.empty() && fracao[0] == '.') fracao.erase(0, 1);
+  fracao.resize(3, '0');
+  return texto.substr(0, 10) + 'T' + texto.substr(11, 8) + '.' + fracao + 'Z';
+}
+
 }  // namespace
 
 std::unique_ptr<ConexaoPostgres> ConexaoPostgres::Abre(const std::string& endereco,
@@ -93,7 +117,12 @@ std::unique_ptr<ConexaoPostgres> ConexaoPostgres::Abre(const std::string& endere
   // The server's notices ("relation already exists, skipping") would go to
   // standard error, in the middle of a command's output.
   PQsetNoticeProcessor(conexao, [](void*, const char*) {}, nullptr);
-  return std::unique_ptr<ConexaoPostgres>(new ConexaoPostgres(conexao, endereco, prazo));
+  std::unique_ptr<ConexaoPostgres> aberta(new ConexaoPostgres(conexao, endereco, prazo));
+  if (!aberta->Executa(SESSAO)) {
+    *erro = aberta->Erro();
+    return nullptr;
+  }
+  return aberta;
 }
 
 ConexaoPostgres::ConexaoPostgres(PGconn* c, std::string e, Relogio::time_point p)
@@ -189,10 +218,10 @@ bool ConexaoPostgres::Executa(const std::string& sql, const std::vector<Valor>& 
     for (int c = 0; c < PQnfields(r.get()); ++c) {
       if (PQgetisnull(r.get(), l, c)) {
         linha.emplace_back();
-      } else {
-        linha.emplace_back(std::string(PQgetvalue(r.get(), l, c),
-                                       static_cast<size_t>(PQgetlength(r.get(), l, c))));
+        continue;
       }
+      std::string valor(PQgetvalue(r.get(), l, c), static_cast<size_t>(PQgetlength(r.get(), l, c)));
+      linha.emplace_back(PQftype(r.get(), c) == INSTANTE ? Iso(valor) : std::move(valor));
     }
     linhas->push_back(std::move(linha));
   }

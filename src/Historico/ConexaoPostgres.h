@@ -47,7 +47,11 @@ class ConexaoPostgres : public ConexaoBanco {
   ConexaoPostgres& operator=(const ConexaoPostgres&) = delete;
 
   // A statement that has not answered by the deadline closes the connection
-  // (the server rolls back what it had begun): it fails with Esgotou().
+  // (the server rolls back what it had begun): it fails with Esgotou(). An
+  // instant (timestamptz) comes back in the history's own text,
+  // "2024-03-07T12:05:03.123Z" (DataUtc::Iso); a uuid in lower case and a
+  // jsonb as the server writes it, each as it was sent but for a JSON
+  // object's order.
   bool Executa(const std::string& sql) override;
   bool Executa(const std::string& sql, const std::vector<Valor>& valores,
                std::vector<Linha>* linhas) override;
@@ -64,6 +68,7 @@ class ConexaoPostgres : public ConexaoBanco {
   // Looked up in the connection's search path.
   bool TemTabela(const std::string& nome, bool* tem) override;
   std::string Erro() const override { return erro; }
+  bool Servidor() const override { return true; }
   bool Viva() const override;
   // By the class of the failure's SQLSTATE: every class but those of a lost
   // connection (08), a transaction to try again (40), the server's resources

@@ -2,6 +2,7 @@
 
 #include "AplicacaoPerfil.h"
 #include "Bootloader.h"
+#include "PedidoAjuste.h"
 #include "PerfilAjustes.h"
 #include "RegistroStatus.h"
 
@@ -11,6 +12,10 @@ Json ConteudoAcao::PedidoStatus(bool medicoes) { return {{"medicoes", medicoes}}
 
 Json ConteudoAcao::PedidoAjuste(const std::string& ajuste, const std::string& valor) {
   return {{"ajuste", ajuste}, {"valor", valor.empty() ? Json() : Json(valor)}};
+}
+
+Json ConteudoAcao::PedidoAjuste(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor) {
+  return PedidoAjuste(linha.nome, ::PedidoAjuste::ArgumentoDoValor(linha, valor));
 }
 
 Json ConteudoAcao::AjusteConfirmado(const std::string& valor) { return {{"valor", valor}}; }

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "AcoesAjuste.h"
+
 class AplicacaoPerfil;
 class Bootloader;
 class PerfilAjustes;
@@ -22,6 +24,12 @@ class ConteudoAcao {
   // "numero-serie"; see `zqx set --help`) and the value as typed or chosen,
   // null for a setting without one (the resets).
   static nlohmann::ordered_json PedidoAjuste(const std::string& ajuste, const std::string& valor);
+  // SET as the window and zqx record a setting they send: `linha`'s name and
+  // `valor` (read off its control, or by ::PedidoAjuste::Le) in the words
+  // `zqx set` takes (::PedidoAjuste::ArgumentoDoValor), so that a setting
+  // reads the same from either program.
+  static nlohmann::ordered_json PedidoAjuste(const AcoesAjuste::Linha& linha,
+                                             const AcoesAjuste::Valor& valor);
   // SET: {"valor"}: what the device reports holding for the setting, as the
   // window shows it ("ATIVADO", "REDE 2", "90", the serial number) or, for a
   // calibration, what the input reads ("127.3 V").

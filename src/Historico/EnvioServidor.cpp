@@ -108,11 +108,14 @@ bool EnvioServidor::Conecta(Relogio::time_point prazo) {
   if (!remoto) return Falhou(TipoDaFalha(erro), erro);
   // A server a newer program migrated still takes our columns: send anyway,
   // and let a refused row say what is wrong.
-  if (EsquemaHistorico::Migra(*remoto, &erro) == EsquemaHistorico::ESQUEMA_FALHOU) {
+  const int esquema = EsquemaHistorico::Migra(*remoto, &erro);
+  if (esquema == EsquemaHistorico::ESQUEMA_FALHOU) {
     const Evento::Tipo tipo = TipoDaFalha(erro);
     remoto.reset();
     return Falhou(tipo, erro);
   }
+  // Once per connection: the DBA's to mend, not the technician's.
+  if (esquema == EsquemaHistorico::ESQUEMA_ANTIGO) Registra({Evento::ESQUEMA_ANTIGO, erro, {}, 0});
   return true;
 }
 

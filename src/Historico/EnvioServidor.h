@@ -57,6 +57,10 @@ class EnvioServidor {
       RECUSADA,
       // The server took actions again after a failure (`enviadas` of them).
       VOLTOU,
+      // The server refused to be moved to this program's schema (a role
+      // that may not alter its tables): its version takes the actions as
+      // they are, and they go. `texto`: the server's reason.
+      ESQUEMA_ANTIGO,
     };
     Tipo tipo;
     // The server's or the file's reason ("connection refused").

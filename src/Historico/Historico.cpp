@@ -228,6 +228,11 @@ void Historico::TrataEnvio() {
         RegistraLinha("[Historico::Envio]O servidor do histórico respondeu de novo: ",
                       static_cast<int>(evento.enviadas), " ações enviadas");
         break;
+      case EnvioServidor::Evento::ESQUEMA_ANTIGO:
+        RegistraLinha("[Historico::Envio]O esquema do servidor do histórico não pôde ser "
+                      "atualizado e fica como está (as ações seguem): ",
+                      texto);
+        break;
       default: break;
     }
   }

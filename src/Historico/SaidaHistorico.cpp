@@ -4,18 +4,21 @@
 
 #include "TabelaAcoes.h"
 #include "TextoJson.h"
+#include "Utf8Reversivel.h"
 
 namespace {
 
 using Identidade = AcaoHistorico::Identidade;
 
-// "chave=valor ..." of a JSON object; texts without quotes.
+// "chave=valor ..." of a JSON object; texts without quotes, a member without
+// a value (a reset's "valor") left out.
 std::string Pares(const nlohmann::ordered_json& objeto) {
   if (!objeto.is_object()) return objeto.is_null() ? "-" : TextoJson::De(objeto);
   std::string texto;
   for (const auto& campo : objeto.items()) {
-    if (!texto.empty()) texto += ' ';
     const nlohmann::ordered_json& v = campo.value();
+    if (v.is_null()) continue;
+    if (!texto.empty()) texto += ' ';
     texto += campo.key() + '=' + (v.is_string() ? v.get<std::string>() : TextoJson::De(v));
   }
   return texto.empty() ? "-" : texto;
@@ -126,14 +129,18 @@ std::string UmaLinha(const std::string& texto) {
 std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
   std::string resultado = a.Resultado();
   if (a.codigo != 0) resultado += ' ' + std::to_string(a.codigo) + ": " + UmaLinha(a.mensagem);
-  return {a.inicio,
-          a.estacao,
-          a.programa,
-          a.comando,
-          a.antes.serie && !a.antes.serie->empty() ? *a.antes.serie : "-",
-          Pares(a.pedido),
-          resultado,
-          a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
+  std::vector<std::string> campos = {a.inicio,
+                                     a.estacao,
+                                     a.programa,
+                                     a.comando,
+                                     a.antes.serie && !a.antes.serie->empty() ? *a.antes.serie : "-",
+                                     Pares(a.pedido),
+                                     resultado,
+                                     a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
+  // A terminal and the window show UTF-8 only: a name's bytes of another
+  // encoding as the history stores them.
+  for (std::string& campo : campos) campo = Utf8Reversivel::Escapa(campo);
+  return campos;
 }
 
 SaidaHistorico::SaidaHistorico(Formato f, std::ostream& s, char c)

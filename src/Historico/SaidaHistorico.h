@@ -19,7 +19,8 @@ class SaidaHistorico {
   enum Formato {
     // One line per action, each ending in '\n', fields apart by two blanks:
     // start, station, program, kind, serial number ("-" when not read), what
-    // was asked ("ajuste=subtensao-120 valor=90"), the result ("ok", or
+    // was asked ("ajuste=subtensao-120 valor=90", a member without a value
+    // left out: "ajuste=reset"), the result ("ok", or
     // "falha 1: " and the sentence) and, when the action changed them, the
     // identity's fields from and to ("firmware 14 → 15"). Nothing for none.
     TEXTO,
@@ -54,7 +55,8 @@ class SaidaHistorico {
   long long Escritas() const { return escritas; }
 
   // The fields of TEXTO's line for `acao`, each on its own (the changes an
-  // empty text when there were none), UTF-8.
+  // empty text when there were none), valid UTF-8 (a byte of another
+  // encoding escaped as the history stores it, Utf8Reversivel).
   static std::vector<std::string> Campos(const AcaoHistorico& acao);
   // The whole output for `acoes`, in each format.
   static std::string Texto(const std::vector<AcaoHistorico>& acoes);

@@ -6,51 +6,19 @@
 #include <type_traits>
 
 #include "TextoJson.h"
+#include "Utf8Reversivel.h"
 
 namespace {
 
 using Valor = ConexaoBanco::Valor;
 using Identidade = AcaoHistorico::Identidade;
 
-// The length of the UTF-8 sequence at `texto[i]`, or 0 when the bytes there
-// are none (a byte of another encoding, a sequence cut short, an overlong
-// form, a surrogate).
-size_t SequenciaUtf8(const std::string& texto, size_t i) {
-  const auto byte = [&texto](size_t j) { return static_cast<unsigned char>(texto[j]); };
-  const unsigned char b = byte(i);
-  if (b < 0x80) return 1;
-  const size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-  if (n == 0 || i + n > texto.size()) return 0;
-  for (size_t j = 1; j < n; ++j) {
-    if ((byte(i + j) & 0xC0) != 0x80) return 0;
-  }
-  const unsigned char b1 = byte(i + 1);
-  if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) ||
-      (b == 0xF4 && b1 > 0x8F)) {
-    return 0;
-  }
-  return n;
-}
-
-// `texto` as valid UTF-8, so that a server in UTF-8 always takes it: each
-// byte that is no UTF-8 ("\xFF" of a Latin-1 port name) written as the four
-// characters "\xFF", never dropped.
-std::string Utf8Valido(const std::string& texto) {
-  std::string valido;
-  for (size_t i = 0; i < texto.size();) {
-    const size_t n = SequenciaUtf8(texto, i);
-    if (n == 0) {
-      static const char hex[] = "0123456789ABCDEF";
-      const unsigned char b = static_cast<unsigned char>(texto[i]);
-      valido += std::string("\\x") + hex[b >> 4] + hex[b & 0xF];
-      ++i;
-    } else {
-      valido.append(texto, i, n);
-      i += n;
-    }
-  }
-  return valido;
-}
+// What a user gave (port names, file names, a device's serial) as text a
+// server in UTF-8 always takes, its bytes recoverable on reading.
+std::string Utf8Valido(const std::string& texto) { return Utf8Reversivel::Escapa(texto); }
+std::string Lido(const Valor& v) { return v ? Utf8Reversivel::Recupera(*v) : std::string(); }
+// JSON text, whose strings TextoJson::Le recovers one by one.
+std::string JsonLido(const Valor& v) { return v ? *v : std::string(); }
 
 Valor Texto(const std::string& texto) { return Utf8Valido(texto); }
 Valor TextoOuNulo(const std::string& texto) {
@@ -70,7 +38,6 @@ Valor Json(const nlohmann::ordered_json& json) {
   return json.is_null() ? Valor() : Valor(TextoJson::De(json));
 }
 
-std::string Lido(const Valor& v) { return v ? *v : std::string(); }
 long long NumeroLido(const Valor& v) { return v ? std::strtoll(v->c_str(), nullptr, 10) : 0; }
 std::optional<int> OpcionalLido(const Valor& v) {
   if (!v) return std::nullopt;
@@ -106,7 +73,9 @@ const Coluna COLUNAS[] = {
     {"porta", [](const AcaoHistorico& a) { return TextoOuNulo(a.porta); },
      [](AcaoHistorico& a, const Valor& v) { a.porta = Lido(v); }},
     {"serie", [](const AcaoHistorico& a) { return Opcional(a.antes.serie); },
-     [](AcaoHistorico& a, const Valor& v) { a.antes.serie = v; }},
+     [](AcaoHistorico& a, const Valor& v) {
+       if (v) a.antes.serie = Lido(v);
+     }},
     {"modelo", [](const AcaoHistorico& a) { return Opcional(a.antes.modelo); },
      [](AcaoHistorico& a, const Valor& v) { a.antes.modelo = OpcionalLido(v); }},
     {"hardware", [](const AcaoHistorico& a) { return Opcional(a.antes.hardware); },
@@ -115,7 +84,7 @@ const Coluna COLUNAS[] = {
      [](AcaoHistorico& a, const Valor& v) { a.antes.firmware = OpcionalLido(v); }},
     {"serie_depois", [](const AcaoHistorico& a) { return Opcional(DepoisOuVazia(a).serie); },
      [](AcaoHistorico& a, const Valor& v) {
-       if (v) Depois(a).serie = v;
+       if (v) Depois(a).serie = Lido(v);
      }},
     {"modelo_depois", [](const AcaoHistorico& a) { return Opcional(DepoisOuVazia(a).modelo); },
      [](AcaoHistorico& a, const Valor& v) {
@@ -132,9 +101,9 @@ const Coluna COLUNAS[] = {
        if (v) Depois(a).firmware = OpcionalLido(v);
      }},
     {"pedido", [](const AcaoHistorico& a) { return Json(a.pedido); },
-     [](AcaoHistorico& a, const Valor& v) { a.pedido = TextoJson::Le(Lido(v)); }},
+     [](AcaoHistorico& a, const Valor& v) { a.pedido = TextoJson::Le(JsonLido(v)); }},
     {"confirmado", [](const AcaoHistorico& a) { return Json(a.confirmado); },
-     [](AcaoHistorico& a, const Valor& v) { a.confirmado = TextoJson::Le(Lido(v)); }},
+     [](AcaoHistorico& a, const Valor& v) { a.confirmado = TextoJson::Le(JsonLido(v)); }},
     {"resultado", [](const AcaoHistorico& a) { return Texto(a.Resultado()); }, nullptr},
     {"codigo", [](const AcaoHistorico& a) { return Numero(a.codigo); },
      [](AcaoHistorico& a, const Valor& v) { a.codigo = static_cast<int>(NumeroLido(v)); }},

@@ -95,7 +95,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       valido = minusculo == "ativar" || minusculo == "desativar";
       esperado = minusculo == "ativar";
       valor = A::Valor(wxString::FromUTF8(CatalogoZQX::ITENS_MODO[esperado]));
-      pedido = valor.texto;
+      pedido = TextoDoValor(*linha, valor);
       argumento = ArgumentoChave(esperado);
       break;
     case A::REDE:
@@ -103,13 +103,13 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
           minusculo == "1" || minusculo == "2" || minusculo == "rede 1" || minusculo == "rede 2";
       esperado = minusculo.back() == '2';
       valor = A::Valor(wxString::FromUTF8(CatalogoZQX::ITENS_REDE[esperado]));
-      pedido = valor.texto;
+      pedido = TextoDoValor(*linha, valor);
       argumento = ArgumentoRede(esperado);
       break;
     case A::LIMIAR:
       valido = LeLimiar(*linha, texto, &esperado) == FalhaLimiar::NENHUMA;
       valor = A::Valor(esperado);
-      pedido = wxString::Format(L"%d", esperado);
+      pedido = TextoDoValor(*linha, valor);
       argumento = std::to_string(esperado);
       break;
     case A::TENSAO:
@@ -127,7 +127,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
       valor = A::Valor(entrada);
       unsigned char quadro[A::TAM_MAXIMO] = {};
       valido = linha->monta(quadro, valor) > 0;
-      pedido = Latin1(A::SerieDoQuadro(valor));
+      pedido = TextoDoValor(*linha, valor);
       if (!valido) {
         *erro = "valor inválido para " + nome + ": \"" + texto +
                 "\": " + RecusaNumeroSerie(entrada).utf8_string();
@@ -145,9 +145,30 @@ A::Acao PedidoAjuste::Acao() const { return linha->acao; }
 
 wxString PedidoAjuste::Rotulo() const { return A::Titulo(*linha); }
 
+wxString PedidoAjuste::TextoDoValor(const A::Linha& linha, const A::Valor& valor) {
+  switch (linha.tipo) {
+    case A::CHAVE:
+    case A::REDE: return valor.texto;
+    case A::LIMIAR: return wxString::Format(L"%d", valor.numero);
+    case A::SERIE: return Latin1(A::SerieDoQuadro(valor));
+    default: break;
+  }
+  return wxString();
+}
+
+wxString PedidoAjuste::Frase(const A::Linha& linha, const wxString& pedido,
+                             const wxString& desfecho) {
+  return wxString::FromUTF8("o dispositivo não aceitou ") + A::Titulo(linha) + " = " + pedido +
+         ": " + desfecho;
+}
+
 wxString PedidoAjuste::NaoAceito(const wxString& desfecho) const {
-  return wxString::FromUTF8("o dispositivo não aceitou ") + Rotulo() + " = " + pedido + ": " +
-         desfecho;
+  return Frase(*linha, pedido, desfecho);
+}
+
+wxString PedidoAjuste::NaoAceito(const A::Linha& linha, const A::Valor& valor,
+                                 const wxString& desfecho) {
+  return Frase(linha, TextoDoValor(linha, valor), desfecho);
 }
 
 A::Conferencia PedidoAjuste::Como() const { return linha->conferencia; }
@@ -161,6 +182,18 @@ std::string PedidoAjuste::ArgumentoDoRegistro(const A::Linha& linha,
     case A::REDE: return ArgumentoRede((registro.Flags() & linha.indicador) != 0);
     case A::LIMIAR: return std::to_string(registro.Limiar(linha.indicador));
     default: break;
+  }
+  return std::string();
+}
+
+std::string PedidoAjuste::ArgumentoDoValor(const A::Linha& linha, const A::Valor& valor) {
+  switch (linha.tipo) {
+    case A::CHAVE: return ArgumentoChave(valor.texto != CatalogoZQX::ITENS_MODO[0]);
+    case A::REDE: return ArgumentoRede(valor.texto != CatalogoZQX::ITENS_REDE[0]);
+    case A::LIMIAR: return std::to_string(valor.numero);
+    case A::TENSAO:
+    case A::SERIE: return valor.texto.utf8_string();
+    case A::NENHUM: break;
   }
   return std::string();
 }
@@ -235,6 +268,11 @@ wxString PedidoAjuste::RecusaNumeroSerie(const wxString& entrada) {
   return wxString::Format(L"tem %d caracteres", static_cast<int>(entrada.size())) +
          wxString::FromUTF8("; o número de série tem 14, 16 (como ZQX0000000000002) ou 20 "
                             "(como NS12.34.567890123456)");
+}
+
+std::string PedidoAjuste::SerieDoRegistro(const std::string& texto) {
+  const std::string quadro = A::SerieDoQuadro(A::Valor(wxString::FromUTF8(texto.c_str())));
+  return quadro.empty() ? texto : Latin1(quadro).utf8_string();
 }
 
 std::string PedidoAjuste::Lista() {

@@ -56,6 +56,11 @@ class PedidoAjuste {
   // não aceitou SUBTENSÃO EM 120V = 50: " and `desfecho` ("mantém 100", "a
   // entrada lê 127.3 V").
   wxString NaoAceito(const wxString& desfecho) const;
+  // The same sentence for `valor` sent for `linha` (a PELO_REGISTRO row)
+  // by the window: the history keeps one sentence for a setting not taken,
+  // whichever program sent it.
+  static wxString NaoAceito(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor,
+                            const wxString& desfecho);
 
   // AcoesAjuste::PELO_REGISTRO: true when `registro` holds what was asked;
   // `*mantido` (never null) receives the record's text for the setting.
@@ -70,6 +75,13 @@ class PedidoAjuste {
   // "desativar", "1" or "2", whole volts. Empty for any other row.
   static std::string ArgumentoDoRegistro(const AcoesAjuste::Linha& linha,
                                          const RegistroStatus& registro);
+  // `valor`, as read off the window's control of `linha` or by Le, in the
+  // words Le takes: "ativar" or "desativar" for a switch's choice (by the
+  // frame's rule: anything but its first item sets it), "1" or "2" for the
+  // network's, whole volts, a calibration's or serial's text as given; empty
+  // for the resets. What the history records as asked, from either program.
+  static std::string ArgumentoDoValor(const AcoesAjuste::Linha& linha,
+                                      const AcoesAjuste::Valor& valor);
   // Why the serial-number entry `entrada` makes no serial number, as one
   // clause the window's and zqx's refusals share: its first character the
   // record cannot carry as one byte, named with its code and place ("o
@@ -78,6 +90,11 @@ class PedidoAjuste {
   // (CatalogoZQX::PacoteNumeroSerie), and for an empty entry, which each
   // caller refuses in its own words.
   static wxString RecusaNumeroSerie(const wxString& entrada);
+  // The serial number `texto` names in any form `zqx set numero-serie`
+  // takes ("NS12.34.567890123456"), as the device's record then reports it
+  // ("1234567890123456"), UTF-8; `texto` itself when it makes no serial
+  // number (a record's serial already, or a part of one).
+  static std::string SerieDoRegistro(const std::string& texto);
   // Every setting with the value it takes, one a line, for the help text.
   static std::string Lista();
   // What is wrong with a threshold's value as typed (LeLimiar).
@@ -105,6 +122,12 @@ class PedidoAjuste {
 
  private:
   static const AcoesAjuste::Linha* Procura(const std::string& nome);
+  // What `valor` asks of a CHAVE, REDE, LIMIAR or SERIE row as the device
+  // reports it ("ATIVAR", "REDE 2", "100", the serial's bytes); empty for
+  // any other.
+  static wxString TextoDoValor(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor);
+  static wxString Frase(const AcoesAjuste::Linha& linha, const wxString& pedido,
+                        const wxString& desfecho);
   bool LeValor(const std::string& texto, std::string* erro);
 
   // The row read by Le; null before.

@@ -65,6 +65,9 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
     erro << "zqx: " << problema << "\n";
     return SAIDA_USO;
   }
+  // A value taken is recorded as the window records it ("ativar" for
+  // "Ativar"); one refused above, as typed.
+  acao.pedido = ConteudoAcao::PedidoAjuste(AcoesAjuste::Da(ajuste.Acao()), ajuste.Valor());
   // The frame is built before the port opens: a value its builder refuses
   // sends nothing.
   if (!std::unique_ptr<GrupoComandoUPS>(GruposMonitor::Ajuste(ajuste.Acao(), ajuste.Valor()))) {

@@ -138,7 +138,8 @@ const Opcao OPCOES[] = {
        p.serie = v;
        return !v.empty();
      },
-     "só as ações no aparelho de número de série S (o de antes ou o que a ação gravou)"},
+     "só as ações no aparelho de número de série S (o de antes ou o que a ação gravou), "
+     "escrito como o aparelho o mostra ou como set o aceita"},
     {"--desde", nullptr, OPCAO_DESDE, "DATA",
      [](Pedido& p, const std::string& v) {
        std::string fim;

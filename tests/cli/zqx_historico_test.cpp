@@ -277,6 +277,8 @@ TEST_F(HistoricoZqx, CadaAcaoComoObjetoJsonEComoLinhaDoHistorico) {
   EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", kSerie})),
             "statusok setok setfalha flashfalha flashok setok ");
   EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", kNovaSerie})), "setok runok runfalha ");
+  EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", "NS12.34.567890123456"})), "setok runok runfalha ")
+      << "the serial in the form set took it";
   const Execucao texto = Registrando({"historico", "--serie", kNovaSerie});
   EXPECT_EQ(texto.codigo, 0);
   EXPECT_NE(texto.saida.find("  " + std::string(kEstacao) + "  zqx  set  " + kSerie +

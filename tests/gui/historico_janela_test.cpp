@@ -11,6 +11,9 @@
 
 #include "Historico.h"
 #include "HistoricoDlg.h"
+#include "SaidaHistorico.h"
+#include "TextoJson.h"
+#include "processo_zqx.h"
 #include "ajustes_janela.h"
 #include "dispositivo_simulado.h"
 #include "historico_lido.h"
@@ -26,6 +29,10 @@ using M = MonitorFrm;
 using A = AcoesAjuste;
 
 const char* const kSerie = "SN00000000007777";
+// The settings the window sends, then zqx: one the device takes, one it
+// does not (below its threshold's floor), as `zqx set` names them.
+const char* const kTomado[] = {"sobretensao-120", "135"};
+const char* const kRecusado[] = {"subtensao-120", "50"};
 
 // The history list the menu opens: its rows, then closed.
 class ExpectHistorico : public wxExpectModalBase<HistoricoDlg, ExpectHistorico> {
@@ -60,11 +67,13 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
     Janela j(zqxtest::Portas(d.Porta()));
     ASSERT_TRUE(j.Conecta());
     const A::Linha& sobretensao = A::Da(A::SOBRETENSAO_120);
+    ASSERT_STREQ(sobretensao.nome, kTomado[0]);
     zqxtest::Gira(sobretensao.controle, 135)(j);
     j.Clica(sobretensao.botao);
     ASSERT_TRUE(j.EsperaPronto());
     // One the device does not take.
     const A::Linha& subtensao = A::Da(A::SUBTENSAO_120);
+    ASSERT_STREQ(subtensao.nome, kRecusado[0]);
     zqxtest::Gira(subtensao.controle, 50)(j);
     j.Clica(subtensao.botao);
     ASSERT_TRUE(j.EsperaPronto());
@@ -75,6 +84,7 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
     }
     ASSERT_EQ(recusa.rfind("O dispositivo não aceitou SUBTENSÃO EM 120V = 50: mantém ", 0), 0u)
         << recusa;
+    ASSERT_EQ(recusa.back(), '.');
     // Written after the step that ended each.
     ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 3; }, kEspera));
 
@@ -90,7 +100,9 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
       const char* comando;
       const char* pedido;
       std::string resultado;
-    } esperadas[] = {{"set", "ajuste=subtensao-120 valor=50", "falha 1: " + recusa},
+    } esperadas[] = {// The warning's words, in the sentence zqx writes for them.
+                     {"set", "ajuste=subtensao-120 valor=50",
+                      "falha 1: o" + recusa.substr(1, recusa.size() - 2)},
                      {"set", "ajuste=sobretensao-120 valor=135", "ok"},
                      {"status", "medicoes=false", "ok"}};
     for (size_t i = 0; i < linhas.size(); ++i) {
@@ -108,15 +120,48 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
   EXPECT_EQ(antes[0].porta, d.Porta());
   EXPECT_EQ(antes[0].confirmado["numeroSerie"], kSerie) << "the status report, as zqx keeps it";
 
+  // The same two settings by zqx on the same device: each row as the
+  // window's, field for field but the start, the duration and the program,
+  // and the same line in zqx historico and the window's list.
+  for (const char* const* ajuste : {kTomado, kRecusado}) {
+    zqxtest::ProcessoZqx zqx({"set", d.Porta(), ajuste[0], ajuste[1]});
+    const zqxtest::Execucao r = zqx.Termina(60000);
+    EXPECT_EQ(r.codigo, ajuste == kTomado ? 0 : 1) << r.erro;
+  }
+  const std::vector<AcaoHistorico> todas = zqxtest::HistoricoLido();
+  ASSERT_EQ(todas.size(), 5u);
+  for (size_t i = 1; i <= 2; ++i) {
+    const AcaoHistorico& janela = todas[i];
+    const AcaoHistorico& zqx = todas[i + 2];
+    SCOPED_TRACE(TextoJson::De(janela.pedido));
+    EXPECT_EQ(janela.programa, "zqx-monitor");
+    EXPECT_EQ(zqx.programa, "zqx");
+    nlohmann::ordered_json j = janela.Objeto(), z = zqx.Objeto();
+    for (const char* campo : {"id", "inicio", "duracaoMs", "programa"}) {
+      j.erase(campo);
+      z.erase(campo);
+    }
+    EXPECT_EQ(TextoJson::De(j), TextoJson::De(z));
+    std::vector<std::string> campos = SaidaHistorico::Campos(janela);
+    std::vector<std::string> camposZqx = SaidaHistorico::Campos(zqx);
+    campos.erase(campos.begin() + 2);  // the program
+    camposZqx.erase(camposZqx.begin() + 2);
+    EXPECT_EQ(std::vector<std::string>(campos.begin() + 1, campos.end()),
+              std::vector<std::string>(camposZqx.begin() + 1, camposZqx.end()));
+  }
+  EXPECT_EQ(todas[1].confirmado, nlohmann::ordered_json({{"valor", "135"}}))
+      << "the value the device confirmed holding";
+  EXPECT_TRUE(todas[2].confirmado.is_null()) << "nothing confirmed for a value not taken";
+
   // A device that does not answer: the connection's action fails with the
   // window's warning.
   ASSERT_TRUE(d.Comando("silent on"));
   {
     Janela j(zqxtest::Portas(d.Porta()));
     j.Clica(M::ID_WXBUTTON1);
-    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 4; }, kEsperaFalha));
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 6; }, kEsperaFalha));
   }
-  const AcaoHistorico falha = zqxtest::HistoricoLido()[3];
+  const AcaoHistorico falha = zqxtest::HistoricoLido()[5];
   EXPECT_EQ(falha.comando, "status");
   EXPECT_EQ(falha.codigo, 1);
   EXPECT_EQ(falha.mensagem.rfind("O dispositivo não respondeu", 0), 0u) << falha.mensagem;

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "AcaoHistorico.h"
+#include "ConteudoAcao.h"
 #include "DataUtc.h"
 #include "IdentificadorAcao.h"
 #include "SaidaHistorico.h"
 #include "TextoJson.h"
+#include "Utf8Reversivel.h"
 
 namespace {
 
@@ -87,10 +89,42 @@ TEST(IdentificadorAcao, UuidAleatorioSemRepeticao) {
   }
 }
 
-TEST(TextoJson, UmaLinhaTextoInvalidoTrocadoLidoDeVolta) {
-  // A Latin-1 "ç" (0xE7) is no UTF-8: it becomes U+FFFD instead of failing.
-  const nlohmann::ordered_json objeto = {{"b", "a\xE7o"}, {"a", "linha\nnova"}, {"n", 0.1}};
-  EXPECT_EQ(TextoJson::De(objeto), "{\"b\":\"a\xEF\xBF\xBDo\",\"a\":\"linha\\nnova\",\"n\":0.1}");
+// A user's bytes as the history keeps them: valid UTF-8 that gives every
+// byte back, whatever the bytes.
+TEST(Utf8Reversivel, EscapadoLegivelEDeVoltaOsMesmosBytes) {
+  const struct {
+    const char* caso;
+    std::string bytes;
+    std::string escrito;
+  } casos[] = {
+      {"UTF-8 as it is", "/dev/serial/by-id/usb-Açaí_2", "/dev/serial/by-id/usb-Açaí_2"},
+      {"Latin-1 bytes", "/dev/porta-\xFF-\xE9", "/dev/porta-\\xFF-\\xE9"},
+      {"a sequence cut short", "fw\xC3", "fw\\xC3"},
+      {"a surrogate's bytes", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"Windows paths: a backslash changes only before x and two digits", "C:\\pasta\\x86\\fw.zqx \\\\srv\\xis",
+       "C:\\pasta\\x5Cx86\\fw.zqx \\\\srv\\xis"},
+      {"a name that looks escaped", "\\xFF", "\\x5CxFF"},
+      {"a backslash before a Latin-1 byte", "\\\xE7", "\\\\xE7"},
+      {"a lone backslash at the end", "pasta\\", "pasta\\"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(Utf8Reversivel::Escapa(c.bytes), c.escrito);
+    EXPECT_EQ(Utf8Reversivel::Intacto(c.bytes), c.bytes == c.escrito);
+    EXPECT_EQ(Utf8Reversivel::Recupera(c.escrito), c.bytes);
+  }
+}
+
+TEST(TextoJson, UmaLinhaTextoInvalidoEscapadoLidoDeVolta) {
+  // A Latin-1 "ç" (0xE7) is no UTF-8: it is written escaped instead of
+  // failing or being replaced, in a member's name too, and read back whole.
+  const nlohmann::ordered_json objeto = {
+      {"b", "a\xE7o"}, {"a", "linha\nnova"}, {"n", 0.1}, {"arquivos", {"x\xFF.zqx"}}, {"\xE9", 1}};
+  const std::string texto = TextoJson::De(objeto);
+  EXPECT_EQ(texto,
+            "{\"b\":\"a\\\\xE7o\",\"a\":\"linha\\nnova\",\"n\":0.1,\"arquivos\":[\"x\\\\xFF.zqx\"],"
+            "\"\\\\xE9\":1}");
+  EXPECT_EQ(TextoJson::Le(texto), objeto);
   EXPECT_EQ(TextoJson::Le("{\"x\":[1,2]}"), nlohmann::ordered_json({{"x", {1, 2}}}));
   EXPECT_EQ(TextoJson::Le("escrito à mão"), nlohmann::ordered_json("escrito à mão"));
   EXPECT_TRUE(TextoJson::Le("").is_null());
@@ -139,6 +173,10 @@ TEST(SaidaHistorico, TextoUmaLinhaPorAcao) {
             "falha 1: A atualização foi interrompida. A janela foi fechada.");
   const std::string linha = SaidaHistorico::Texto({partida});
   EXPECT_EQ(std::count(linha.begin(), linha.end(), '\n'), 1) << linha;
+  // A setting without a value reads as zqx set takes it.
+  AcaoHistorico reset = Acoes()[1];
+  reset.pedido = ConteudoAcao::PedidoAjuste("reset", "");
+  EXPECT_EQ(SaidaHistorico::Campos(reset)[5], "ajuste=reset");
 }
 
 TEST(SaidaHistorico, JsonUmObjetoPorAcao) {

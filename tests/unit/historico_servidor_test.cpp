@@ -23,8 +23,12 @@
 #include "ConsultaHistorico.h"
 #include "EnderecoServidor.h"
 #include "EsquemaHistorico.h"
+#include "ConteudoAcao.h"
 #include "Historico.h"
+#include "IdentificadorAcao.h"
 #include "ServidorHistorico.h"
+#include "TabelaAcoes.h"
+#include "TextoJson.h"
 #include "banco_sqlite.h"
 #include "log_capture.h"
 #include "servidor_postgres.h"
@@ -293,12 +297,16 @@ TEST_F(HistoricoServidor, ScriptDoDbaEOPapelQueSoLeEInsere) {
   EXPECT_EQ(servidor.Consulta("SELECT count(*) FROM acoes")[0], "1");
 }
 
-// A port name in another encoding (Latin-1's byte 0xFF) is kept with that
-// byte written as "\xFF": the server takes it, and nothing is set aside.
+// A port name and a file name in another encoding (Latin-1's bytes) are
+// kept with each such byte written as "\xFF": the server takes them, nothing
+// is set aside, and both databases give the very bytes back.
 TEST_F(HistoricoServidor, NomeForaDoUtf8ChegaEscrito) {
+  const std::string porta = "/dev/porta-\xFF-\xE9";
+  const std::string pacote = "/srv/fw/vers\xE3o \xE7.zqx";
   {
     Historico historico(Destino(true), "zqx");
-    AcaoHistorico acao = Status("latin1", "/dev/porta-\xFF-\xE9");
+    AcaoHistorico acao = Status("latin1", porta);
+    acao.pedido["pacote"] = pacote;
     ASSERT_TRUE(historico.Registra(acao));
     historico.Encerra();
     EXPECT_EQ(historico.TomaAviso(), "");
@@ -306,6 +314,173 @@ TEST_F(HistoricoServidor, NomeForaDoUtf8ChegaEscrito) {
   EXPECT_TRUE(Fila().empty());
   EXPECT_EQ(servidor.Consulta("SELECT porta FROM acoes")[0], "/dev/porta-\\xFF-\\xE9");
   EXPECT_EQ(zqxtest::ValorSql(kArquivo, "SELECT porta FROM acoes"), "/dev/porta-\\xFF-\\xE9");
+  EXPECT_EQ(servidor.Consulta("SELECT pedido->>'pacote' FROM acoes")[0],
+            "/srv/fw/vers\\xE3o \\xE7.zqx");
+  for (const bool comServidor : {false, true}) {
+    SCOPED_TRACE(comServidor ? "PostgreSQL" : "SQLite");
+    const std::vector<AcaoHistorico> lidas = Lista(Destino(comServidor), false);
+    ASSERT_EQ(lidas.size(), 1u);
+    EXPECT_EQ(lidas[0].porta, porta);
+    EXPECT_EQ(lidas[0].pedido.value("pacote", ""), pacote);
+  }
+}
+
+// An INSERT of `acao` in the text `psql` takes, every value a quoted literal,
+// into the columns of TabelaAcoes but `sequencia` when `comSequencia` is
+// false: a row as a program of schema 2 wrote it.
+std::string InsercaoSql(const AcaoHistorico& acao, bool comSequencia) {
+  const std::vector<std::string> colunas = TabelaAcoes::Colunas();
+  const std::vector<ConexaoBanco::Valor> valores = TabelaAcoes::Valores(acao);
+  std::string nomes, literais;
+  for (size_t i = 0; i < colunas.size(); ++i) {
+    if (colunas[i] == "sequencia" && !comSequencia) continue;
+    std::string literal = "NULL";
+    if (valores[i]) {
+      literal = "'";
+      for (const char c : *valores[i]) literal += c == '\'' ? std::string("''") : std::string(1, c);
+      literal += "'";
+    }
+    nomes += (nomes.empty() ? "" : ", ") + colunas[i];
+    literais += (literais.empty() ? "" : ", ") + literal;
+  }
+  return "INSERT INTO acoes (" + nomes + ") VALUES (" + literais + ")";
+}
+
+// The actions the server holds, oldest first, each as `zqx historico --json`
+// prints it and read back as plain JSON, whose objects compare whatever
+// their members' order.
+std::vector<nlohmann::json> Registros(const std::string& uri) {
+  std::string erro;
+  std::unique_ptr<ConexaoBanco> conexao = ServidorHistorico::Abre(
+      uri, "teste", ConexaoBanco::Relogio::now() + std::chrono::seconds(30), &erro);
+  std::vector<nlohmann::json> registros;
+  EXPECT_TRUE(conexao) << erro;
+  if (!conexao) return registros;
+  EXPECT_TRUE(TabelaAcoes::Percorre(*conexao, FiltroHistorico(),
+                                    [&registros](const ConexaoBanco::Linha& linha) {
+                                      registros.push_back(nlohmann::json::parse(
+                                          TextoJson::De(TabelaAcoes::Le(linha).Objeto())));
+                                      return true;
+                                    }))
+      << conexao->Erro();
+  return registros;
+}
+
+// A plant's server made by a program of schema 2 or 3 (every column TEXT),
+// with the rows such programs wrote, one of them by hand: the next station
+// moves its columns to the types a DBA expects, in place, and every row
+// reads back as it did, its start to the millisecond (trailing zeros and
+// none), a "pedido" that was no JSON still the same text.
+TEST_F(HistoricoServidor, EsquemaAntigoGanhaOsTiposDoServidorSemMudarRegistro) {
+  const auto Instante = [](long long ms) {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+  };
+  std::vector<AcaoHistorico> acoes;
+  {
+    AcaoHistorico ajuste(AcaoHistorico::SET, "/dev/ttyUSB0", Instante(1798761600120));
+    ajuste.Antes({1, 2, 14, std::string("ZQX0000000000001")});
+    ajuste.pedido = ConteudoAcao::PedidoAjuste("subtensao-120", "90");
+    ajuste.confirmado = ConteudoAcao::AjusteConfirmado("90");
+    ajuste.Conclui(0, "");
+    acoes.push_back(ajuste);
+    AcaoHistorico falha(AcaoHistorico::FLASH, "", Instante(1798761601000));
+    falha.Antes({1, 2, 14, std::string("ZQX0000000000001")});
+    falha.Depois({1, 2, 15, std::string("ZQX0000000000001")});
+    falha.pedido = {{"pacote", "fw 15 \"ção\".zqx"}, {"semHabilitar", false}};
+    falha.Conclui(4, "o dispositivo não respondeu");
+    acoes.push_back(falha);
+    AcaoHistorico aMao(AcaoHistorico::STATUS, "COM3", Instante(1798761602007));
+    aMao.pedido = "escrito à mão, não é JSON";
+    aMao.Conclui(0, "");
+    acoes.push_back(aMao);
+  }
+  for (AcaoHistorico& a : acoes) {
+    a.id = IdentificadorAcao::Novo();
+    a.estacao = "linha-1";
+    a.programa = "zqx";
+  }
+  for (const int antiga : {2, 3}) {
+    SCOPED_TRACE("schema " + std::to_string(antiga));
+    ASSERT_NE(servidor.Consulta("DROP TABLE IF EXISTS acoes, esquema")[0], "ERRO");
+    std::string erro;
+    {
+      std::unique_ptr<ConexaoBanco> conexao = ServidorHistorico::Abre(
+          servidor.Uri(), "teste", ConexaoBanco::Relogio::now() + std::chrono::seconds(30), &erro);
+      ASSERT_TRUE(conexao) << erro;
+      ASSERT_EQ(EsquemaHistorico::Migra(*conexao, &erro, antiga), EsquemaHistorico::ESQUEMA_OK)
+          << erro;
+    }
+    for (size_t i = 0; i < acoes.size(); ++i) {
+      AcaoHistorico a = acoes[i];
+      a.sequencia = antiga >= 3 ? static_cast<long long>(i) + 1 : 0;
+      ASSERT_NE(servidor.Consulta(InsercaoSql(a, antiga >= 3))[0], "ERRO");
+    }
+    // The hand-written row's "pedido" is its bare text, as another program
+    // would have put it.
+    ASSERT_NE(servidor.Consulta("UPDATE acoes SET pedido = 'escrito à mão, não é JSON' WHERE "
+                                "comando = 'status'")[0],
+              "ERRO");
+    // Every record as the programs wrote it.
+    std::vector<nlohmann::json> escritos;
+    for (const AcaoHistorico& a : acoes)
+      escritos.push_back(nlohmann::json::parse(TextoJson::De(a.Objeto())));
+    ASSERT_EQ(escritos[0]["inicio"], "2027-01-01T00:00:00.120Z");
+    ASSERT_EQ(escritos[2]["pedido"], "escrito à mão, não é JSON");
+    if (antiga >= 3) EXPECT_EQ(Registros(servidor.Uri()), escritos) << "as read before";
+
+    EXPECT_EQ(UmaAcao(Destino(true), "depois"), "") << "the station that migrates it warns nothing";
+    EXPECT_EQ(servidor.Consulta("SELECT versao FROM esquema")[0],
+              std::to_string(EsquemaHistorico::VERSAO));
+    EXPECT_EQ(servidor.Consulta("SELECT string_agg(column_name || ' ' || data_type, ', ' ORDER BY "
+                                "column_name) FROM information_schema.columns WHERE table_name = "
+                                "'acoes' AND column_name IN ('id', 'inicio', 'pedido', "
+                                "'confirmado')")[0],
+              "confirmado jsonb, id uuid, inicio timestamp with time zone, pedido jsonb");
+    std::vector<nlohmann::json> depois = Registros(servidor.Uri());
+    ASSERT_EQ(depois.size(), acoes.size() + 1);
+    EXPECT_EQ(depois.back()["pedido"]["nome"], "depois");
+    depois.pop_back();
+    EXPECT_EQ(depois, escritos);
+    // What a DBA now asks of the columns' types.
+    EXPECT_EQ(servidor.Consulta("SELECT count(*) FROM acoes WHERE pedido->>'ajuste' = "
+                                "'subtensao-120' AND inicio < '2027-01-01T00:00:01Z'")[0],
+              "1");
+    ApagaBanco(kArquivo);
+  }
+}
+
+// A server the DBA made at schema 3 for a role that may only read and
+// insert: that role may not move it on, so it stays at 3, which takes every
+// row as it is; the station writes to it without a warning, and only the
+// log says why the schema stayed.
+TEST_F(HistoricoServidor, PapelSemDireitoDeMigrarEscreveNoEsquemaAntigo) {
+  std::string erro;
+  {
+    std::unique_ptr<ConexaoBanco> conexao = ServidorHistorico::Abre(
+        servidor.Uri(), "teste", ConexaoBanco::Relogio::now() + std::chrono::seconds(30), &erro);
+    ASSERT_TRUE(conexao) << erro;
+    ASSERT_EQ(EsquemaHistorico::Migra(*conexao, &erro, EsquemaHistorico::VERSAO_COLUNAS),
+              EsquemaHistorico::ESQUEMA_OK)
+        << erro;
+  }
+  const std::string papel = EsquemaHistorico::PAPEL_ESTACAO;
+  ASSERT_NE(servidor.Consulta("CREATE ROLE " + papel + " LOGIN; GRANT SELECT ON esquema TO " +
+                              papel + "; GRANT SELECT, INSERT ON acoes TO " + papel)[0],
+            "ERRO");
+  std::string uri = servidor.Uri();
+  uri.replace(uri.find("zqx@"), 4, papel + "@");
+  zqxtest::LogCapturado log("historico_servidor_papel.txt");
+  EXPECT_EQ(UmaAcao({kArquivo, uri}, "pelo-papel"), "");
+  EXPECT_EQ(Pedidos(Lista({kArquivo, uri}, false)), std::vector<std::string>{"pelo-papel"});
+  EXPECT_TRUE(Fila().empty());
+  EXPECT_EQ(servidor.Consulta("SELECT versao FROM esquema")[0],
+            std::to_string(EsquemaHistorico::VERSAO_COLUNAS));
+  std::string linhas;
+  for (const std::string& linha : log.Linhas()) linhas += linha + "\n";
+  EXPECT_NE(linhas.find("não pôde ser atualizado e fica como está (as ações seguem): ERROR:  must "
+                        "be owner"),
+            std::string::npos)
+      << linhas;
 }
 
 // How long `passo` takes, in seconds.
