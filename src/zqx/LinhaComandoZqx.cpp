@@ -391,6 +391,20 @@ const Definicao COMANDOS[] = {
      "Lista os números de série do banco do histórico (os da receita, quando dada), por "
      "estação: dados, anulados (com o motivo) e reservados.",
      nullptr},
+    {Pedido::PRODUCAO_ASSINAR, "producao", "assinar", 1, 1, OPCAO_CHAVE | OPCAO_COMENTARIO,
+     "producao assinar RECEITA --chave CHAVE_SECRETA [--comentario TEXTO]",
+     "Assina a RECEITA como \"pacote assinar\" assina um pacote: escreve RECEITA.minisig ao "
+     "lado dela. Num PC que confia em chaves, \"producao\" só roda uma receita assinada por uma "
+     "chave confiável e que dá o sha256 do pacote e do perfil que nomeia; assine depois de "
+     "escrever esses sha256 (\"producao verificar\" diz os dos arquivos encontrados).",
+     nullptr},
+    {Pedido::PRODUCAO_VERIFICAR, "producao", "verificar", 1, 1, 0, "producao verificar RECEITA",
+     "Lê a receita como \"producao\" a lê, sem abrir porta: confere RECEITA.minisig contra as "
+     "chaves confiáveis deste PC, o sha256 de cada arquivo que ela nomeia e a assinatura do "
+     "pacote; diz que chave assinou a receita e o pacote, com seus comentários confiáveis, e o "
+     "SHA-256 de cada arquivo, ou exatamente por que seria recusada. Sai com 0 só quando uma "
+     "chave confiável assinou a receita e o pacote; com 4 em todo outro caso.",
+     nullptr},
     {Pedido::HISTORICO, "historico", "", 0, 0,
      OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_FILTROS | OPCAO_JSON | OPCAO_CSV |
          OPCAO_SEPARADOR,
@@ -504,8 +518,10 @@ bool Confere(const Pedido& p, std::string* erro) {
     *erro = "--desde vem depois de --ate: nenhuma ação caberia entre as duas datas";
     return false;
   }
-  if (p.comando == Pedido::PACOTE_ASSINAR && p.chave.empty()) {
-    *erro = "pacote assinar precisa de --chave";
+  if ((p.comando == Pedido::PACOTE_ASSINAR || p.comando == Pedido::PRODUCAO_ASSINAR) &&
+      p.chave.empty()) {
+    *erro = (p.comando == Pedido::PACOTE_ASSINAR ? "pacote" : "producao") +
+            std::string(" assinar precisa de --chave");
     return false;
   }
   if (p.comando != Pedido::PACOTE_CRIAR) return true;
