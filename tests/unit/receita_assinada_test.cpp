@@ -22,6 +22,7 @@
 #include "LinhaProducao.h"
 #include "ReceitaProducao.h"
 #include "Sha256.h"
+#include "arquivos_receita.h"
 #include "chaves_minisign.h"
 #include "pasta_temporaria.h"
 
@@ -36,22 +37,8 @@ void Escreve(const std::string& caminho, const std::string& texto) {
   std::ofstream(caminho, std::ios::binary) << texto;
 }
 
-// A package for model 5, hardware 2, firmware `firmware`: the same record
-// whatever the version, as an older build of the same image would be.
-std::string Pacote(int firmware) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"" +
-         std::to_string(firmware) +
-         "\" Linhas=\"2\">\n"
-         " <LinhaFirmware Conteudo=\"S31500001000000102030405060708090A0B0C0D0E0F62\"/>\n"
-         " <LinhaFirmware Conteudo=\"S70500001000EA\"/>\n"
-         "</BootloaderZQX>\n";
-}
-const char kPerfil[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<zqxperfil versao=\"1\">\n"
-    " <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
-    "</zqxperfil>\n";
+std::string Pacote(int firmware) { return zqxtest::PacoteReceita(firmware); }
+const char* const kPerfil = zqxtest::kPerfilReceita;
 
 // The signature (ARQUIVO.minisig's text) of `conteudo` by kSecreta.
 std::string Assinatura(const std::string& conteudo) {
