@@ -274,8 +274,8 @@ const char* const FORMATO_RECEITA =
     "\nFormato da receita (*.zqxreceita):\n"
     "  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "  <zqxreceita versao=\"1\" nome=\"Linha 3 - modelo 5\">\n"
-    "   <pacote arquivo=\"firmware-15.zqx\"/>\n"
-    "   <perfil arquivo=\"linha3.zqxperfil\"/>\n"
+    "   <pacote arquivo=\"firmware-15.zqx\" sha256=\"(64 dígitos)\"/>\n"
+    "   <perfil arquivo=\"linha3.zqxperfil\" sha256=\"(64 dígitos)\"/>\n"
     "   <numeroSerie prefixo=\"L3A\" digitos=\"11\" reserva=\"50\"/>\n"
     "   <aceite medida=\"rede1-tensao\" min=\"200\" max=\"240\"/>\n"
     "  </zqxreceita>\n"
@@ -283,7 +283,10 @@ const char* const FORMATO_RECEITA =
     "igual); perfil; numeroSerie (prefixo e dígitos somam 14 ou 16 caracteres;\n"
     "reserva: números guardados para quando o servidor da fábrica falta); aceite\n"
     "(as medidas de \"zqx status --medicoes --json\": rede1-tensao,\n"
-    "saida-corrente, ...). Os arquivos são relativos à pasta da receita.\n";
+    "saida-corrente, ...). Os arquivos são relativos à pasta da receita.\n"
+    "sha256: o SHA-256 do arquivo (o de \"sha256sum\"); um arquivo que não o tem\n"
+    "é recusado. Num PC que confia em chaves, a receita precisa estar assinada\n"
+    "por uma delas (\"zqx producao assinar\") e dar o sha256 do pacote e do perfil.\n";
 
 // The commands that are a word and a sub-command ("pacote criar"): the
 // word's help when it comes alone.
