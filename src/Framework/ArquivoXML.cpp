@@ -203,6 +203,14 @@ wxXmlNode* CarregaRaizXML(const wxString& filename, size_t limite, wxString* mot
     wxLogError(wxString::FromUTF8("Não foi possível ler o arquivo %s: %s."), filename, *motivo);
     return nullptr;
   }
+  return RaizXMLDoConteudo(conteudo, filename, motivo);
+}
+
+wxXmlNode* RaizXMLDoConteudo(const std::string& conteudo, const wxString& filename,
+                             wxString* motivo) {
+  wxString porque;
+  if (motivo == nullptr) motivo = &porque;
+  motivo->clear();
   if (Analisa(conteudo, motivo) == Analise::FUNDA) {
     *motivo = wxString::Format(wxString::FromUTF8("aninha elementos em mais de %d níveis; não é "
                                                   "um arquivo deste programa"),

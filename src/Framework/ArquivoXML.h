@@ -60,6 +60,13 @@ wxString MotivoLeitura(Leitura leitura, const wxString& filename, size_t limite)
 // missing): MotivoLeitura's words, or the XML parser's reason with its line
 // and column ("não é XML bem formado: linha 3, coluna 7: mismatched tag").
 wxXmlNode* CarregaRaizXML(const wxString& filename, size_t limite, wxString* motivo = nullptr);
+// The same for a file already read whole: `conteudo`, the bytes of the file
+// `filename` (named in the reports only). So what was checked in those bytes
+// (a signature, a digest) is what is parsed, whatever the file on disk holds
+// by now. Null, reported as above, when it nests too deep or is not
+// well-formed XML.
+wxXmlNode* RaizXMLDoConteudo(const std::string& conteudo, const wxString& filename,
+                             wxString* motivo = nullptr);
 
 // Writes the tree under `raiz` to `filename` as an XML document (UTF-8,
 // indentation step 1). `raiz` is not owned and is left as it was. Returns

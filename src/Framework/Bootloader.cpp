@@ -109,6 +109,17 @@ bool Bootloader::Save(const wxString& filename) { return SalvaRaizXML(RaizXML, f
 bool Bootloader::Load(const wxString& filename, wxString* motivo) {
   Descarta();
   RaizXML = CarregaRaizXML(filename, LIMITE_PACOTE, motivo);
+  return AceitaRaiz();
+}
+
+bool Bootloader::LoadConteudo(const std::string& conteudo, const wxString& filename,
+                              wxString* motivo) {
+  Descarta();
+  RaizXML = RaizXMLDoConteudo(conteudo, filename, motivo);
+  return AceitaRaiz();
+}
+
+bool Bootloader::AceitaRaiz() {
   if (RaizXML != nullptr && RaizXML->GetName() != RAIZ) Descarta();
   return Carregado();
 }

@@ -15,6 +15,7 @@
 #ifndef ZQX_FRAMEWORK_BOOTLOADER_H
 #define ZQX_FRAMEWORK_BOOTLOADER_H
 
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -71,6 +72,11 @@ class Bootloader {
   // the line) or its root is not "BootloaderZQX". Line elements are taken in
   // document order whatever their names.
   bool Load(const wxString& filename, wxString* motivo = nullptr);
+  // The same from `conteudo`, the bytes of the package file `filename` read
+  // whole beforehand (the file itself is not read again): the bytes whose
+  // signature was checked are the bytes loaded.
+  bool LoadConteudo(const std::string& conteudo, const wxString& filename,
+                    wxString* motivo = nullptr);
 
   // Root attributes, read by TextoNumerico::LeInteiro; 0 when missing or when
   // there is no package. "Linhas" is whatever the file says: a package from
@@ -126,6 +132,8 @@ class Bootloader {
   // The root attribute `nome` read by TextoNumerico::LeInteiro; 0 without a
   // package.
   int Atributo(const char* nome) const;
+  // Keeps the root just parsed only when it is a package's: Load's last step.
+  bool AceitaRaiz();
   // Fills the empty root with one element per line. False, with a message in
   // `erro` (when not null), at the first line longer than TAMANHO_LINHA or
   // holding a character XML cannot.

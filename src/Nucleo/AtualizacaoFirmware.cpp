@@ -37,14 +37,28 @@ std::vector<unsigned char> BytesDaLinha(const wxString& linha) {
 
 }  // namespace
 
-int AtualizacaoFirmware::Carrega(Bootloader& pacote, const wxString& caminho) {
-  if (!pacote.Load(caminho)) return PACOTE_ILEGIVEL;
+namespace {
+
+// Carrega's verdict on a package just loaded (`carregado`: the load passed).
+int ProvaCarregado(bool carregado, const Bootloader& pacote) {
+  if (!carregado) return AtualizacaoFirmware::PACOTE_ILEGIVEL;
   switch (ProvaPacote::Prova(pacote).falha) {
-    case ProvaPacote::Falha::NENHUMA: return PACOTE_OK;
-    case ProvaPacote::Falha::SEM_FIM: return PACOTE_SEM_FIM;
-    case ProvaPacote::Falha::DEPOIS_DO_FIM: return PACOTE_DADOS_APOS_FIM;
-    default: return PACOTE_INVALIDO;
+    case ProvaPacote::Falha::NENHUMA: return AtualizacaoFirmware::PACOTE_OK;
+    case ProvaPacote::Falha::SEM_FIM: return AtualizacaoFirmware::PACOTE_SEM_FIM;
+    case ProvaPacote::Falha::DEPOIS_DO_FIM: return AtualizacaoFirmware::PACOTE_DADOS_APOS_FIM;
+    default: return AtualizacaoFirmware::PACOTE_INVALIDO;
   }
+}
+
+}  // namespace
+
+int AtualizacaoFirmware::Carrega(Bootloader& pacote, const wxString& caminho) {
+  return ProvaCarregado(pacote.Load(caminho), pacote);
+}
+
+int AtualizacaoFirmware::CarregaConteudo(Bootloader& pacote, const std::string& conteudo,
+                                         const wxString& caminho) {
+  return ProvaCarregado(pacote.LoadConteudo(conteudo, caminho), pacote);
 }
 
 wxString AtualizacaoFirmware::MensagemRecusa(int resultado, const wxString& caminho,

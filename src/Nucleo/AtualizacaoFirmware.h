@@ -21,6 +21,8 @@
 #ifndef ZQX_ATUALIZACAOFIRMWARE_H
 #define ZQX_ATUALIZACAOFIRMWARE_H
 
+#include <string>
+
 #include <wx/string.h>
 
 class Bootloader;
@@ -65,6 +67,12 @@ class AtualizacaoFirmware {
   // PACOTE_SEM_FIM, PACOTE_DADOS_APOS_FIM or PACOTE_INVALIDO; on a refusal
   // the package is not to be sent and nothing has been.
   static int Carrega(Bootloader& pacote, const wxString& caminho);
+  // The same from `conteudo`, the bytes of the package file `caminho` read
+  // whole beforehand: what is proved and later sent is exactly the bytes
+  // whose signature or digest the caller checked, never a second read of the
+  // file, which could have been replaced in between.
+  static int CarregaConteudo(Bootloader& pacote, const std::string& conteudo,
+                             const wxString& caminho);
   // The technician's message for Carrega's refusal `resultado` of the file
   // `caminho`, loaded into `pacote` (whose lines it names): which file, which
   // line and why (ProvaPacote::RecusaPacote).

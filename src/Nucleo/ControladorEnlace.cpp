@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ArquivoXML.h"
 #include "AtualizacaoFirmware.h"
 #include "AvisosJanela.h"
 #include "DonoPorta.h"
@@ -576,10 +577,23 @@ void ControladorEnlace::EnfileiraPasso(S::Passo passo, Efeito& efeito) {
 }
 
 int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) {
+  std::string conteudo;
+  if (LeArquivo(caminho, &conteudo, LIMITE_PACOTE) != Leitura::LIDO) {
+    const Bootloader vazio;
+    *recusa = AtualizacaoFirmware::MensagemRecusa(AtualizacaoFirmware::PACOTE_ILEGIVEL, caminho,
+                                                  vazio);
+    RegistraLinha(*recusa);
+    return AtualizacaoFirmware::PACOTE_ILEGIVEL;
+  }
+  return CarregaPacote(caminho, conteudo, recusa);
+}
+
+int ControladorEnlace::CarregaPacote(const wxString& caminho, const std::string& conteudo,
+                                     wxString* recusa) {
   // The signature before anything else: an unsigned or altered package on a
   // PC that trusts a key is not even parsed.
   VerificacaoAssinatura assinatura =
-      VerificacaoAssinatura::Verifica(caminho, ChavesConfiaveis::DaEstacao());
+      VerificacaoAssinatura::Verifica(caminho, conteudo, ChavesConfiaveis::DaEstacao());
   RegistraLinha(assinatura.Mensagem());
   if (!assinatura.Permite()) {
     *recusa = assinatura.Mensagem();
@@ -587,7 +601,7 @@ int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) 
   }
   // Loaded aside: a refused package must not replace the one loaded before.
   std::unique_ptr<Bootloader> novo(new Bootloader);
-  const int resultado = AtualizacaoFirmware::Carrega(*novo, caminho);
+  const int resultado = AtualizacaoFirmware::CarregaConteudo(*novo, conteudo, caminho);
   if (resultado != AtualizacaoFirmware::PACOTE_OK) {
     *recusa = AtualizacaoFirmware::MensagemRecusa(resultado, caminho, *novo);
     RegistraLinha(*recusa);

@@ -272,7 +272,14 @@ class ControladorEnlace {
   // the next update; otherwise PACOTE_ASSINATURA_RECUSADA or Carrega's
   // refusal, with `*recusa` (never null) its message, logged, and the package
   // loaded before kept.
+  // The file is read once, whole: the bytes whose signature is checked are
+  // the bytes loaded (a file unreadable is PACOTE_ILEGIVEL, refused before
+  // its signature is looked at).
   int CarregaPacote(const wxString& caminho, wxString* recusa);
+  // The same for `conteudo`, the bytes of the package file `caminho` that
+  // the caller read whole (a recipe's package, whose digest the recipe
+  // checked): the file is not read again.
+  int CarregaPacote(const wxString& caminho, const std::string& conteudo, wxString* recusa);
   // The signature's verdict on the package loaded; null with Pacote().
   const VerificacaoAssinatura* AssinaturaPacote() const {
     return assinaturaPacote ? &*assinaturaPacote : nullptr;

@@ -76,12 +76,29 @@ PerfilAjustes PerfilAjustes::DoRegistro(const RegistroStatus& registro) {
   return perfil;
 }
 
+namespace {
+
+RaizVersionada::Nomes NomesPerfil(const wxString& caminho) {
+  return {PerfilAjustes::RAIZ, PerfilAjustes::VERSAO, LIMITE_PERFIL, Onde(caminho, nullptr),
+          wxString::FromUTF8(" não pôde ser lido ou não é XML"),
+          wxString::FromUTF8(" não é um perfil de ajustes")};
+}
+
+}  // namespace
+
 bool PerfilAjustes::Le(const wxString& caminho, PerfilAjustes* perfil, wxString* recusa) {
-  const RaizVersionada::Nomes nomes = {
-      RAIZ, VERSAO, LIMITE_PERFIL, Onde(caminho, nullptr),
-      wxString::FromUTF8(" não pôde ser lido ou não é XML"),
-      wxString::FromUTF8(" não é um perfil de ajustes")};
-  const std::unique_ptr<wxXmlNode> raiz = RaizVersionada::Le(caminho, nomes, recusa);
+  return LeRaiz(RaizVersionada::Le(caminho, NomesPerfil(caminho), recusa).get(), caminho, perfil,
+                recusa);
+}
+
+bool PerfilAjustes::LeConteudo(const std::string& conteudo, const wxString& caminho,
+                               PerfilAjustes* perfil, wxString* recusa) {
+  return LeRaiz(RaizVersionada::DoConteudo(conteudo, caminho, NomesPerfil(caminho), recusa).get(),
+                caminho, perfil, recusa);
+}
+
+bool PerfilAjustes::LeRaiz(const wxXmlNode* raiz, const wxString& caminho, PerfilAjustes* perfil,
+                           wxString* recusa) {
   if (raiz == nullptr) return false;
   PerfilAjustes lido;
   std::vector<bool> lidos(A::TOTAL_ACOES, false);

@@ -24,6 +24,7 @@
 #ifndef ZQX_PERFILAJUSTES_H
 #define ZQX_PERFILAJUSTES_H
 
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -32,6 +33,7 @@
 #include "PedidoAjuste.h"
 
 class RegistroStatus;
+class wxXmlNode;
 
 class PerfilAjustes {
  public:
@@ -62,6 +64,11 @@ class PerfilAjustes {
   // reason). Nothing is logged
   // and no toolkit message is shown.
   static bool Le(const wxString& caminho, PerfilAjustes* perfil, wxString* recusa);
+  // The same for `conteudo`, the bytes of the profile file `caminho` read
+  // whole by the caller (a recipe, which checked their digest): the file is
+  // not read again.
+  static bool LeConteudo(const std::string& conteudo, const wxString& caminho,
+                         PerfilAjustes* perfil, wxString* recusa);
   // Writes the profile to `caminho`, replacing a file there. False, with
   // `*falha` (never null) the sentence naming the file, when it could not be
   // written.
@@ -72,6 +79,11 @@ class PerfilAjustes {
   const std::vector<PedidoAjuste>& Ajustes() const { return ajustes; }
 
  private:
+  // Both: the settings under `raiz`, the root of `caminho` (null when
+  // RaizVersionada refused it, `*recusa` set).
+  static bool LeRaiz(const wxXmlNode* raiz, const wxString& caminho, PerfilAjustes* perfil,
+                     wxString* recusa);
+
   std::vector<PedidoAjuste> ajustes;
 };
 

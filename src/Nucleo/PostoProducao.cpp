@@ -50,7 +50,10 @@ PostoProducao::PostoProducao(const std::string& p, const ReceitaProducao& r, boo
 bool PostoProducao::CarregaPacote(std::string* recusa) {
   if (!receita.PacoteFirmware()) return true;
   wxString motivo;
-  if (enlace.CarregaPacote(receita.PacoteFirmware()->arquivo.caminho, &motivo) ==
+  // The bytes the recipe read and checked against its digest: the file is
+  // not read again, so one swapped since never reaches a unit.
+  const ReceitaProducao::Arquivo& arquivo = receita.PacoteFirmware()->arquivo;
+  if (enlace.CarregaPacote(arquivo.caminho, arquivo.conteudo, &motivo) ==
       AtualizacaoFirmware::PACOTE_OK) {
     return true;
   }

@@ -115,9 +115,10 @@ class PostoProducao {
   PostoProducao(const PostoProducao&) = delete;
   PostoProducao& operator=(const PostoProducao&) = delete;
 
-  // Loads the recipe's package into the controller, its signature checked as
-  // `zqx flash` checks it (ControladorEnlace::CarregaPacote). True without a
-  // package; false with `*recusa` (never null) the refusal's sentence.
+  // Loads the recipe's package, from the bytes the recipe read, into the
+  // controller, its signature checked as `zqx flash` checks it
+  // (ControladorEnlace::CarregaPacote). True without a package; false with
+  // `*recusa` (never null) the refusal's sentence.
   bool CarregaPacote(std::string* recusa);
   // Opens the port with `listada` (what the machine's list says of it).
   // False with `*erro` (never null) the window's sentence when it did not.

@@ -13,6 +13,24 @@ std::unique_ptr<wxXmlNode> RaizVersionada::Le(const wxString& caminho, const Nom
     wxLogNull semMensagens;
     raiz.reset(CarregaRaizXML(caminho, nomes.limite, &motivo));
   }
+  return Confere(std::move(raiz), motivo, nomes, recusa);
+}
+
+std::unique_ptr<wxXmlNode> RaizVersionada::DoConteudo(const std::string& conteudo,
+                                                      const wxString& caminho, const Nomes& nomes,
+                                                      wxString* recusa) {
+  std::unique_ptr<wxXmlNode> raiz;
+  wxString motivo;
+  {
+    wxLogNull semMensagens;
+    raiz.reset(RaizXMLDoConteudo(conteudo, caminho, &motivo));
+  }
+  return Confere(std::move(raiz), motivo, nomes, recusa);
+}
+
+std::unique_ptr<wxXmlNode> RaizVersionada::Confere(std::unique_ptr<wxXmlNode> raiz,
+                                                   const wxString& motivo, const Nomes& nomes,
+                                                   wxString* recusa) {
   if (raiz == nullptr) {
     *recusa = nomes.onde + nomes.ilegivel + (motivo.empty() ? wxString() : " (" + motivo + ")");
     return nullptr;

@@ -6,6 +6,7 @@
 #define ZQX_RAIZVERSIONADA_H
 
 #include <memory>
+#include <string>
 
 #include <wx/string.h>
 #include <wx/xml/xml.h>
@@ -30,6 +31,17 @@ class RaizVersionada {
   // messages do not reach the toolkit's log.
   static std::unique_ptr<wxXmlNode> Le(const wxString& caminho, const Nomes& nomes,
                                        wxString* recusa);
+  // The same for `conteudo`, the bytes of the file `caminho` read whole by
+  // the caller (who checked their signature or digest): not read again.
+  static std::unique_ptr<wxXmlNode> DoConteudo(const std::string& conteudo,
+                                               const wxString& caminho, const Nomes& nomes,
+                                               wxString* recusa);
+
+ private:
+  // Both: the root parsed (or null, with `motivo` why) checked as above.
+  static std::unique_ptr<wxXmlNode> Confere(std::unique_ptr<wxXmlNode> raiz,
+                                            const wxString& motivo, const Nomes& nomes,
+                                            wxString* recusa);
 };
 
 #endif

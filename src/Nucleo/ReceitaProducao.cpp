@@ -1,6 +1,7 @@
 #include "ReceitaProducao.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "ArquivoXML.h"
 #include "AtualizacaoFirmware.h"
 #include "Bootloader.h"
+#include "ChavesConfiaveis.h"
 #include "Medicoes.h"
 #include "RaizVersionada.h"
 #include "Sha256.h"
@@ -64,10 +66,49 @@ bool LeNumero(const wxString& texto, double* valor) {
   return !s.empty() && r.ec == std::errc() && r.ptr == fim && std::isfinite(*valor);
 }
 
+// A SHA-256 as the recipe writes it: 64 hexadecimal digits, either case.
+bool EhSha256(const std::string& texto) {
+  return texto.size() == 64 && texto.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+std::string Minusculas(std::string texto) {
+  std::transform(texto.begin(), texto.end(), texto.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return texto;
+}
+
+// Whether the file read into `arquivo` is the one the attribute sha256 of
+// `no` gives (`exigido`: a PC that trusts a key refuses an element without
+// one). False with `*recusa`.
+bool ConfereSha256(const wxString& receita, const wxXmlNode* no, const R::Arquivo& arquivo,
+                   bool exigido, wxString* recusa) {
+  wxString dado;
+  if (!no->GetAttribute("sha256", &dado)) {
+    if (!exigido) return true;
+    *recusa = Onde(receita, no) + wxString::FromUTF8(": <") + no->GetName() +
+              wxString::FromUTF8("> não dá o SHA-256 de ") + arquivo.caminho +
+              wxString::FromUTF8(", e este PC, que confia em chaves, só aceita receitas que "
+                                 "o dão (o do arquivo encontrado é sha256=\"") +
+              Utf8(arquivo.sha256) + "\")";
+    return false;
+  }
+  if (!EhSha256(Utf8(dado))) {
+    *recusa = Onde(receita, no) + wxString::FromUTF8(": sha256=\"") + dado +
+              wxString::FromUTF8("\" não é um SHA-256 (64 dígitos hexadecimais)");
+    return false;
+  }
+  if (Minusculas(Utf8(dado)) == arquivo.sha256) return true;
+  *recusa = Onde(receita, no) + wxString::FromUTF8(": o arquivo ") + arquivo.caminho +
+            wxString::FromUTF8(" não é o que a receita dá: seu SHA-256 é ") +
+            Utf8(arquivo.sha256) + wxString::FromUTF8(", a receita dá ") + dado;
+  return false;
+}
+
 // Reads the file named by attribute `arquivo` of `no`, resolved against
-// `pasta`, into `*arquivo` with its digest. False with `*recusa`.
+// `pasta`, into `*arquivo` with its digest, and checks that digest
+// (ConfereSha256). False with `*recusa`.
 bool LeArquivoNomeado(const wxString& receita, const wxString& pasta, const wxXmlNode* no,
-                      size_t limite, R::Arquivo* arquivo, wxString* recusa) {
+                      size_t limite, bool exigeSha256, R::Arquivo* arquivo, wxString* recusa) {
   const wxString nome = no->GetAttribute("arquivo");
   if (nome.empty()) {
     *recusa = Onde(receita, no) + ": <" + no->GetName() +
@@ -78,20 +119,21 @@ bool LeArquivoNomeado(const wxString& receita, const wxString& pasta, const wxXm
   if (caminho.IsRelative()) caminho.MakeAbsolute(pasta);
   arquivo->nome = Utf8(nome);
   arquivo->caminho = caminho.GetFullPath();
-  std::string bytes;
-  const Leitura leitura = LeArquivo(arquivo->caminho, &bytes, limite);
+  const Leitura leitura = LeArquivo(arquivo->caminho, &arquivo->conteudo, limite);
   if (leitura != Leitura::LIDO) {
     *recusa = Onde(receita, no) + ": " + MotivoLeitura(leitura, arquivo->caminho, limite);
     return false;
   }
-  arquivo->sha256 = Sha256::De(bytes);
-  return true;
+  arquivo->sha256 = Sha256::De(arquivo->conteudo);
+  return ConfereSha256(receita, no, *arquivo, exigeSha256, recusa);
 }
 
 // What Le keeps between elements.
 struct Leitor {
   wxString caminho;
   wxString pasta;
+  // The PC trusts a key: every file named must come with its SHA-256.
+  bool exigeSha256 = false;
   R::Arquivo proprio;
   std::optional<R::Pacote> pacote;
   std::optional<R::Perfil> perfil;
@@ -108,7 +150,9 @@ struct Leitor {
   bool LePacote(const wxXmlNode* no, wxString* recusa) {
     if (Repetido(no, pacote.has_value(), recusa)) return false;
     R::Pacote lido;
-    if (!LeArquivoNomeado(caminho, pasta, no, LIMITE_PACOTE, &lido.arquivo, recusa)) return false;
+    if (!LeArquivoNomeado(caminho, pasta, no, LIMITE_PACOTE, exigeSha256, &lido.arquivo, recusa)) {
+      return false;
+    }
     const wxString sempre = no->GetAttribute("sempre", "nao");
     if (sempre != "sim" && sempre != "nao") {
       *recusa = Onde(caminho, no) + wxString::FromUTF8(": sempre=\"") + sempre +
@@ -117,7 +161,8 @@ struct Leitor {
     }
     lido.sempre = sempre == "sim";
     Bootloader bootloader;
-    const int carga = AtualizacaoFirmware::Carrega(bootloader, lido.arquivo.caminho);
+    const int carga =
+        AtualizacaoFirmware::CarregaConteudo(bootloader, lido.arquivo.conteudo, lido.arquivo.caminho);
     if (carga != AtualizacaoFirmware::PACOTE_OK) {
       *recusa = Onde(caminho, no) + ": " +
                 AtualizacaoFirmware::MensagemRecusa(carga, lido.arquivo.caminho, bootloader);
@@ -133,9 +178,12 @@ struct Leitor {
   bool LePerfil(const wxXmlNode* no, wxString* recusa) {
     if (Repetido(no, perfil.has_value(), recusa)) return false;
     R::Perfil lido;
-    if (!LeArquivoNomeado(caminho, pasta, no, LIMITE_PERFIL, &lido.arquivo, recusa)) return false;
+    if (!LeArquivoNomeado(caminho, pasta, no, LIMITE_PERFIL, exigeSha256, &lido.arquivo, recusa)) {
+      return false;
+    }
     wxString motivo;
-    if (!PerfilAjustes::Le(lido.arquivo.caminho, &lido.ajustes, &motivo)) {
+    if (!PerfilAjustes::LeConteudo(lido.arquivo.conteudo, lido.arquivo.caminho, &lido.ajustes,
+                                   &motivo)) {
       *recusa = Onde(caminho, no) + ": " + motivo;
       return false;
     }
@@ -250,27 +298,40 @@ std::vector<std::string> R::Medidas() {
 }
 
 bool R::Le(const wxString& caminho, ReceitaProducao* receita, wxString* recusa) {
+  return Le(caminho, ChavesConfiaveis::DaEstacao(), receita, recusa);
+}
+
+bool R::Le(const wxString& caminho, const ChavesConfiaveis& chaves, ReceitaProducao* receita,
+           wxString* recusa) {
   Leitor leitor;
   leitor.caminho = caminho;
+  leitor.exigeSha256 = chaves.Exigidas();
   wxFileName arquivo(caminho);
   arquivo.MakeAbsolute();
   leitor.pasta = arquivo.GetPath();
-  std::string bytes;
   const RaizVersionada::Nomes nomes = {
       RAIZ, VERSAO, LIMITE_RECEITA, Onde(caminho, nullptr),
       wxString::FromUTF8(" não pôde ser lida ou não é XML"),
       wxString::FromUTF8(" não é uma receita de produção")};
-  std::unique_ptr<wxXmlNode> raiz;
-  const Leitura leitura = LeArquivo(caminho, &bytes, LIMITE_RECEITA);
+  R::Arquivo& proprio = leitor.proprio;
+  const Leitura leitura = LeArquivo(caminho, &proprio.conteudo, LIMITE_RECEITA);
   if (leitura != Leitura::LIDO) {
     *recusa = nomes.onde + ": " + MotivoLeitura(leitura, caminho, LIMITE_RECEITA);
     return false;
   }
-  raiz = RaizVersionada::Le(caminho, nomes, recusa);
+  // The signature first: an unsigned or altered recipe on a PC that trusts a
+  // key is not even parsed, and what is parsed is the bytes it covered.
+  VerificacaoAssinatura assinatura = VerificacaoAssinatura::Verifica(caminho, proprio.conteudo, chaves);
+  if (!assinatura.Permite()) {
+    *recusa = nomes.onde + wxString::FromUTF8(" foi recusada: ") + assinatura.Mensagem();
+    return false;
+  }
+  const std::unique_ptr<wxXmlNode> raiz =
+      RaizVersionada::DoConteudo(proprio.conteudo, caminho, nomes, recusa);
   if (raiz == nullptr) return false;
-  leitor.proprio.nome = Utf8(caminho);
-  leitor.proprio.caminho = caminho;
-  leitor.proprio.sha256 = Sha256::De(bytes);
+  proprio.nome = Utf8(caminho);
+  proprio.caminho = caminho;
+  proprio.sha256 = Sha256::De(proprio.conteudo);
   const wxString nome = raiz->GetAttribute("nome");
   if (nome.empty()) {
     *recusa = Onde(caminho, nullptr) + wxString::FromUTF8(" não tem nome (<zqxreceita nome=...>)");
@@ -287,6 +348,7 @@ bool R::Le(const wxString& caminho, ReceitaProducao* receita, wxString* recusa) 
   lida.perfil = std::move(leitor.perfil);
   lida.serie = std::move(leitor.serie);
   lida.aceites = std::move(leitor.aceites);
+  lida.assinatura = std::move(assinatura);
   *receita = std::move(lida);
   return true;
 }

@@ -4,8 +4,8 @@
 //
 //   <?xml version="1.0" encoding="UTF-8"?>
 //   <zqxreceita versao="1" nome="Linha 3 - modelo 5">
-//    <pacote arquivo="firmware-15.zqx"/>
-//    <perfil arquivo="linha3.zqxperfil"/>
+//    <pacote arquivo="firmware-15.zqx" sha256="9f86d0...0f00a08"/>
+//    <perfil arquivo="linha3.zqxperfil" sha256="60303a...5e2bd7d"/>
 //    <numeroSerie prefixo="L3A" digitos="11" reserva="50"/>
 //    <aceite medida="rede1-tensao" min="200" max="240"/>
 //   </zqxreceita>
@@ -21,10 +21,23 @@
 // both inclusive, on a reading of the last measurement poll, named as `zqx
 // status --medicoes --json` names it with its object ("rede1-tensao",
 // "saida-corrente"). File names are relative to the recipe's folder.
+// `sha256` of `pacote` and `perfil`: the SHA-256 of the file, 64 hexadecimal
+// digits; the file found must have it. It binds the files to the recipe, so
+// signing the recipe signs the profile too (a profile has no signature of
+// its own) and a package swapped for another signed one (an older firmware)
+// is refused. A PC that trusts no key reads a recipe without it as before.
 //
-// Le reads the recipe and every file it names whole before anything is
-// opened, and keeps the SHA-256 of each, so every unit's history row says
-// which files made it.
+// Signed as a package is (`zqx producao assinar`): RECEITA.minisig beside
+// it. On a PC that trusts a key (ChavesConfiaveis) a recipe is read only when
+// a trusted key signed it unchanged, and only when it gives the SHA-256 of
+// each file it names.
+//
+// Le reads the recipe and every file it names whole, once, before anything
+// is opened: the bytes whose signature and digest were checked are the bytes
+// parsed, and the package's are kept for every station to load
+// (ControladorEnlace::CarregaPacote), so a file replaced on disk afterwards
+// is never what reaches a unit. The SHA-256 of each goes into every unit's
+// history row, to say which files made it.
 #ifndef ZQX_RECEITAPRODUCAO_H
 #define ZQX_RECEITAPRODUCAO_H
 
@@ -36,8 +49,10 @@
 #include <wx/string.h>
 
 #include "PerfilAjustes.h"
+#include "VerificacaoAssinatura.h"
 
 class Bootloader;
+class ChavesConfiaveis;
 class Medicoes;
 
 class ReceitaProducao {
@@ -52,10 +67,11 @@ class ReceitaProducao {
   static constexpr int TAMANHO_LONGO = 16;
 
   // A file the recipe names: the path as written, the path read (resolved
-  // against the recipe's folder), and the SHA-256 of the bytes read.
+  // against the recipe's folder), the bytes read and their SHA-256.
   struct Arquivo {
     std::string nome;
     wxString caminho;
+    std::string conteudo;
     std::string sha256;
   };
 
@@ -109,8 +125,17 @@ class ReceitaProducao {
   // counter of another length than 14 or 16, a limit not a number or min
   // above max, an unknown measurement); a named package cannot be sent whole
   // (AtualizacaoFirmware::Carrega); a named profile is refused
-  // (PerfilAjustes::Le). Nothing is logged and no toolkit message is shown.
+  // (PerfilAjustes::Le); a sha256 that is not 64 hexadecimal digits, or not
+  // the digest of the file found (the message gives both). Also, before any
+  // of those, when the recipe's signature does not let it be used on this PC
+  // (VerificacaoAssinatura against the keys this PC trusts, its sentence in
+  // the refusal); and when the PC trusts a key, a pacote or perfil without
+  // sha256 (the message gives the file's, to write into the recipe). Nothing
+  // is logged and no toolkit message is shown.
   static bool Le(const wxString& caminho, ReceitaProducao* receita, wxString* recusa);
+  // The same against the keys `chaves` instead of this PC's.
+  static bool Le(const wxString& caminho, const ChavesConfiaveis& chaves,
+                 ReceitaProducao* receita, wxString* recusa);
 
   // The value of the measurement `medida` in `medicoes`, in the units `zqx
   // status --medicoes --json` gives (volts, hertz, amperes, watts); false for
@@ -125,6 +150,11 @@ class ReceitaProducao {
   const std::optional<Perfil>& PerfilAjuste() const { return perfil; }
   const std::optional<NumeroSerie>& Serie() const { return serie; }
   const std::vector<Aceite>& Aceites() const { return aceites; }
+  // The verdict on the recipe's signature (who signed it, or that it is not
+  // signed, on a PC that trusts no key); null before a Le that passed.
+  const VerificacaoAssinatura* Assinatura() const {
+    return assinatura ? &*assinatura : nullptr;
+  }
 
  private:
   std::string nome;
@@ -133,6 +163,7 @@ class ReceitaProducao {
   std::optional<Perfil> perfil;
   std::optional<NumeroSerie> serie;
   std::vector<Aceite> aceites;
+  std::optional<VerificacaoAssinatura> assinatura;
 };
 
 #endif

@@ -38,6 +38,18 @@ std::string VerificacaoAssinatura::ChaveConfirmada() const {
 
 VerificacaoAssinatura VerificacaoAssinatura::Verifica(const wxString& arquivo,
                                                       const ChavesConfiaveis& chaves) {
+  return Confere(arquivo, nullptr, chaves);
+}
+
+VerificacaoAssinatura VerificacaoAssinatura::Verifica(const wxString& arquivo,
+                                                      const std::string& conteudo,
+                                                      const ChavesConfiaveis& chaves) {
+  return Confere(arquivo, &conteudo, chaves);
+}
+
+VerificacaoAssinatura VerificacaoAssinatura::Confere(const wxString& arquivo,
+                                                     const std::string* conteudo,
+                                                     const ChavesConfiaveis& chaves) {
   const wxString nomeAssinatura = arquivo + AssinaturaMinisign::SUFIXO;
   std::string texto;
   const ConteudoArquivo::Leitura lida =
@@ -82,13 +94,14 @@ VerificacaoAssinatura VerificacaoAssinatura::Verifica(const wxString& arquivo,
                 Utf8(id) + wxString::FromUTF8(", que não está entre as confiáveis deste PC.") +
                 OndeProcura(chaves)};
   }
-  std::string conteudo;
-  if (ConteudoArquivo::Le(arquivo, MAXIMO_ARQUIVO, &conteudo) != ConteudoArquivo::Leitura::OK) {
+  std::string lido;
+  if (conteudo == nullptr &&
+      ConteudoArquivo::Le(arquivo, MAXIMO_ARQUIVO, &lido) != ConteudoArquivo::Leitura::OK) {
     return {R::ARQUIVO_ILEGIVEL, id, "",
             wxString::FromUTF8("O arquivo ") + arquivo +
                 wxString::FromUTF8(" não pôde ser lido inteiro para conferir sua assinatura.")};
   }
-  switch (assinatura.Verifica(conteudo, *publica)) {
+  switch (assinatura.Verifica(conteudo != nullptr ? *conteudo : lido, *publica)) {
     case AssinaturaMinisign::Verificacao::OK: break;
     case AssinaturaMinisign::Verificacao::OUTRA_CHAVE:  // Procura matched the number
     case AssinaturaMinisign::Verificacao::ARQUIVO_ALTERADO:

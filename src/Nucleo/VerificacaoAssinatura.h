@@ -42,6 +42,11 @@ class VerificacaoAssinatura {
   // Checks `arquivo` (its signature is `arquivo` + ".minisig") against
   // `chaves`. Reads the file only when a key is trusted.
   static VerificacaoAssinatura Verifica(const wxString& arquivo, const ChavesConfiaveis& chaves);
+  // Checks `conteudo`, the bytes of `arquivo` read whole by the caller, who
+  // then uses those same bytes: the file is not read again, so one replaced
+  // after this check is never what is used. Only the signature file is read.
+  static VerificacaoAssinatura Verifica(const wxString& arquivo, const std::string& conteudo,
+                                        const ChavesConfiaveis& chaves);
 
   // The verdict.
   Resultado Qual() const { return resultado; }
@@ -62,6 +67,10 @@ class VerificacaoAssinatura {
 
  private:
   VerificacaoAssinatura(Resultado r, std::string c, std::string comentario, wxString m);
+  // Both Verifica: `conteudo` (not owned) is the file's bytes; null to read
+  // them here, only when a key is trusted and a signature found.
+  static VerificacaoAssinatura Confere(const wxString& arquivo, const std::string* conteudo,
+                                       const ChavesConfiaveis& chaves);
 
   Resultado resultado;
   std::string chave;

@@ -1,7 +1,8 @@
 // `zqx pacote criar IMAGE --modelo M --hardware H --firmware F -o OUT
 // [--endereco ADDRESS]`: the package builder dialog's job; `zqx pacote info PACKAGE`: a package's
 // summary (ResumoPacote); `zqx pacote assinar PACKAGE --chave SECRET_KEY [--comentario TEXT]`
-// and `zqx pacote verificar PACKAGE`: its signature in minisign's format.
+// (and `zqx producao assinar RECIPE ...`, the same for a recipe) and `zqx pacote verificar
+// PACKAGE`: its signature in minisign's format.
 #ifndef ZQX_CLI_COMANDOPACOTE_H
 #define ZQX_CLI_COMANDOPACOTE_H
 
@@ -27,7 +28,7 @@ class ComandoPacote {
   // as a package, or (after the summary) with the refusal the update would
   // give on `erro`: which line and why.
   static int Info(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
-  // Signs the package (first argument) with the secret key pedido.chave
+  // Signs the package or recipe (first argument) with the secret key pedido.chave
   // (AssinadorArquivo), asking its password on the terminal (SenhaTerminal)
   // when it has one, into PACKAGE.minisig. Returns SAIDA_OK, saying where
   // and with which key on `saida`; or SAIDA_ARQUIVO with the reason on

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AcaoHistorico.h"
+#include "ChavesConfiaveis.h"
 #include "CodigoSaida.h"
 #include "DataUtc.h"
 #include "Historico.h"
@@ -15,6 +16,7 @@
 #include "LinhaProducao.h"
 #include "NumerosSerie.h"
 #include "ReceitaProducao.h"
+#include "VerificacaoAssinatura.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ Json PedidoReceita(const ReceitaProducao& receita) {
                                               : Json();
   pedido["perfil"] = receita.PerfilAjuste() ? ObjetoArquivo(receita.PerfilAjuste()->arquivo)
                                             : Json();
+  // The trusted key that signed the recipe, as the package's below.
+  const std::string chave = receita.Assinatura()->ChaveConfirmada();
+  if (!chave.empty()) pedido["chave"] = chave;
   return pedido;
 }
 
@@ -113,6 +118,7 @@ class Execucao {
   }
 
   int Roda() {
+    erro << receita.Assinatura()->Mensagem().utf8_string() << "\n";
     std::string recusa;
     if (!linha.CarregaPacotes(&recusa)) {
       erro << "zqx: " << recusa << " Nada foi enviado.\n";
@@ -251,6 +257,38 @@ int ComandoProducao::Executa(const Pedido& pedido, std::ostream& saida, std::ost
   if (!LeReceita(pedido.argumentos[0], &receita, erro)) return SAIDA_ARQUIVO;
   Execucao execucao(pedido, receita, saida, erro);
   return execucao.Roda();
+}
+
+int ComandoProducao::Verifica(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
+  ReceitaProducao receita;
+  if (!LeReceita(pedido.argumentos[0], &receita, erro)) return SAIDA_ARQUIVO;
+  const VerificacaoAssinatura& assinatura = *receita.Assinatura();
+  saida << "RECEITA: " << receita.Nome() << "\n"
+        << "SHA256: " << receita.Proprio().sha256 << "\n";
+  bool assinada = assinatura.Qual() == VerificacaoAssinatura::Resultado::ASSINADO;
+  if (assinada) {
+    saida << "CHAVE: " << assinatura.Chave() << "\n"
+          << "COMENTARIO: " << assinatura.Comentario() << "\n";
+  } else {
+    erro << "zqx: " << Utf8(assinatura.Mensagem()) << "\n";
+  }
+  if (receita.PacoteFirmware()) {
+    const ReceitaProducao::Arquivo& pacote = receita.PacoteFirmware()->arquivo;
+    const VerificacaoAssinatura doPacote = VerificacaoAssinatura::Verifica(
+        pacote.caminho, pacote.conteudo, ChavesConfiaveis::DaEstacao());
+    saida << "PACOTE: " << pacote.nome << " " << pacote.sha256 << "\n";
+    if (doPacote.Qual() == VerificacaoAssinatura::Resultado::ASSINADO) {
+      saida << Utf8(doPacote.Mensagem()) << "\n";
+    } else {
+      erro << "zqx: " << Utf8(doPacote.Mensagem()) << "\n";
+      assinada = false;
+    }
+  }
+  if (receita.PerfilAjuste()) {
+    saida << "PERFIL: " << receita.PerfilAjuste()->arquivo.nome << " "
+          << receita.PerfilAjuste()->arquivo.sha256 << "\n";
+  }
+  return assinada ? SAIDA_OK : SAIDA_ARQUIVO;
 }
 
 int ComandoProducao::Numeros(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {

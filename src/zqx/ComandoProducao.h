@@ -1,8 +1,10 @@
-// `zqx producao RECEITA PORTA... [--json] [--continuo]` and `zqx producao
-// numeros [RECEITA]`: a production line on every port at once (LinhaProducao)
-// with the recipe read whole before any port opens, one history row per unit
-// (command "producao") and serial numbers from the history's database
-// (NumerosSerie); and the list of the numbers given, voided and reserved.
+// `zqx producao RECEITA PORTA... [--json] [--continuo]`, `zqx producao
+// numeros [RECEITA]` and `zqx producao verificar RECEITA`: a production line
+// on every port at once (LinhaProducao) with the recipe read whole before any
+// port opens, one history row per unit (command "producao") and serial
+// numbers from the history's database (NumerosSerie); the list of the
+// numbers given, voided and reserved; and the recipe's signatures and digests
+// as a station would check them.
 #ifndef ZQX_CLI_COMANDOPRODUCAO_H
 #define ZQX_CLI_COMANDOPRODUCAO_H
 
@@ -29,6 +31,15 @@ class ComandoProducao {
   // reason, reserved. SAIDA_OK, SAIDA_ARQUIVO (the recipe refused, or the
   // database could not be read).
   static int Numeros(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
+  // `producao verificar RECEITA`: reads the recipe as Executa does
+  // (ReceitaProducao::Le: its signature, every file and its sha256) and
+  // checks its package's signature, opening no port. Prints on `saida` the
+  // recipe's name, the key that signed it and its trusted comment, and each
+  // file with its SHA-256 and (the package) its signature's sentence.
+  // Returns SAIDA_OK when a trusted key signed the recipe and its package;
+  // SAIDA_ARQUIVO, with why on `erro`, otherwise (refused, or not signed on a
+  // PC that trusts no key, where `producao` would still run it).
+  static int Verifica(const Pedido& pedido, std::ostream& saida, std::ostream& erro);
 };
 
 #endif

@@ -275,8 +275,8 @@ const char* const FORMATO_RECEITA =
     "\nFormato da receita (*.zqxreceita):\n"
     "  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "  <zqxreceita versao=\"1\" nome=\"Linha 3 - modelo 5\">\n"
-    "   <pacote arquivo=\"firmware-15.zqx\"/>\n"
-    "   <perfil arquivo=\"linha3.zqxperfil\"/>\n"
+    "   <pacote arquivo=\"firmware-15.zqx\" sha256=\"(64 dígitos)\"/>\n"
+    "   <perfil arquivo=\"linha3.zqxperfil\" sha256=\"(64 dígitos)\"/>\n"
     "   <numeroSerie prefixo=\"L3A\" digitos=\"11\" reserva=\"50\"/>\n"
     "   <aceite medida=\"rede1-tensao\" min=\"200\" max=\"240\"/>\n"
     "  </zqxreceita>\n"
@@ -284,7 +284,10 @@ const char* const FORMATO_RECEITA =
     "igual); perfil; numeroSerie (prefixo e dígitos somam 14 ou 16 caracteres;\n"
     "reserva: números guardados para quando o servidor da fábrica falta); aceite\n"
     "(as medidas de \"zqx status --medicoes --json\": rede1-tensao,\n"
-    "saida-corrente, ...). Os arquivos são relativos à pasta da receita.\n";
+    "saida-corrente, ...). Os arquivos são relativos à pasta da receita.\n"
+    "sha256: o SHA-256 do arquivo (o de \"sha256sum\"); um arquivo que não o tem\n"
+    "é recusado. Num PC que confia em chaves, a receita precisa estar assinada\n"
+    "por uma delas (\"zqx producao assinar\") e dar o sha256 do pacote e do perfil.\n";
 
 // The commands that are a word and a sub-command ("pacote criar"): the
 // word's help when it comes alone.
@@ -391,6 +394,20 @@ const Definicao COMANDOS[] = {
      "producao numeros [RECEITA] [--json]",
      "Lista os números de série do banco do histórico (os da receita, quando dada), por "
      "estação: dados, anulados (com o motivo) e reservados.",
+     nullptr},
+    {Pedido::PRODUCAO_ASSINAR, "producao", "assinar", 1, 1, OPCAO_CHAVE | OPCAO_COMENTARIO,
+     "producao assinar RECEITA --chave CHAVE_SECRETA [--comentario TEXTO]",
+     "Assina a RECEITA como \"pacote assinar\" assina um pacote: escreve RECEITA.minisig ao "
+     "lado dela. Num PC que confia em chaves, \"producao\" só roda uma receita assinada por uma "
+     "chave confiável e que dá o sha256 do pacote e do perfil que nomeia; assine depois de "
+     "escrever esses sha256 (\"producao verificar\" diz os dos arquivos encontrados).",
+     nullptr},
+    {Pedido::PRODUCAO_VERIFICAR, "producao", "verificar", 1, 1, 0, "producao verificar RECEITA",
+     "Lê a receita como \"producao\" a lê, sem abrir porta: confere RECEITA.minisig contra as "
+     "chaves confiáveis deste PC, o sha256 de cada arquivo que ela nomeia e a assinatura do "
+     "pacote; diz que chave assinou a receita e o pacote, com seus comentários confiáveis, e o "
+     "SHA-256 de cada arquivo, ou exatamente por que seria recusada. Sai com 0 só quando uma "
+     "chave confiável assinou a receita e o pacote; com 4 em todo outro caso.",
      nullptr},
     {Pedido::HISTORICO, "historico", "", 0, 0,
      OPCAO_SERIE | OPCAO_DESDE | OPCAO_ATE | OPCAO_FILTROS | OPCAO_JSON | OPCAO_CSV |
@@ -505,8 +522,10 @@ bool Confere(const Pedido& p, std::string* erro) {
     *erro = "--desde vem depois de --ate: nenhuma ação caberia entre as duas datas";
     return false;
   }
-  if (p.comando == Pedido::PACOTE_ASSINAR && p.chave.empty()) {
-    *erro = "pacote assinar precisa de --chave";
+  if ((p.comando == Pedido::PACOTE_ASSINAR || p.comando == Pedido::PRODUCAO_ASSINAR) &&
+      p.chave.empty()) {
+    *erro = (p.comando == Pedido::PACOTE_ASSINAR ? "pacote" : "producao") +
+            std::string(" assinar precisa de --chave");
     return false;
   }
   if (p.comando != Pedido::PACOTE_CRIAR) return true;

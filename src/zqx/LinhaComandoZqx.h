@@ -34,7 +34,9 @@ struct Pedido {
     PERFIL_SALVAR,
     PERFIL_APLICAR,
     PRODUCAO,
-    PRODUCAO_NUMEROS
+    PRODUCAO_NUMEROS,
+    PRODUCAO_ASSINAR,
+    PRODUCAO_VERIFICAR
   };
 
   Comando comando = NENHUM;

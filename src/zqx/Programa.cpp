@@ -91,6 +91,9 @@ int Programa::Executa(int argc, const char* const* argv, std::ostream& saida, st
     case Pedido::PACOTE_VERIFICAR: return ComandoPacote::Verifica(pedido, saida, erro);
     case Pedido::HISTORICO: return ComandoHistorico::Executa(pedido, saida, erro);
     case Pedido::PRODUCAO_NUMEROS: return ComandoProducao::Numeros(pedido, saida, erro);
+    // A recipe is signed as a package is: the same file beside it.
+    case Pedido::PRODUCAO_ASSINAR: return ComandoPacote::Assina(pedido, saida, erro);
+    case Pedido::PRODUCAO_VERIFICAR: return ComandoProducao::Verifica(pedido, saida, erro);
     case Pedido::HISTORICO_FILA: return ComandoFila::Executa(pedido, saida, erro);
     case Pedido::HISTORICO_ESQUEMA:
       saida << EsquemaHistorico::ScriptDba(EsquemaHistorico::PAPEL_ESTACAO);

@@ -57,22 +57,8 @@ class Assinatura : public zqxtest::DispositivoSimulado {
   }
 
   // Trusts the public key of the pair `nome`.
-  void Confia(const std::string& nome) {
-    std::ofstream(kChaves + "/" + nome + ".pub") << LeArquivo(nome + ".pub");
-    setenv("ZQX_CHAVES", kChaves.c_str(), 1);
-  }
-
-  // The key's number from its public key's comment, in zqx's 16 digits:
-  // minisign writes it without leading zeros (one key in 16 has fewer digits).
-  static std::string Id(const std::string& nome) {
-    const std::string texto = LeArquivo(nome + ".pub");
-    const std::string marca = "minisign public key ";
-    const std::string::size_type p = texto.find(marca);
-    if (p == std::string::npos) return std::string();
-    const std::string::size_type inicio = p + marca.size();
-    const std::string digitos = texto.substr(inicio, texto.find('\n', inicio) - inicio);
-    return std::string(digitos.size() < 16 ? 16 - digitos.size() : 0, '0') + digitos;
-  }
+  static void Confia(const std::string& nome) { zqxtest::ConfiaEm(nome, kChaves); }
+  static std::string Id(const std::string& nome) { return zqxtest::IdDaChave(nome); }
 
   static zqxsim::Configuracao Dispositivo() {
     zqxsim::Configuracao cfg;

@@ -5,7 +5,11 @@
 // every flashed unit byte for byte, every serial number unique and from the
 // recipe's sequence, none for a failed unit, one history row per unit. Then
 // the recipe refused before a port opens, a port that does not open, the
-// JSON events, and --continuo taking the next unit after a removal.
+// JSON events, and --continuo taking the next unit after a removal. Last,
+// signed recipes on a PC that trusts a key: signed by Debian's minisign and
+// by zqx, each checked by the other; run with both keys in the history; and
+// refused, nothing sent, unsigned, by another key, changed, or naming a
+// package the same key signed but the recipe did not.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include "Simulador.h"
 #include "banco_sqlite.h"
 #include "file_util.h"
+#include "minisign_teste.h"
 #include "processo_zqx.h"
 
 namespace {
@@ -38,6 +43,13 @@ constexpr size_t kTamanhoImagem = 2048;
 std::string Serie(const zqxsim::Simulador& sim) {
   const auto serie = sim.Ajustes().serie;
   return std::string(serie.begin(), std::find(serie.begin(), serie.end(), 0));
+}
+
+// The SHA-256 of `arquivo` as the engineer takes it, by coreutils' sha256sum.
+std::string Sha256De(const std::string& arquivo) {
+  std::string saida;
+  if (zqxtest::Shell("sha256sum " + zqxtest::Aspas(arquivo), "", &saida) != 0) return "?";
+  return saida.substr(0, 64);
 }
 
 int Conta(const zqxsim::Simulador& sim, zqxsim::TipoQuadro tipo) {
@@ -74,12 +86,16 @@ class Producao : public ::testing::Test {
     for (auto& sim : sims) sim->Para();
   }
 
-  void Receita(const std::string& extra) {
+  // The recipe, with `extra` elements at its end and `digestos` (the
+  // sha256 attributes of its package and profile) when true.
+  void Receita(const std::string& extra, bool digestos = false) {
+    const std::string pacote = digestos ? " sha256=\"" + Sha256De("firmware-15.zqx") + "\"" : "";
+    const std::string perfil = digestos ? " sha256=\"" + Sha256De("linha3.zqxperfil") + "\"" : "";
     std::ofstream("linha3.zqxreceita")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<zqxreceita versao=\"1\" nome=\"Linha 3 - modelo 5\">\n"
-           " <pacote arquivo=\"firmware-15.zqx\"/>\n"
-           " <perfil arquivo=\"linha3.zqxperfil\"/>\n"
+           " <pacote arquivo=\"firmware-15.zqx\""
+        << pacote << "/>\n <perfil arquivo=\"linha3.zqxperfil\"" << perfil << "/>\n"
            " <numeroSerie prefixo=\"L3A\" digitos=\"11\"/>\n"
            " <aceite medida=\"rede1-tensao\" min=\"200\" max=\"240\"/>\n"
         << extra << "</zqxreceita>\n";
@@ -357,6 +373,123 @@ TEST_F(Producao, ContinuoDepoisDeUmaAtualizacaoQueFalhouVoltaA2400) {
     if (e.contains("fase") && e["fase"] == "veredito") vereditos.push_back(e["resultado"]);
   }
   EXPECT_EQ(vereditos, (std::vector<std::string>{"falha", "ok"})) << r.saida;
+}
+
+class ProducaoAssinada : public Producao {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Producao::SetUp());
+    ASSERT_EQ(std::system("rm -rf chaves && mkdir chaves"), 0);
+    unsetenv("ZQX_CHAVES");
+    Receita("", true);
+  }
+  void TearDown() override {
+    unsetenv("ZQX_CHAVES");
+    Producao::TearDown();
+  }
+  // The pair `nome` made by minisign -G, without password, and trusted.
+  static void ChaveConfiavel(const std::string& nome) {
+    ASSERT_EQ(zqxtest::GeraChaves(nome, ""), 0);
+    zqxtest::ConfiaEm(nome, "chaves");
+  }
+};
+
+TEST_F(ProducaoAssinada, AssinadaPeloMinisignEPeloZqxCadaUmConfereOOutro) {
+  const struct {
+    const char* nome;
+    std::string senha;
+  } chaves[] = {{"sem-senha", ""}, {"com-senha", "senha da linha 3"}};
+  for (const auto& c : chaves) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_EQ(zqxtest::GeraChaves(c.nome, c.senha), 0);
+    zqxtest::ConfiaEm(c.nome, "chaves");
+    ASSERT_EQ(zqxtest::AssinaComMinisign("firmware-15.zqx", c.nome, c.senha, "firmware 15"), 0);
+    ASSERT_EQ(zqxtest::AssinaComMinisign("linha3.zqxreceita", c.nome, c.senha, "receita 3"), 0);
+    const Execucao v = Zqx({"producao", "verificar", "linha3.zqxreceita"});
+    EXPECT_EQ(v.codigo, 0) << v.saida << v.erro;
+    EXPECT_NE(v.saida.find("CHAVE: " + zqxtest::IdDaChave(c.nome) + "\nCOMENTARIO: receita 3\n"),
+              std::string::npos)
+        << v.saida;
+    EXPECT_NE(v.saida.find("PACOTE: firmware-15.zqx " + Sha256De("firmware-15.zqx") + "\n"),
+              std::string::npos)
+        << v.saida;
+
+    std::remove("linha3.zqxreceita.minisig");
+    std::string tela;
+    EXPECT_EQ(zqxtest::ZqxNoTerminal({"producao", "assinar", "linha3.zqxreceita", "--chave",
+                                      std::string(c.nome) + ".key", "--comentario", "por zqx"},
+                                     "Senha da chave secreta " + std::string(c.nome) + ".key: ",
+                                     c.senha, &tela),
+              0)
+        << tela;
+    std::string saida;
+    EXPECT_EQ(zqxtest::ConfereComMinisign("linha3.zqxreceita", c.nome, &saida), 0) << saida;
+    EXPECT_NE(saida.find("por zqx"), std::string::npos) << saida;
+  }
+}
+
+TEST_F(ProducaoAssinada, RodaComAsChavesDaReceitaEDoPacoteNoHistorico) {
+  ASSERT_NO_FATAL_FAILURE(ChaveConfiavel("linha"));
+  ASSERT_EQ(zqxtest::AssinaComMinisign("firmware-15.zqx", "linha", "", "firmware 15"), 0);
+  ASSERT_EQ(zqxtest::AssinaComMinisign("linha3.zqxreceita", "linha", "", "receita 3"), 0);
+  Unidade(14);
+  const Execucao r = Zqx(Argumentos({"producao", "linha3.zqxreceita"}));
+  EXPECT_EQ(r.codigo, 0) << r.saida << r.erro;
+  const std::string id = zqxtest::IdDaChave("linha");
+  EXPECT_NE(r.erro.find("O arquivo linha3.zqxreceita foi assinado pela chave " + id),
+            std::string::npos)
+      << r.erro;
+  EXPECT_EQ(LeArquivo("flash0.bin"), binario);
+  const Execucao historico = Zqx({"historico", "--json", "--historico", "historico.sqlite"});
+  ASSERT_EQ(historico.codigo, 0) << historico.erro;
+  const Json acoes = Json::parse(historico.saida);
+  ASSERT_EQ(acoes.size(), 1u) << historico.saida;
+  EXPECT_EQ(acoes[0]["pedido"]["chave"], id) << acoes[0].dump();
+  EXPECT_EQ(acoes[0]["pedido"]["pacote"]["chave"], id) << acoes[0].dump();
+}
+
+TEST_F(ProducaoAssinada, RecusadaAntesDeQualquerUnidade) {
+  ASSERT_NO_FATAL_FAILURE(ChaveConfiavel("linha"));
+  ASSERT_EQ(zqxtest::GeraChaves("outra", ""), 0);
+  // An older build of the same image, signed by the same key.
+  const Execucao antigo = Zqx({"pacote", "criar", "firmware.srec", "--modelo", "5", "--hardware",
+                               "2", "--firmware", "14", "-o", "firmware-14.zqx"});
+  ASSERT_EQ(antigo.codigo, 0) << antigo.erro;
+  ASSERT_EQ(std::system("cp firmware-15.zqx firmware-15.original"), 0);
+  zqxsim::Simulador& sim = Unidade(14);
+  const struct {
+    const char* caso;
+    const char* depois;  // shell run once the package and recipe are signed
+    std::string trecho;
+  } casos[] = {
+      {"not signed", "rm linha3.zqxreceita.minisig",
+       "zqx: a receita linha3.zqxreceita foi recusada: O arquivo linha3.zqxreceita não está "
+       "assinado: falta linha3.zqxreceita.minisig"},
+      {"signed by a key not trusted",
+       "minisign -S -m linha3.zqxreceita -s outra.key -t outra </dev/null >/dev/null",
+       "que não está entre as confiáveis deste PC"},
+      {"changed after signing", "echo ' ' >>linha3.zqxreceita", "foi alterado depois de assinado"},
+      {"another signed package in its place",
+       "cp firmware-14.zqx firmware-15.zqx && minisign -S -m firmware-15.zqx -s linha.key "
+       "</dev/null >/dev/null",
+       "firmware-15.zqx não é o que a receita dá: seu SHA-256 é " + Sha256De("firmware-14.zqx")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_EQ(std::system("cp firmware-15.original firmware-15.zqx"), 0);
+    ASSERT_EQ(zqxtest::AssinaComMinisign("firmware-15.zqx", "linha", "", "firmware 15"), 0);
+    Receita("", true);
+    ASSERT_EQ(zqxtest::AssinaComMinisign("linha3.zqxreceita", "linha", "", "receita 3"), 0);
+    ASSERT_EQ(std::system(c.depois), 0) << c.depois;
+    const Execucao r = Zqx(Argumentos({"producao", "linha3.zqxreceita"}));
+    EXPECT_EQ(r.codigo, 4) << r.saida << r.erro;
+    EXPECT_NE(r.erro.find(c.trecho), std::string::npos) << r.erro;
+    EXPECT_NE(r.erro.find("nada foi enviado"), std::string::npos) << r.erro;
+    const Execucao v = Zqx({"producao", "verificar", "linha3.zqxreceita"});
+    EXPECT_EQ(v.codigo, 4) << v.saida;
+    EXPECT_NE(v.erro.find(c.trecho), std::string::npos) << v.erro;
+  }
+  EXPECT_TRUE(sim.Quadros().empty()) << "nothing was sent";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -57,6 +58,26 @@ inline int AssinaComMinisign(const std::string& arquivo, const std::string& nome
 inline int ConfereComMinisign(const std::string& arquivo, const std::string& nome,
                               std::string* saida) {
   return Shell("minisign -V -m " + Aspas(arquivo) + " -p " + Aspas(nome + ".pub"), "", saida);
+}
+
+// The number of the key pair `nome` from its public key's comment, in zqx's
+// 16 digits: minisign writes it without leading zeros (one key in 16 has
+// fewer digits).
+inline std::string IdDaChave(const std::string& nome) {
+  const std::string texto = LeArquivo(nome + ".pub");
+  const std::string marca = "minisign public key ";
+  const std::string::size_type p = texto.find(marca);
+  if (p == std::string::npos) return std::string();
+  const std::string::size_type inicio = p + marca.size();
+  const std::string digitos = texto.substr(inicio, texto.find('\n', inicio) - inicio);
+  return std::string(digitos.size() < 16 ? 16 - digitos.size() : 0, '0') + digitos;
+}
+
+// Trusts the public key of the pair `nome`: copies it into the folder
+// `pasta` (which must exist) and names that folder in ZQX_CHAVES.
+inline void ConfiaEm(const std::string& nome, const std::string& pasta) {
+  std::ofstream(pasta + "/" + nome + ".pub") << LeArquivo(nome + ".pub");
+  setenv("ZQX_CHAVES", pasta.c_str(), 1);
 }
 
 // The zqx program (ZQX_PROGRAMA) run with `args` on a pseudo-terminal that

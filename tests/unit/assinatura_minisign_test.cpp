@@ -15,27 +15,18 @@
 #include "ChaveSecretaMinisign.h"
 #include "ChavesConfiaveis.h"
 #include "VerificacaoAssinatura.h"
+#include "chaves_minisign.h"
 #include "pasta_temporaria.h"
 
 namespace {
 
 using L = LeituraMinisign;
+using zqxtest::kIdPublica;
+using zqxtest::kOutraPublica;
+using zqxtest::kPublica;
+using zqxtest::kSecreta;
 
 const std::string kMensagem = "S0030000FC\nS70500000000FA\n";
-const std::string kPublica =
-    "untrusted comment: minisign public key C9982E0E9B5A2E47\n"
-    "RWRHLlqbDi6YybBoSJo20MBjsxTIlE6qXligRs6iy49QEXxVOgMWhmr7\n";
-const std::string kIdPublica = "C9982E0E9B5A2E47";
-const std::string kOutraPublica =
-    "untrusted comment: minisign public key 432B7F9D059702B4\n"
-    "RWS0ApcFnX8rQ6U/ZdcDvCysYat7hVKqPJ0XOD9LbAGNcVxsrs9r39l8\n";
-// The secret key of kPublica, kept without password (minisign 0.11 leaves
-// its checksum zeros).
-const std::string kSecreta =
-    "untrusted comment: minisign encrypted secret key\n"
-    "RWQAAEIyAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAARy5amw4umMnKg23IpK8Zn6"
-    "mDtSRPz0DOHx3CV05TbHSMgp8H0mQ/yLBoSJo20MBjsxTIlE6qXligRs6iy49QEXxVOgMWhmr7AAAAAAAAAAAAAAAAAAAA"
-    "AAAAAAAAAAAAAAAAAAAAAAA=\n";
 const std::string kLinha0 = "untrusted comment: signature from minisign secret key";
 const std::string kLinha1 =
     "RURHLlqbDi6Yyd64V/5KrBOWWnWnQw9/82nGlbs57hr4qD9ZHM0B+2CiOC8XCQGI4UYVAOzln6To1BUQOi+ymhP/pLzR6DpN"

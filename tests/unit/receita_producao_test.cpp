@@ -10,6 +10,7 @@
 #include "Medicoes.h"
 #include "ReceitaProducao.h"
 #include "Sha256.h"
+#include "arquivos_receita.h"
 #include "file_util.h"
 #include "pasta_temporaria.h"
 
@@ -23,17 +24,8 @@ void Escreve(const std::string& caminho, const std::string& texto) {
   std::ofstream(caminho, std::ios::binary) << texto;
 }
 
-const char kPacote[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"2\">\n"
-    " <LinhaFirmware Conteudo=\"S31500001000000102030405060708090A0B0C0D0E0F62\"/>\n"
-    " <LinhaFirmware Conteudo=\"S70500001000EA\"/>\n"
-    "</BootloaderZQX>\n";
-const char kPerfil[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<zqxperfil versao=\"1\">\n"
-    " <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
-    "</zqxperfil>\n";
+const std::string kPacote = zqxtest::PacoteReceita();
+const char* const kPerfil = zqxtest::kPerfilReceita;
 
 std::string Receita(const std::string& corpo) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
