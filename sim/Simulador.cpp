@@ -199,7 +199,10 @@ Instante Simulador::Turno(Instante agora) {
 void Simulador::TrataDesligamento(Instante agora) {
   const int ms = dispositivo->Falhas().TomaDesligamento();
   if (ms >= 0) {
-    pty.Fecha(false);
+    // An adapter pulled out takes its device name with it: the link goes
+    // too, so no monitor opens the pseudo-terminal number another program
+    // is given meanwhile.
+    pty.Fecha(true);
     adaptador->Esvazia();
     entrada.Esvazia();
     reabrirEm = agora + Milissegundos(ms);

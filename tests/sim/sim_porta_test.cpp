@@ -118,6 +118,8 @@ TEST(Porta, HangUpClosesThePortAndComesBackWithTheLinkMoved) {
     pollfd p{linha.Descritor(), POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);
   }));
+  // The dead port's name is gone with it: its number may go to anyone now.
+  EXPECT_NE(AlvoDoLink(link), antiga);
   ASSERT_TRUE(Aguarda([&] { return !sim.Porta().empty(); }));
   const std::string nova = sim.Porta();
   EXPECT_EQ(AlvoDoLink(link), nova);
