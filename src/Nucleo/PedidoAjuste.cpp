@@ -215,6 +215,22 @@ bool PedidoAjuste::LeByte(const std::string& texto, int* valor) {
   return *valor <= 255;
 }
 
+bool PedidoAjuste::SerieProcurada(const std::string& texto, std::string* serie) {
+  const wxString entrada = wxString::FromUTF8(texto.c_str());
+  const std::string gravada = A::SerieDoQuadro(A::Valor(entrada));
+  if (!gravada.empty()) {
+    *serie = gravada;
+    return true;
+  }
+  if (texto.empty() || entrada.size() != texto.size() ||
+      texto.size() > static_cast<size_t>(RegistroStatus::TAMANHO_NUMERO_SERIE) ||
+      CatalogoZQX::ForaDoNumeroSerie(entrada) != wxString::npos) {
+    return false;
+  }
+  *serie = texto;
+  return true;
+}
+
 wxString PedidoAjuste::RecusaNumeroSerie(const wxString& entrada) {
   const size_t fora = CatalogoZQX::ForaDoNumeroSerie(entrada);
   if (fora != wxString::npos) {
