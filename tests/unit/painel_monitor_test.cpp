@@ -2,7 +2,8 @@
 // played on a pseudo-terminal, the presenter stepped as the timers would, so
 // every wait runs in milliseconds. What connecting shows, how a threshold
 // typed is read and refused, a setting the device leaves unanswered, a
-// click during the poll, the serial number box, disconnecting.
+// click during the poll, the serial number box, a setting of the
+// technician's during a profile, disconnecting.
 #include "PainelMonitor.h"
 
 #include <algorithm>
