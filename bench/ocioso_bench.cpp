@@ -129,7 +129,7 @@ Trecho Mede(Toolkit& toolkit, int segundos, pid_t referencia) {
 }
 
 void ImprimeTrecho(const char* nome, const Trecho& t, double alvo) {
-  std::printf("  %-36s window %6.3f  reference %6.3f CPU s/min  ratio %5.2f  (target <= %.1f)\n",
+  std::printf("  %-36s window %6.3f  reference %6.3f CPU s/min  ratio %5.2f  (target <= %.2f)\n",
               nome, t.CpuPorMinuto(), t.ReferenciaPorMinuto(), t.Razao(), alvo);
 }
 
@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
   const Trecho inicial = Mede(toolkit, opcoes.segundos, ref);
   ImprimeTrecho("connected, polling, fresh log box:", inicial, kAlvoConectado);
   const long hwm = zqxbench::MemoriaKb("VmHWM"), hwmReferencia = zqxbench::MemoriaKb("VmHWM", ref);
-  std::printf("  %-36s window %ld kB  reference %ld kB  ratio %5.2f  (target <= %.1f)\n",
+  std::printf("  %-36s window %ld kB  reference %ld kB  ratio %5.2f  (target <= %.2f)\n",
               "peak memory (VmHWM):", hwm, hwmReferencia,
               hwmReferencia > 0 ? static_cast<double>(hwm) / hwmReferencia : 0, kAlvoMemoria);
   const int linhasMinuto = memo->GetNumberOfLines() - linhasAntes;

@@ -7,17 +7,31 @@
 #include "EsquemaHistorico.h"
 #include "ServidorHistorico.h"
 #include "TabelaAcoes.h"
+#include "TrocasSerie.h"
 
 namespace {
 
 // The actions of the database on `conexao`; one without the history's tables
-// holds none. `*linhas` counts the rows given.
-bool Le(ConexaoBanco& conexao, const FiltroHistorico& filtro, const ConexaoBanco::Cada& cada,
-        long long* linhas, std::string* erro, bool naOrdem = true) {
+// holds none. `*linhas` counts the rows given. A device asked by its serial
+// number is followed through its changes of number (TrocasSerie), except on
+// a damaged file read without its indexes (`naOrdem` false), where only the
+// number asked is looked for; `*aviso` says when the following stopped short.
+bool Le(ConexaoBanco& conexao, const FiltroHistorico& pedido, const ConexaoBanco::Cada& cada,
+        long long* linhas, std::string* aviso, std::string* erro, bool naOrdem = true) {
   int versao = 0;
   if (EsquemaHistorico::Versao(conexao, &versao, erro) != EsquemaHistorico::ESQUEMA_OK)
     return false;
   if (versao == 0) return true;
+  FiltroHistorico filtro = pedido;
+  bool truncado = false;
+  if (naOrdem && !TrocasSerie::Segue(conexao, &filtro, &truncado)) {
+    *erro = conexao.Erro();
+    return false;
+  }
+  if (truncado) {
+    *aviso = "o aparelho " + filtro.serie + " foi seguido só por " +
+             std::to_string(TrocasSerie::LIMITE_TRECHOS) + " trocas de número de série";
+  }
   const bool ok = TabelaAcoes::Percorre(
       conexao, filtro,
       [&](const ConexaoBanco::Linha& linha) {
@@ -52,11 +66,12 @@ int ConsultaHistorico::Percorre(const Historico::Destino& destino, const FiltroH
         destino.servidor, ServidorHistorico::Nome("zqx", Historico::Estacao()),
         ConexaoBanco::Relogio::now() + std::chrono::seconds(ServidorHistorico::ESPERA_S), erro);
     long long linhas = 0;
-    if (servidor && Le(*servidor, filtro, cada, &linhas, erro)) {
+    if (servidor && Le(*servidor, filtro, cada, &linhas, aviso, erro)) {
       const long long fila = NaFila(destino.arquivo);
       if (fila > 0) {
-        *aviso = std::to_string(fila) + " ações desta estação ainda não estão no servidor nem "
-                 "nesta lista (veja \"zqx historico fila\")";
+        if (!aviso->empty()) *aviso += "; ";
+        *aviso += std::to_string(fila) + " ações desta estação ainda não estão no servidor nem "
+                  "nesta lista (veja \"zqx historico fila\")";
       }
       return CONSULTA_OK;
     }
@@ -71,11 +86,11 @@ int ConsultaHistorico::Percorre(const Historico::Destino& destino, const FiltroH
       ConexaoSQLite::Abre(destino.arquivo, ConexaoSQLite::LEITURA, erro);
   long long linhas = 0;
   if (!local) return CONSULTA_FALHOU;
-  if (Le(*local, filtro, cada, &linhas, erro)) return CONSULTA_OK;
+  if (Le(*local, filtro, cada, &linhas, aviso, erro)) return CONSULTA_OK;
   if (!local->Danificado() || linhas > 0) return CONSULTA_FALHOU;
   // A damaged file: its table alone, row by row, as far as it reads.
   const std::string motivo = *erro;
-  const bool inteiro = Le(*local, filtro, cada, &linhas, erro, false);
+  const bool inteiro = Le(*local, filtro, cada, &linhas, aviso, erro, false);
   if (!inteiro && linhas == 0) return CONSULTA_FALHOU;
   *aviso = "o histórico " + destino.arquivo + " está danificado (" + motivo + "): " +
            (inteiro ? "" : "só ") + "estas " + std::to_string(linhas) +

@@ -29,6 +29,8 @@ class ConsultaHistorico {
   // answered and the station still holds actions for it (queued or
   // refused), `*aviso` says how many are missing from the listing (left
   // alone otherwise).
+  // A device asked by its serial number is followed through the changes of
+  // its number (TrocasSerie); `*aviso` says when the following stopped short.
   // A missing file, or one no action was written to yet, is an empty history.
   // Returns CONSULTA_OK, or CONSULTA_FALHOU with `*erro`. No pointer may be
   // null.

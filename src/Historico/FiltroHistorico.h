@@ -6,11 +6,25 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct FiltroHistorico {
   // The serial number, as the device reports it; an action matches when the
   // device had it before or got it from the action. Empty: every device.
   std::string serie;
+  // Where the same device had other numbers (TrocasSerie::Segue fills them
+  // from the history's changes of number): an action matches too when the
+  // device had `serie` before or got it from the action, at `estacao` and
+  // `porta` when they are given, started after `depoisDe` and not after
+  // `ate` (each empty: no bound; times in DataUtc::Iso form).
+  struct Trecho {
+    std::string serie;
+    std::string estacao;
+    std::string porta;
+    std::string depoisDe;
+    std::string ate;
+  };
+  std::vector<Trecho> trechos;
   // The first start taken and the first start left out, in DataUtc::Iso form
   // (DataUtc::Le gives both for a typed date). Empty: no bound.
   std::string desde;

@@ -187,6 +187,33 @@ bool TabelaAcoes::Seleciona(ConexaoBanco& conexao, const std::string& resto,
   return true;
 }
 
+namespace {
+
+// The device's actions: on `filtro.serie`, or on another number of one of
+// its spans there.
+std::string CondicaoSerie(const FiltroHistorico& filtro, std::vector<Valor>* valores) {
+  const auto parametro = [valores](const std::string& valor) {
+    valores->push_back(valor);
+    return "$" + std::to_string(valores->size());
+  };
+  const auto numero = [&parametro](const std::string& serie) {
+    const std::string p = parametro(serie);
+    return "(serie = " + p + " OR serie_depois = " + p + ")";
+  };
+  std::string condicao = "(" + numero(filtro.serie);
+  for (const FiltroHistorico::Trecho& t : filtro.trechos) {
+    condicao += " OR (" + numero(t.serie);
+    if (!t.estacao.empty()) condicao += " AND estacao = " + parametro(t.estacao);
+    if (!t.porta.empty()) condicao += " AND porta = " + parametro(t.porta);
+    if (!t.depoisDe.empty()) condicao += " AND inicio > " + parametro(t.depoisDe);
+    if (!t.ate.empty()) condicao += " AND inicio <= " + parametro(t.ate);
+    condicao += ")";
+  }
+  return condicao + ")";
+}
+
+}  // namespace
+
 bool TabelaAcoes::Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
                            const ConexaoBanco::Cada& cada, bool naOrdem) {
   std::string onde;
@@ -199,7 +226,7 @@ bool TabelaAcoes::Percorre(ConexaoBanco& conexao, const FiltroHistorico& filtro,
     for (size_t p; (p = c.find('?')) != std::string::npos;) c.replace(p, 1, parametro);
     onde += (onde.empty() ? "WHERE " : " AND ") + c;
   };
-  condicao("(serie = ? OR serie_depois = ?)", filtro.serie);
+  if (!filtro.serie.empty()) onde = "WHERE " + CondicaoSerie(filtro, &valores);
   condicao("inicio >= ?", filtro.desde);
   condicao("inicio < ?", filtro.ate);
   condicao("estacao = ?", filtro.estacao);

@@ -167,6 +167,19 @@ wxString AvisosJanela::AjusteSubstituido(const wxString& descartado, const wxStr
   return descartado + U(" não foi enviado: substituído por ") + novo + ".";
 }
 
+wxString AvisosJanela::AjusteOcupado(const wxString& recusado, const wxString& emCurso) {
+  if (emCurso.empty()) {
+    return recusado + U(" não foi enviado: aguarde o fim da comunicação em andamento e tente de novo.");
+  }
+  return recusado + U(" não foi enviado: ") + emCurso +
+         U(" ainda aguarda a resposta do dispositivo; tente de novo depois dela.");
+}
+
+wxString AvisosJanela::AjusteDuranteOPerfil(const wxString& recusado) {
+  return recusado + U(" não foi enviado: um perfil de ajustes está sendo aplicado; tente de novo "
+                      "depois do seu resumo.");
+}
+
 wxString AvisosJanela::FirmwareGravado(const wxString& versao) {
   return U("Firmware gravado: versão ") + versao;
 }

@@ -70,6 +70,16 @@ class AvisosJanela {
   // label of an action without a value): "RESET não foi enviado: substituído
   // por SUBTENSÃO EM 120V = 100."
   static wxString AjusteSubstituido(const wxString& descartado, const wxString& novo);
+  // A setting asked while another is on its way to the device, and not sent:
+  // its frame over the other's would make the device's answer to one read as
+  // the answer to the other. `recusado` and `emCurso` named as "ROTULO =
+  // valor"; `emCurso` empty when what runs is no setting (a script's group):
+  // "NÚMERO DE SÉRIE = ZQX0000000000009 não foi enviado: SUBTENSÃO EM 120V =
+  // 100 ainda aguarda a resposta do dispositivo; tente de novo depois dela."
+  static wxString AjusteOcupado(const wxString& recusado, const wxString& emCurso);
+  // A setting asked by the technician while a settings profile is being
+  // applied, and not sent: the profile's next setting would take its place.
+  static wxString AjusteDuranteOPerfil(const wxString& recusado);
   // An update ended with the device's new record, whose firmware version is
   // `versao` (RegistroStatus::TextoVersao): "Firmware gravado: versão 1.15".
   static wxString FirmwareGravado(const wxString& versao);

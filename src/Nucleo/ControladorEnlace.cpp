@@ -248,6 +248,15 @@ ControladorEnlace::Envio ControladorEnlace::EnviaAjuste(AcoesAjuste::Acao acao,
   std::unique_ptr<GrupoComandoUPS> ajuste(GruposMonitor::Ajuste(acao, valor));
   if (!ajuste) return {ENVIO_SEM_QUADRO, Efeito(), wxString()};
   if (!master || perdida) return {ENVIO_SEM_CONEXAO, Efeito(), wxString()};
+  if (tarefa == TAREFA_AJUSTE || tarefa == TAREFA_EXTERNA) {
+    // The group under way may have its frame on the wire: taken out now, its
+    // answer would be read as this setting's, and its resends go again.
+    const wxString recusa = AvisosJanela::AjusteOcupado(
+        TextoAjuste(acao, valor),
+        tarefa == TAREFA_AJUSTE ? TextoAjuste(acaoPedida, valorPedido) : wxString());
+    RegistraLinha("[ControladorEnlace::EnviaAjuste]", recusa);
+    return {ENVIO_OCUPADO, Efeito(), recusa};
+  }
   AjusteRetido pedido{std::move(ajuste), acao, valor};
   if (tarefa != TAREFA_MEDICAO && tarefa != TAREFA_CONSULTA) {
     return {ENVIO_FEITO, SubmeteAjuste(std::move(pedido)), wxString()};

@@ -125,12 +125,17 @@ class ControladorEnlace {
     ENVIO_SEM_QUADRO,       // the value makes no frame: nothing queued, nothing changed
     ENVIO_SEM_CONEXAO,      // no port open: nothing queued, nothing changed
     ENVIO_EM_ATUALIZACAO,   // a firmware update runs: nothing queued, nothing changed
+    ENVIO_OCUPADO,          // another setting (or a caller's group) is on its
+                            // way to the device: nothing queued, nothing
+                            // changed; `recusa` says so
+                            // (AvisosJanela::AjusteOcupado), logged
   };
   struct Envio {
     ResultadoEnvio resultado;
     Efeito efeito;
     // ENVIO_FORA_DA_FAIXA: the setting, the value and the range accepted, for
-    // a message box; empty otherwise.
+    // a message box; ENVIO_OCUPADO: what was not sent and why, for the
+    // warning line; empty otherwise.
     wxString recusa;
   };
 
@@ -230,15 +235,18 @@ class ControladorEnlace {
   // The setting `acao` with the value read off its control. Refused while an
   // update runs (replacing its group would leave the device half-flashed),
   // for a value outside what its frame carries, for a value that makes no
-  // frame, and without a port, in this order. While a poll or the query runs
+  // frame, without a port, and while another setting or a caller's group
+  // runs (ENVIO_OCUPADO: its frame may be on the wire, and replacing it would
+  // leave its answer to be read as this one's, or send it again), in this
+  // order. While a poll or the query runs
   // it is held, not sent: that group's frame may already be on the wire and
   // its answer on the way, and a setting sent over it would go out again
   // when the line clears (a RESET would reset the device twice). Passo sends
   // it once that group has finished; the buttons stay as they are, the held
   // setting logged. A setting already held is replaced by the newer one,
   // never sent: the warning AvisosJanela::AjusteSubstituido says so (logged).
-  // Otherwise it replaces the group pending (taken out of the queue first),
-  // shows "Comunicando..." and disables the buttons.
+  // Otherwise, with nothing pending, it is queued, shows "Comunicando..." and
+  // disables the buttons.
   Envio EnviaAjuste(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
   // Takes the group under way out of the queue and drops it, with a setting
   // held behind it (logged); an update under way is abandoned (logged). For a

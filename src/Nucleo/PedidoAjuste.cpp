@@ -248,6 +248,22 @@ bool PedidoAjuste::LeByte(const std::string& texto, int* valor) {
   return *valor <= 255;
 }
 
+bool PedidoAjuste::SerieProcurada(const std::string& texto, std::string* serie) {
+  const wxString entrada = wxString::FromUTF8(texto.c_str());
+  const std::string gravada = A::SerieDoQuadro(A::Valor(entrada));
+  if (!gravada.empty()) {
+    *serie = gravada;
+    return true;
+  }
+  if (texto.empty() || entrada.size() != texto.size() ||
+      texto.size() > static_cast<size_t>(RegistroStatus::TAMANHO_NUMERO_SERIE) ||
+      CatalogoZQX::ForaDoNumeroSerie(entrada) != wxString::npos) {
+    return false;
+  }
+  *serie = texto;
+  return true;
+}
+
 wxString PedidoAjuste::RecusaNumeroSerie(const wxString& entrada) {
   const size_t fora = CatalogoZQX::ForaDoNumeroSerie(entrada);
   if (fora != wxString::npos) {
@@ -268,11 +284,6 @@ wxString PedidoAjuste::RecusaNumeroSerie(const wxString& entrada) {
   return wxString::Format(L"tem %d caracteres", static_cast<int>(entrada.size())) +
          wxString::FromUTF8("; o número de série tem 14, 16 (como ZQX0000000000002) ou 20 "
                             "(como NS12.34.567890123456)");
-}
-
-std::string PedidoAjuste::SerieDoRegistro(const std::string& texto) {
-  const std::string quadro = A::SerieDoQuadro(A::Valor(wxString::FromUTF8(texto.c_str())));
-  return quadro.empty() ? texto : Latin1(quadro).utf8_string();
 }
 
 std::string PedidoAjuste::Lista() {

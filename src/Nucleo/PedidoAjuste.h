@@ -90,11 +90,12 @@ class PedidoAjuste {
   // (CatalogoZQX::PacoteNumeroSerie), and for an empty entry, which each
   // caller refuses in its own words.
   static wxString RecusaNumeroSerie(const wxString& entrada);
-  // The serial number `texto` names in any form `zqx set numero-serie`
-  // takes ("NS12.34.567890123456"), as the device's record then reports it
-  // ("1234567890123456"), UTF-8; `texto` itself when it makes no serial
-  // number (a record's serial already, or a part of one).
-  static std::string SerieDoRegistro(const std::string& texto);
+  // The serial number a device holds that `texto` names, in `*serie` (never
+  // null): an entry `zqx set numero-serie` takes, as the device records it
+  // (the 20-character form "NS12.34.567890123456" is "1234567890123456"), or
+  // a number as a device reports it (at most 16 characters of printable
+  // ASCII). False for anything else: no device can hold it.
+  static bool SerieProcurada(const std::string& texto, std::string* serie);
   // Every setting with the value it takes, one a line, for the help text.
   static std::string Lista();
   // What is wrong with a threshold's value as typed (LeLimiar).

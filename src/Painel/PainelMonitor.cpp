@@ -201,7 +201,16 @@ void PainelMonitor::GravaHistorico() {
 
 // ---------------------------------------------------------------- settings
 
+bool PainelMonitor::RecusaDuranteOPerfil(AcoesAjuste::Acao acao) {
+  if (!perfilEmCurso) return false;
+  const wxString recusa = AvisosJanela::AjusteDuranteOPerfil(AcoesAjuste::Da(acao).rotulo);
+  RegistraLinha("[MonitorFrm::EnviaAjuste]", recusa);
+  vista.MostraAviso(recusa);
+  return true;
+}
+
 void PainelMonitor::Ajusta(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& lido) {
+  if (RecusaDuranteOPerfil(acao)) return;
   const AcoesAjuste::Linha& linha = AcoesAjuste::Da(acao);
   if (linha.tipo != AcoesAjuste::LIMIAR) {
     Envia(acao, lido);
@@ -242,6 +251,10 @@ C::ResultadoEnvio PainelMonitor::Envia(AcoesAjuste::Acao acao, const AcoesAjuste
       // Logged by the controller.
       Recusa(linha, envio.recusa);
       break;
+    case C::ENVIO_OCUPADO:
+      // Logged by the controller; the entry stays where it was typed.
+      vista.MostraAviso(envio.recusa);
+      break;
     case C::ENVIO_SEM_QUADRO: break;
   }
   return envio.resultado;
@@ -256,6 +269,7 @@ void PainelMonitor::Recusa(const AcoesAjuste::Linha& linha, const wxString& recu
 // A refusal is told in a box that repeats the entry and the rule; during a
 // firmware update it is only logged, not to stop the transfer's window.
 void PainelMonitor::NumeroSerie(const wxString& entrada) {
+  if (RecusaDuranteOPerfil(AcoesAjuste::NUMERO_SERIE)) return;
   const wxString titulo = wxString::FromUTF8("Número de série");
   switch (Envia(AcoesAjuste::NUMERO_SERIE, entrada)) {
     case C::ENVIO_FEITO: vista.EsvaziaNumeroSerie(); break;
@@ -269,6 +283,7 @@ void PainelMonitor::NumeroSerie(const wxString& entrada) {
       vista.Informa(AvisosJanela::NumeroSerieSemConexao(), titulo, Tom::AVISO);
       break;
     case C::ENVIO_FORA_DA_FAIXA:
+    case C::ENVIO_OCUPADO:
     case C::ENVIO_EM_ATUALIZACAO: break;
   }
 }

@@ -76,10 +76,14 @@ class PainelMonitor {
   // The setting `acao` with `lido`, what its control holds: a choice's or a
   // text box's text, a threshold's text as typed (read here as zqx reads it:
   // PedidoAjuste::LeLimiar; a value it refuses is logged and told in a box,
-  // nothing built), nothing for the resets. Sent as Envia sends it.
+  // nothing built), nothing for the resets. Sent as Envia sends it;
+  // refused while a profile is being applied (RecusaDuranteOPerfil).
   void Ajusta(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& lido);
   // Enter in the serial number box with `entrada`: sent, the box emptied;
-  // refused, the entry stays to be corrected, with a box that says why.
+  // refused, the entry stays to be corrected, with a box that says why (the
+  // warning line, when another setting is on its way: ENVIO_OCUPADO).
+  // Either, while a profile is being applied, is refused with a warning
+  // (RecusaDuranteOPerfil).
   void NumeroSerie(const wxString& entrada);
 
   // ---------------------------------------------------------------- firmware
@@ -138,9 +142,14 @@ class PainelMonitor {
   void FechaEnlace();
   // The setting `acao` for `valor`, read already (ControladorEnlace::
   // EnviaAjuste): queued, with its history row, and shown busy; a value its
-  // frame cannot carry told in a box (Recusa); a refusal during an update,
-  // or without a port, logged. Returns what became of it.
+  // frame cannot carry told in a box (Recusa); one refused while another is
+  // on its way told on the warning line; a refusal during an update, or
+  // without a port, logged. Returns what became of it.
   ControladorEnlace::ResultadoEnvio Envia(AcoesAjuste::Acao acao, const AcoesAjuste::Valor& valor);
+  // True, with the warning shown and logged, while a profile is being
+  // applied: a setting of the technician's own would take the place of the
+  // profile's next, or be read as its answer.
+  bool RecusaDuranteOPerfil(AcoesAjuste::Acao acao);
   // Tells `recusa` for the setting of `linha` in a box, then shows again
   // what the device holds.
   void Recusa(const AcoesAjuste::Linha& linha, const wxString& recusa);

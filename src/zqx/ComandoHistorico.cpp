@@ -7,12 +7,11 @@
 #include "CodigoSaida.h"
 #include "ConsultaHistorico.h"
 #include "LinhaComandoZqx.h"
-#include "PedidoAjuste.h"
 #include "SaidaHistorico.h"
 
 int ComandoHistorico::Executa(const Pedido& pedido, std::ostream& saida, std::ostream& erro) {
   FiltroHistorico filtro;
-  filtro.serie = PedidoAjuste::SerieDoRegistro(pedido.serie);
+  filtro.serie = pedido.serie;
   filtro.desde = pedido.desde;
   filtro.ate = pedido.ate;
   filtro.estacao = pedido.estacao;

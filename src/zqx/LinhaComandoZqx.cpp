@@ -134,12 +134,10 @@ const Opcao OPCOES[] = {
      },
      "o separador do CSV: \",\" (o padrão) ou \";\" (o que uma planilha em português espera)"},
     {"--serie", nullptr, OPCAO_SERIE, "S",
-     [](Pedido& p, const std::string& v) {
-       p.serie = v;
-       return !v.empty();
-     },
+     [](Pedido& p, const std::string& v) { return PedidoAjuste::SerieProcurada(v, &p.serie); },
      "só as ações no aparelho de número de série S (o de antes ou o que a ação gravou), "
-     "escrito como o aparelho o mostra ou como set o aceita"},
+     "seguido pelas suas trocas de número; S como o aparelho o mostra (até 16 caracteres ASCII) "
+     "ou como zqx set numero-serie o aceita (NS12.34.567890123456 é 1234567890123456)"},
     {"--desde", nullptr, OPCAO_DESDE, "DATA",
      [](Pedido& p, const std::string& v) {
        std::string fim;

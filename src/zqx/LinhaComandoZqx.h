@@ -73,8 +73,9 @@ struct Pedido {
   std::string chave;
   std::string comentario;
   bool comentarioDado = false;
-  // historico --serie, and --desde and --ate read into the first start taken
-  // and the first left out (DataUtc::Le); empty when not given.
+  // historico --serie as the device holds it (PedidoAjuste::SerieProcurada),
+  // and --desde and --ate read into the first start taken and the first left
+  // out (DataUtc::Le); empty when not given.
   std::string serie;
   std::string desde;
   std::string ate;

@@ -268,17 +268,18 @@ TEST_F(HistoricoZqx, CadaAcaoComoObjetoJsonEComoLinhaDoHistorico) {
       EXPECT_EQ(campo.value(), impressos[i][campo.key()]) << campo.key();
     }
   }
-  // A device's actions, under its old serial number and its new one.
+  // A device's actions, under its old serial number and its new one: the
+  // same device either way, followed through the change; the new number in
+  // the form set took it too.
   const auto comandos = [](const json& acoes) {
     std::string texto;
     for (const json& a : acoes) texto += a["comando"].get<std::string>() + a["resultado"].get<std::string>() + " ";
     return texto;
   };
-  EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", kSerie})),
-            "statusok setok setfalha flashfalha flashok setok ");
-  EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", kNovaSerie})), "setok runok runfalha ");
-  EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", "NS12.34.567890123456"})), "setok runok runfalha ")
-      << "the serial in the form set took it";
+  const std::string todas = "statusok setok setfalha flashfalha flashok setok runok runfalha ";
+  EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", kSerie})), todas);
+  EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", kNovaSerie})), todas);
+  EXPECT_EQ(comandos(Lista(kArquivo, {"--serie", "NS12.34.567890123456"})), todas);
   const Execucao texto = Registrando({"historico", "--serie", kNovaSerie});
   EXPECT_EQ(texto.codigo, 0);
   EXPECT_NE(texto.saida.find("  " + std::string(kEstacao) + "  zqx  set  " + kSerie +

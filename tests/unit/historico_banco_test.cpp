@@ -110,13 +110,17 @@ TEST_F(HistoricoBanco, UmAparelhoOuUmPeriodoEmOrdem) {
     for (AcaoHistorico& a : acoes) ASSERT_TRUE(historico.Registra(a));
   }
   const auto id = [&acoes](size_t i) { return acoes[i].id; };
+  // The device is followed through its change of number, either way.
   FiltroHistorico sn1;
   sn1.serie = "SN1";
-  EXPECT_EQ(Ids(Lista(sn1)), (std::vector<std::string>{id(2), id(4), id(0)}));
+  EXPECT_EQ(Ids(Lista(sn1)), (std::vector<std::string>{id(2), id(4), id(0), id(3)}));
   FiltroHistorico sn9;
   sn9.serie = "SN9";
-  EXPECT_EQ(Ids(Lista(sn9)), (std::vector<std::string>{id(0), id(3)}))
+  EXPECT_EQ(Ids(Lista(sn9)), (std::vector<std::string>{id(2), id(4), id(0), id(3)}))
       << "the serial number an action gave counts as the device's";
+  FiltroHistorico sn2;
+  sn2.serie = "SN2";
+  EXPECT_EQ(Ids(Lista(sn2)), (std::vector<std::string>{id(1)}));
   FiltroHistorico dia;
   dia.desde = "2026-03-07T00:00:00.000Z";
   dia.ate = "2026-03-08T00:00:00.000Z";

@@ -2,13 +2,14 @@
 // played on a pseudo-terminal, the presenter stepped as the timers would, so
 // every wait runs in milliseconds. What connecting shows, how a threshold
 // typed is read and refused, a setting the device leaves unanswered, a
-// click during the poll, the serial number box, disconnecting; and, against
-// the simulated device, what a failed update offers once the device has said
-// where it is.
+// click during the poll, the serial number box, a setting of the
+// technician's during a profile, disconnecting; and, against the simulated
+// device, what a failed update offers once the device has said where it is.
 #include "PainelMonitor.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,7 @@ class VistaGravada : public VistaMonitor {
   }
   bool sim = false;
   std::function<void()> aoPerguntar;
+  // What a file dialog chooses; empty: cancelled.
   wxString arquivo;
 
  private:
@@ -239,6 +241,32 @@ TEST_F(Painel, NumeroSerieRecusadoFicaParaSerCorrigido) {
   EXPECT_EQ(recusa[0].rfind("informa Número de série: ", 0), 0u) << recusa[0];
   painel->NumeroSerie("ABCDEFGHIJKLMN");
   EXPECT_TRUE(Tem(vista.Toma(), "serie esvaziada"));
+}
+
+// While a profile is being applied, the technician's own settings are
+// refused on the warning line, logged, the serial box keeping its entry:
+// the profile's next setting would take their place. Only the profile's
+// frame goes out.
+TEST_F(Painel, AjusteDoTecnicoDuranteOPerfilRecusado) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  std::ofstream("dois.zqxperfil") << "<zqxperfil versao=\"1\">\n"
+                                     " <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
+                                     " <ajuste nome=\"sobretensao-120\" valor=\"140\"/>\n"
+                                     "</zqxperfil>\n";
+  vista.arquivo = "dois.zqxperfil";
+  vista.sim = true;
+  painel->CarregaPerfil();
+  ASSERT_TRUE(Tem(vista.Toma(), "status Comunicando...")) << "the profile's first setting";
+  painel->NumeroSerie("ZQX0000000000009");
+  painel->Ajusta(A::RESET, A::Valor());
+  const std::string motivo =
+      " não foi enviado: um perfil de ajustes está sendo aplicado; tente de novo depois do seu "
+      "resumo.";
+  EXPECT_EQ(vista.Toma(),
+            (std::vector<std::string>{"aviso SERIAL" + motivo, "aviso RESET" + motivo}));
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[MonitorFrm::EnviaAjuste]SERIAL" + motivo), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[MonitorFrm::EnviaAjuste]RESET" + motivo), 1);
+  ASSERT_NO_FATAL_FAILURE(Responde({0xFF, 0x09, 0x53, 0x00, 0x02, 0x5F, 0x00, 0xBD, 0xFE}, {}));
 }
 
 // "DESCONECTA": the buttons disabled, nothing of the device left, the port

@@ -107,11 +107,11 @@ TEST(LinhaComandoZqx, OpcoesEmQualquerLugarComValorSeparadoOuDepoisDoIgual) {
 TEST(LinhaComandoZqx, HistoricoComSerieDatasEDestino) {
   Pedido p;
   std::string erro;
-  ASSERT_TRUE(Le({"historico", "--serie", "SN1", "--desde", "2026-03-07", "--ate=2026-03-08T14:30",
-                  "--csv", "--historico", "postgresql://zqx@fabrica/zqx"},
+  ASSERT_TRUE(Le({"historico", "--serie", "NS12.34.567890123456", "--desde", "2026-03-07",
+                  "--ate=2026-03-08T14:30", "--csv", "--historico", "postgresql://zqx@fabrica/zqx"},
                  &p, &erro))
       << erro;
-  EXPECT_EQ(p.serie, "SN1");
+  EXPECT_EQ(p.serie, "1234567890123456") << "as the device holds it after set";
   EXPECT_EQ(p.desde, "2026-03-07T00:00:00.000Z");
   EXPECT_EQ(p.ate, "2026-03-08T14:31:00.000Z");
   EXPECT_TRUE(p.csv);
@@ -204,6 +204,8 @@ TEST(LinhaComandoZqx, LinhasErradasDizemOQueEsta) {
       {{"historico", "--desde", "2026-02-30"}, "valor inválido para --desde: \"2026-02-30\""},
       {{"historico", "--ate", "07/03/2026"}, "valor inválido para --ate"},
       {{"status", "p", "--serie", "SN1"}, "status não aceita a opção --serie"},
+      {{"historico", "--serie", "ABCDEFGHIJKLMNOPQ"},
+       "valor inválido para --serie: \"ABCDEFGHIJKLMNOPQ\""},
       {{"pacote", "info", "f", "--json"}, "pacote info não aceita a opção --json"},
   };
   for (const auto& c : casos) {

@@ -277,4 +277,30 @@ TEST(PedidoAjuste, ConfereACalibracaoPelaMedicao) {
   }
 }
 
+// A serial number to look for, as `zqx set numero-serie` takes it (read as
+// the device records it) or as a device reports it; what no device can hold
+// is refused.
+TEST(PedidoAjuste, SerieProcuradaComoOAparelhoAGuarda) {
+  const struct {
+    const char* texto;
+    const char* serie;  // null: refused
+  } casos[] = {
+      {"NS12.34.567890123456", "1234567890123456"},
+      {"ZQX0000000000002", "ZQX0000000000002"},
+      {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN"},
+      {"SN1", "SN1"},
+      {"", nullptr},
+      {"ABCDEFGHIJKLMNOPQ", nullptr},
+      {"NS12.34.5678901234567", nullptr},
+      {"\xC3\x81" "BCDEFGHIJKLM", nullptr},
+      {"SN\t1", nullptr},
+      {"\xC1" "BC", nullptr},
+  };
+  for (const auto& c : casos) {
+    std::string serie = "antes";
+    EXPECT_EQ(P::SerieProcurada(c.texto, &serie), c.serie != nullptr) << c.texto;
+    EXPECT_EQ(serie, c.serie != nullptr ? c.serie : "antes") << c.texto;
+  }
+}
+
 }  // namespace
