@@ -197,8 +197,8 @@ TEST_F(Rede, PortasQueNaoServemDizemPorque) {
        "zqx: Não foi possível abrir a porta " + recusada +
            ": o servidor recusou a conexão ou não pôde ser alcançado.\n"},
       {"no port number", Zqx({"status", "tcp://127.0.0.1"}), 3,
-       "zqx: Não foi possível abrir a porta tcp://127.0.0.1: escreva rfc2217://HOST:PORTA ou "
-       "tcp://HOST:PORTA.\n"},
+       "zqx: Não foi possível abrir a porta tcp://127.0.0.1: falta a porta TCP depois do "
+       "servidor (HOST:PORTA); escreva rfc2217://HOST:PORTA ou tcp://HOST:PORTA.\n"},
       {"an update on tcp://", Zqx({"flash", servidor.Nome(), "firmware.zqx"}), 2,
        "O arquivo firmware.zqx não está assinado (nenhuma chave confiável neste PC).\n"
        "zqx: A porta " + servidor.Nome() +
