@@ -262,13 +262,17 @@ void MonitorFrm::PedePortaRede() {
   for (;;) {
     wxTextEntryDialog pedido(this, PortasDisponiveis::PedidoRede(), PortasDisponiveis::TituloRede(),
                              texto);
-    if (pedido.ShowModal() != wxID_OK) return EscolhePorta(anterior);
+    if (pedido.ShowModal() != wxID_OK) break;
     texto = pedido.GetValue();
     wxString recusa;
     const wxString nome = Portas.AcrescentaRede(texto, &recusa);
-    if (!nome.empty()) return EscolhePorta(nome);
+    if (!nome.empty()) {
+      EscolhePorta(nome);
+      return;
+    }
     Informa(recusa, PortasDisponiveis::TituloRede(), Tom::ERRO);
   }
+  EscolhePorta(anterior);
 }
 
 void MonitorFrm::AtualizaDicaPorta() {
@@ -618,7 +622,10 @@ void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
 // Choosing a port opens nothing until "CONECTA"; its whole name goes to the
 // tip. The last item asks for a network port, which is then the one chosen.
 void MonitorFrm::WxChoice1Selected(wxCommandEvent&) {
-  if (WxChoice1->GetSelection() == static_cast<int>(NomesPortas.size())) return PedePortaRede();
+  if (WxChoice1->GetSelection() == static_cast<int>(NomesPortas.size())) {
+    PedePortaRede();
+    return;
+  }
   PortaAnterior = PortaEscolhida();
   AtualizaDicaPorta();
 }
