@@ -11,30 +11,62 @@ bool Comeca(const std::string& nome, const std::string& prefixo) {
   return nome.compare(0, prefixo.size(), prefixo) == 0;
 }
 
-// "HOST:PORT" or "[IPv6]:PORT" into its parts; false when either is missing.
-bool SeparaHost(const std::string& resto, std::string* host, std::string* porta) {
+bool Algarismo(char c) { return c >= '0' && c <= '9'; }
+
+bool Letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool HexIPv6(char c) { return Algarismo(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A host name or an IPv4 address: what a resolver can be asked for.
+bool NomeHostValido(const std::string& host) {
+  for (char c : host) {
+    if (!Letra(c) && !Algarismo(c) && c != '-' && c != '.' && c != '_') return false;
+  }
+  return true;
+}
+
+// What goes between the brackets: an IPv6 address, with its zone after '%'.
+bool EnderecoIPv6Valido(const std::string& host) {
+  const size_t zona = host.find('%');
+  for (size_t i = 0; i < host.size(); ++i) {
+    const char c = host[i];
+    const bool valido = i < zona ? HexIPv6(c) || c == ':' || c == '.'
+                                 : i == zona || Letra(c) || Algarismo(c);
+    if (!valido) return false;
+  }
+  return host.find(':') != std::string::npos;
+}
+
+// "HOST:PORT" or "[IPv6]:PORT" into its parts, or what is missing.
+PortaRede::Forma SeparaHost(const std::string& resto, std::string* host, std::string* porta) {
   size_t fimHost;
   if (!resto.empty() && resto[0] == '[') {
     const size_t fecha = resto.find(']');
-    if (fecha == std::string::npos || fecha + 1 >= resto.size() || resto[fecha + 1] != ':') {
-      return false;
-    }
+    if (fecha == std::string::npos) return PortaRede::HOST_INVALIDO;
     *host = resto.substr(1, fecha - 1);
+    if (host->empty()) return PortaRede::SEM_HOST;
+    if (!EnderecoIPv6Valido(*host)) return PortaRede::HOST_INVALIDO;
+    if (fecha + 1 >= resto.size() || resto[fecha + 1] != ':') return PortaRede::SEM_PORTA;
     fimHost = fecha + 1;
   } else {
     fimHost = resto.rfind(':');
-    if (fimHost == std::string::npos) return false;
     *host = resto.substr(0, fimHost);
-    if (host->find(':') != std::string::npos) return false;
+    if (host->empty()) return PortaRede::SEM_HOST;
+    // An IPv6 address without its brackets: its last group would pass for
+    // the port.
+    if (host->find(':') != std::string::npos || !NomeHostValido(*host)) {
+      return PortaRede::HOST_INVALIDO;
+    }
+    if (fimHost == std::string::npos) return PortaRede::SEM_PORTA;
   }
   *porta = resto.substr(fimHost + 1);
-  return !host->empty();
+  return porta->empty() ? PortaRede::SEM_PORTA : PortaRede::BEM_FORMADO;
 }
 
 bool PortaValida(const std::string& porta) {
-  if (porta.empty() || porta.size() > 5 || porta[0] == '0') return false;
+  if (porta.size() > 5 || porta[0] == '0') return false;
   for (char c : porta) {
-    if (c < '0' || c > '9') return false;
+    if (!Algarismo(c)) return false;
   }
   return std::atoi(porta.c_str()) <= 65535;
 }
@@ -48,11 +80,21 @@ bool PortaRede::Reconhece(const std::string& nome) {
   return Comeca(nome, ESQUEMA_RFC2217) || Comeca(nome, ESQUEMA_TCP);
 }
 
+PortaRede::Forma PortaRede::Analisa(const std::string& nome, Endereco* e) {
+  if (!Reconhece(nome)) return SEM_ESQUEMA;
+  Endereco lido;
+  lido.rfc2217 = Comeca(nome, ESQUEMA_RFC2217);
+  const std::string resto =
+      nome.substr(std::string(lido.rfc2217 ? ESQUEMA_RFC2217 : ESQUEMA_TCP).size());
+  const Forma forma = SeparaHost(resto, &lido.host, &lido.porta);
+  if (forma != BEM_FORMADO) return forma;
+  if (!PortaValida(lido.porta)) return PORTA_INVALIDA;
+  *e = lido;
+  return BEM_FORMADO;
+}
+
 bool PortaRede::Interpreta(const std::string& nome, Endereco* e) {
-  if (!Reconhece(nome)) return false;
-  e->rfc2217 = Comeca(nome, ESQUEMA_RFC2217);
-  const std::string resto = nome.substr(std::string(e->rfc2217 ? ESQUEMA_RFC2217 : ESQUEMA_TCP).size());
-  return SeparaHost(resto, &e->host, &e->porta) && PortaValida(e->porta);
+  return Analisa(nome, e) == BEM_FORMADO;
 }
 
 bool PortaRede::MudaVelocidade(const std::string& nome) { return Comeca(nome, ESQUEMA_RFC2217); }

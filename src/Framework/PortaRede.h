@@ -25,12 +25,26 @@ class PortaRede {
     std::string host;
     std::string porta;
   };
+  // What is wrong with a network port name, first found first: the scheme,
+  // then the host, then the TCP port.
+  enum Forma {
+    BEM_FORMADO,
+    SEM_ESQUEMA,     // neither "rfc2217://" nor "tcp://"
+    SEM_HOST,        // nothing before the ':' of the port
+    HOST_INVALIDO,   // a character no host name or address has (a space, a
+                     // '/'), or an IPv6 address without its brackets
+    SEM_PORTA,       // no ':' and TCP port after the host
+    PORTA_INVALIDA   // not a number from 1 to 65535, or something after it
+  };
   // True when `nome` starts with "rfc2217://" or "tcp://": it is a network
   // port, whether or not the rest is well formed.
   static bool Reconhece(const std::string& nome);
-  // Splits `nome` into `*e`; false when it is not "rfc2217://HOST:PORT" or
-  // "tcp://HOST:PORT" (no host, no port, a port out of range, anything after
-  // it).
+  // Splits `nome` into `*e` (never null; filled only when BEM_FORMADO), or
+  // says what keeps it from being "rfc2217://HOST:PORT" or "tcp://HOST:PORT".
+  // A host is letters, digits, '-', '.' and '_', or an IPv6 address in
+  // brackets (hex digits, ':', '.', and a '%' zone of letters and digits).
+  static Forma Analisa(const std::string& nome, Endereco* e);
+  // Analisa(nome, e) == BEM_FORMADO.
   static bool Interpreta(const std::string& nome, Endereco* e);
   // True when the port's line rate can be changed from here (rfc2217://);
   // false for tcp://, where the server's setting is the line's, and for any

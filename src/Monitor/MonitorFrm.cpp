@@ -17,6 +17,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/tglbtn.h>
 
@@ -232,24 +233,46 @@ void MonitorFrm::DetectaPortasCom(PortasDisponiveis::Detector detector) {
 
 void MonitorFrm::AtualizaPortas() {
   const wxArrayString portas = Portas.Lista();
-  if (portas == NomesPortas) return;
+  if (portas == NomesPortas && WxChoice1->GetCount() == portas.size() + 1) return;
   const wxString escolhida = PortaEscolhida();
   NomesPortas = portas;
   // The room for the text: the choice less its drop-down arrow and padding.
   const int largura = WxChoice1->GetClientSize().x - 2 * WxChoice1->GetCharHeight();
   const auto mede = [this](const wxString& t) { return WxChoice1->GetTextExtent(t).x; };
   WxChoice1->Set(AvisosJanela::AjustaDistintos(portas, largura, mede));
+  WxChoice1->Append(PortasDisponiveis::ItemRede());
   SelecionaPorta(escolhida);
 }
 
 wxString MonitorFrm::PortaEscolhida() const {
   const int escolhida = WxChoice1->GetSelection();
-  return escolhida == wxNOT_FOUND ? wxString() : NomesPortas[escolhida];
+  if (escolhida == wxNOT_FOUND || escolhida >= static_cast<int>(NomesPortas.size())) return {};
+  return NomesPortas[escolhida];
 }
 
 void MonitorFrm::SelecionaPorta(const wxString& nome) {
   WxChoice1->SetSelection(nome.empty() ? wxNOT_FOUND : NomesPortas.Index(nome));
+  PortaAnterior = nome;
   AtualizaDicaPorta();
+}
+
+void MonitorFrm::PedePortaRede() {
+  const wxString anterior = PortaAnterior;
+  wxString texto = wxT("rfc2217://");
+  for (;;) {
+    wxTextEntryDialog pedido(this, PortasDisponiveis::PedidoRede(), PortasDisponiveis::TituloRede(),
+                             texto);
+    if (pedido.ShowModal() != wxID_OK) break;
+    texto = pedido.GetValue();
+    wxString recusa;
+    const wxString nome = Portas.AcrescentaRede(texto, &recusa);
+    if (!nome.empty()) {
+      EscolhePorta(nome);
+      return;
+    }
+    Informa(recusa, PortasDisponiveis::TituloRede(), Tom::ERRO);
+  }
+  EscolhePorta(anterior);
 }
 
 void MonitorFrm::AtualizaDicaPorta() {
@@ -596,8 +619,16 @@ void MonitorFrm::WxEdit2Updated(wxCommandEvent&) {}
 void MonitorFrm::WxChoice4Selected0(wxCommandEvent&) {}
 void MonitorFrm::WxChoice2Selected(wxCommandEvent&) {}
 void MonitorFrm::WxSpinCtrl1Updated(wxSpinEvent&) {}
-// Choosing a port opens nothing until "CONECTA"; its whole name goes to the tip.
-void MonitorFrm::WxChoice1Selected(wxCommandEvent&) { AtualizaDicaPorta(); }
+// Choosing a port opens nothing until "CONECTA"; its whole name goes to the
+// tip. The last item asks for a network port, which is then the one chosen.
+void MonitorFrm::WxChoice1Selected(wxCommandEvent&) {
+  if (WxChoice1->GetSelection() == static_cast<int>(NomesPortas.size())) {
+    PedePortaRede();
+    return;
+  }
+  PortaAnterior = PortaEscolhida();
+  AtualizaDicaPorta();
+}
 void MonitorFrm::WxPanel1UpdateUI(wxUpdateUIEvent&) {}
 
 bool MonitorFrm::SendIdleEvents(wxIdleEvent& event) {

@@ -181,6 +181,11 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   wxString PortaEscolhida() const;
   // Selects the port named `nome` (a whole name); none when it is not listed.
   void SelecionaPorta(const wxString& nome);
+  // The choice's last item was chosen: asks for a network port until one is
+  // well formed (PortasDisponiveis::AcrescentaRede; a refusal says why and
+  // asks again with the text typed), then lists it for the session and
+  // chooses it. Cancelled, the port chosen before is chosen again.
+  void PedePortaRede();
   // The port choice's tool tip: the whole name of the selected port, which
   // may be wider than the choice, with what the machine says of it.
   void AtualizaDicaPorta();
@@ -254,6 +259,9 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   // The whole names of the ports in the choice, in its order (the choice
   // shows each shortened where it is too wide).
   wxArrayString NomesPortas;
+  // The whole name of the port last chosen (empty: none), for a question for
+  // a network port that is cancelled.
+  wxString PortaAnterior;
 
   wxPanel* WxPanel1;
   wxStaticBox* WxStaticBoxParametros;

@@ -7,6 +7,7 @@
 #include <wx/arrstr.h>
 
 #include "PedidoAjuste.h"
+#include "PortaRede.h"
 
 namespace {
 
@@ -20,6 +21,31 @@ wxString RegraNumeroSerie() {
            "ZQX0000000000002), ou 20 no formato NS12.34.567890123456 (as duas letras\n"
            "e os dois pontos não são gravados). Use só letras sem acento, algarismos,\n"
            "espaços e sinais ASCII.");
+}
+
+const char* const FORMA_REDE = "escreva rfc2217://HOST:PORTA ou tcp://HOST:PORTA";
+
+// What keeps the network port `nome` from being one, as a clause; empty when
+// nothing does.
+wxString DefeitoRede(const wxString& nome) {
+  PortaRede::Endereco e;
+  switch (PortaRede::Analisa(nome.utf8_string(), &e)) {
+    case PortaRede::SEM_ESQUEMA: return U("o nome não começa com rfc2217:// nem com tcp://");
+    case PortaRede::SEM_HOST: return U("falta o nome ou o endereço do servidor");
+    case PortaRede::HOST_INVALIDO:
+      return U("o nome do servidor tem um caractere que nenhum nome de rede tem (só letras, "
+               "algarismos, '-', '.' e '_'; um endereço IPv6 vai entre colchetes: [fd00::7])");
+    case PortaRede::SEM_PORTA: return U("falta a porta TCP depois do servidor (HOST:PORTA)");
+    case PortaRede::PORTA_INVALIDA: return U("a porta TCP deve ser um número de 1 a 65535");
+    case PortaRede::BEM_FORMADO: break;
+  }
+  return wxString();
+}
+
+// "the clause; write ..." or "write ...", for a name refused as `nome`.
+wxString RegraRede(const wxString& nome) {
+  const wxString defeito = DefeitoRede(nome);
+  return (defeito.empty() ? wxString() : defeito + "; ") + U(FORMA_REDE) + ".";
 }
 
 size_t ContaLinhas(const wxString& quebrado) { return quebrado.Freq('\n') + 1; }
@@ -58,7 +84,7 @@ wxString AvisosJanela::FalhaAbertura(const wxString& porta, Serial::MotivoFalha 
     case Serial::MOTIVO_CONFIGURACAO:
       return inicio + U(": ela não aceitou a configuração de porta serial.");
     case Serial::MOTIVO_ENDERECO:
-      return inicio + U(": escreva rfc2217://HOST:PORTA ou tcp://HOST:PORTA.");
+      return inicio + ": " + RegraRede(porta);
     case Serial::MOTIVO_HOST_DESCONHECIDO:
       return inicio + U(": o nome do servidor não foi encontrado na rede.");
     case Serial::MOTIVO_RECUSADA:
@@ -141,6 +167,11 @@ wxString AvisosJanela::InterrompidaAntesDoCabecalho() {
 
 wxString AvisosJanela::DicaNumeroSerie() {
   return U("Número de série do dispositivo: digite e tecle Enter.\n") + RegraNumeroSerie();
+}
+
+wxString AvisosJanela::PortaRedeRecusada(const wxString& entrada) {
+  if (entrada.empty()) return U("Nenhum endereço foi escrito: ") + U(FORMA_REDE) + ".";
+  return wxString::Format(U("A porta %s não foi acrescentada: "), entrada) + RegraRede(entrada);
 }
 
 wxString AvisosJanela::NumeroSerieRecusado(const wxString& entrada) {

@@ -22,7 +22,9 @@ class AvisosJanela {
   static wxString NomeDaPorta(const wxString& porta, const wxString& descricao);
   // Why "CONECTA" left the window disconnected (and zqx could not open its
   // port): port `porta`, described by `descricao`, did not open for `motivo`
-  // (Serial::Motivo after the failed Conecta). A port in use names its
+  // (Serial::Motivo after the failed Conecta). A network name that is not
+  // HOST:PORT (MOTIVO_ENDERECO) says what is wrong with it, as
+  // PortaRedeRecusada does. A port in use names its
   // holder `dono` (DonoPorta::Descreve: "está em uso por python3 (PID
   // 9071)"), or "outro programa" when `dono` is empty. An empty `porta` is
   // the technician's choice of no port at all, whatever the motive.
@@ -45,6 +47,11 @@ class AvisosJanela {
   // Why a firmware update cannot run on `porta`, a tcp:// port: the line's
   // rate cannot be changed from here, and the update needs 19200 baud.
   static wxString SemVelocidade(const wxString& porta);
+
+  // The address `entrada` typed for the port choice is not a network port
+  // (PortaRede::Analisa says why): what is wrong with it, then the form it
+  // must have. Nothing was connected.
+  static wxString PortaRedeRecusada(const wxString& entrada);
 
   // The tool tip of the serial-number box: the lengths and the format it
   // accepts.

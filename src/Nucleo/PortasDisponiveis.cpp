@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "AvisosJanela.h"
+#include "PortaRede.h"
+
 PortasDisponiveis::PortasDisponiveis() : detector([this] { return maquina.Lista(); }) {}
 
 void PortasDisponiveis::UsaDetector(Detector d) { detector = std::move(d); }
@@ -10,6 +13,29 @@ void PortasDisponiveis::Fixa(const wxArrayString& nomes) {
   for (const wxString& nome : nomes) {
     if (fixas.Index(nome) == wxNOT_FOUND) fixas.Add(nome);
   }
+}
+
+wxString PortasDisponiveis::AcrescentaRede(const wxString& entrada, wxString* recusa) {
+  wxString nome = entrada;
+  nome.Trim(true).Trim(false);
+  PortaRede::Endereco endereco;
+  if (!PortaRede::Interpreta(nome.utf8_string(), &endereco)) {
+    *recusa = AvisosJanela::PortaRedeRecusada(nome);
+    return wxString();
+  }
+  Fixa(wxArrayString(1, &nome));
+  return nome;
+}
+
+wxString PortasDisponiveis::ItemRede() { return wxString::FromUTF8("Serial/IP..."); }
+
+wxString PortasDisponiveis::TituloRede() { return wxString::FromUTF8("Porta serial na rede"); }
+
+wxString PortasDisponiveis::PedidoRede() {
+  return wxString::FromUTF8(
+      "Endereço da porta serial no servidor de portas seriais ou no ser2net:\n"
+      "rfc2217://HOST:PORTA  o monitor ajusta a linha (RFC 2217), gravação de firmware inclusive\n"
+      "tcp://HOST:PORTA  os bytes como estão, na linha do servidor; sem gravação de firmware");
 }
 
 wxArrayString PortasDisponiveis::Lista() {

@@ -3,7 +3,8 @@
 // the start appears, one pulled out goes), then the names given on the
 // command line, which stay even when the machine does not list them (a
 // pseudo-terminal, a stable by-id link). What the machine says of each port
-// is kept from the last listing for the tool tips and the warnings.
+// is kept from the last listing for the tool tips and the warnings. A port on
+// the network typed in the window joins the kept names for the session.
 #ifndef ZQX_PORTASDISPONIVEIS_H
 #define ZQX_PORTASDISPONIVEIS_H
 
@@ -31,6 +32,18 @@ class PortasDisponiveis {
   // Keeps `nomes` after the detected ports from now on, in their order; a name
   // already kept is not kept twice.
   void Fixa(const wxArrayString& nomes);
+  // Keeps the network port typed as `entrada`, the blanks around it dropped,
+  // as Fixa keeps a name, and returns its name. Empty, with `*recusa` (never
+  // null) saying why (AvisosJanela::PortaRedeRecusada), when it is no
+  // "rfc2217://HOST:PORT" or "tcp://HOST:PORT"; nothing is kept then.
+  wxString AcrescentaRede(const wxString& entrada, wxString* recusa);
+  // The choice's last item, after the ports: it asks for a network port
+  // ("Serial/IP...", as technicians call the servers, and not "rede", which
+  // in this window is the mains).
+  static wxString ItemRede();
+  // The title of the question for a network port, and the question.
+  static wxString TituloRede();
+  static wxString PedidoRede();
   // Asks the detector again: the detected names, then the kept names it did
   // not list. Keeps what it said of each port for Descricao and Dica.
   wxArrayString Lista();

@@ -4,7 +4,8 @@
 // changes made by the server on the device's line, byte for byte; the server
 // stopped in the middle of it and the resume; and the failures a bench
 // meets: a server that accepts and never answers, one that refuses, a name
-// that does not resolve, a tcp:// port an update refuses.
+// that does not resolve, a tcp:// port an update refuses; and a production
+// line on both kinds of port.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -197,8 +198,8 @@ TEST_F(Rede, PortasQueNaoServemDizemPorque) {
        "zqx: Não foi possível abrir a porta " + recusada +
            ": o servidor recusou a conexão ou não pôde ser alcançado.\n"},
       {"no port number", Zqx({"status", "tcp://127.0.0.1"}), 3,
-       "zqx: Não foi possível abrir a porta tcp://127.0.0.1: escreva rfc2217://HOST:PORTA ou "
-       "tcp://HOST:PORTA.\n"},
+       "zqx: Não foi possível abrir a porta tcp://127.0.0.1: falta a porta TCP depois do "
+       "servidor (HOST:PORTA); escreva rfc2217://HOST:PORTA ou tcp://HOST:PORTA.\n"},
       {"an update on tcp://", Zqx({"flash", servidor.Nome(), "firmware.zqx"}), 2,
        "O arquivo firmware.zqx não está assinado (nenhuma chave confiável neste PC).\n"
        "zqx: A porta " + servidor.Nome() +
@@ -212,6 +213,47 @@ TEST_F(Rede, PortasQueNaoServemDizemPorque) {
     EXPECT_EQ(c.r.saida, "") << c.caso;
   }
   EXPECT_TRUE(sim->Quadros().empty()) << "nothing reached the device";
+}
+
+// A production line's ports on the network: through RFC 2217 the unit is
+// flashed byte for byte and approved; on tcp:// its update fails saying why,
+// before anything of it is sent, and the unit gets no verdict of approval.
+TEST_F(Rede, ProducaoPorPortasDeRede) {
+  Pacote();
+  std::ofstream("linha.zqxreceita") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<zqxreceita versao=\"1\" nome=\"Linha em rede\">\n"
+                                       " <pacote arquivo=\"firmware.zqx\"/>\n"
+                                       "</zqxreceita>\n";
+  std::remove("historico.sqlite");
+  const auto producao = [this] {
+    return Zqx({"producao", "linha.zqxreceita", servidor.Nome(), "--historico",
+                "historico.sqlite"});
+  };
+
+  IniciaComServidor(ServidorSer2net::BRUTO);
+  const Execucao bruto = producao();
+  EXPECT_EQ(bruto.codigo, 1) << bruto.erro;
+  const std::string semVelocidade =
+      servidor.Nome() + " unidade 1: atualizacao: falha (A porta " + servidor.Nome() +
+      " não muda a velocidade da linha";
+  EXPECT_NE(bruto.saida.find(semVelocidade), std::string::npos) << bruto.saida;
+  EXPECT_EQ(bruto.saida.find("aprovada)"), std::string::npos) << bruto.saida;
+  EXPECT_EQ(Conta(TipoQuadro::SREC), 0);
+  EXPECT_EQ(sim->Ajustes().firmware, 14);
+
+  servidor.Para();
+  sim.reset();
+  IniciaComServidor(ServidorSer2net::RFC2217);
+  const Execucao rfc2217 = producao();
+  ASSERT_EQ(rfc2217.codigo, 0) << rfc2217.erro << rfc2217.saida;
+  EXPECT_NE(rfc2217.saida.find(servidor.Nome() + " unidade 1: atualizacao: ok 100% (VERSÃO: 2.15)"),
+            std::string::npos)
+      << rfc2217.saida;
+  EXPECT_NE(rfc2217.saida.find(servidor.Nome() + " unidade 1: veredito: ok (aprovada)"),
+            std::string::npos)
+      << rfc2217.saida;
+  EXPECT_EQ(LeArquivo(kFlash), binario) << "the device's flash, byte for byte";
+  EXPECT_EQ(Conta(TipoQuadro::INVALIDO), 0) << "no byte at the wrong rate";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 
 #include "AvisosJanela.h"
+#include "PortasDisponiveis.h"
 #include "pasta_temporaria.h"
 #include "processo_na_porta.h"
 #include "teste_com_dispositivo.h"
@@ -277,11 +278,18 @@ TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
 
 // ---------------------------------------------------------------- the port choice
 
+// The ports the choice lists: its items but the last, which asks for a port
+// on the network.
 std::vector<std::string> Itens(const Janela& j) {
   std::vector<std::string> itens;
   for (const wxString& s : j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetStrings()) {
     itens.push_back(Utf8(s));
   }
+  if (itens.empty() || itens.back() != Utf8(PortasDisponiveis::ItemRede())) {
+    ADD_FAILURE() << "the choice does not end with the question for a network port";
+    return itens;
+  }
+  itens.pop_back();
   return itens;
 }
 

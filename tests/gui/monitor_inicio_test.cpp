@@ -25,6 +25,7 @@
 #include "dpi_ambiente.h"
 #include "firmware_dialogos.h"
 #include "monitor_janela.h"
+#include "PortasDisponiveis.h"
 
 namespace {
 
@@ -91,13 +92,14 @@ TEST(Inicio, SemArgumentosNenhumaPortaSelecionada) {
   EXPECT_EQ(j.Controle<wxChoice>(M::ID_WXCHOICE1)->GetSelection(), wxNOT_FOUND);
 }
 
-// Ports given on the command line come after the detected ones; the first
-// given is selected.
+// Ports given on the command line come after the detected ones, before the
+// last item, the question for a network port; the first given is selected.
 TEST(Inicio, PortaDoArgumentoSelecionada) {
   Janela j(zqxtest::Portas("/dev/pts/98"));
   wxChoice* portas = j.Controle<wxChoice>(M::ID_WXCHOICE1);
-  ASSERT_GE(portas->GetCount(), 1u);
-  EXPECT_EQ(portas->GetSelection(), static_cast<int>(portas->GetCount()) - 1);
+  ASSERT_GE(portas->GetCount(), 2u);
+  EXPECT_EQ(portas->GetString(portas->GetCount() - 1), PortasDisponiveis::ItemRede());
+  EXPECT_EQ(portas->GetSelection(), static_cast<int>(portas->GetCount()) - 2);
   EXPECT_EQ(Janela::Utf8(portas->GetStringSelection()), "/dev/pts/98");
 }
 
@@ -108,7 +110,7 @@ TEST(Inicio, VariasPortasSelecionaAPrimeira) {
   Janela j(portas);
   wxChoice* escolha = j.Controle<wxChoice>(M::ID_WXCHOICE1);
   EXPECT_EQ(Janela::Utf8(escolha->GetStringSelection()), "/dev/pts/97");
-  EXPECT_EQ(Janela::Utf8(escolha->GetString(escolha->GetCount() - 1)), "/dev/ttyUSB7");
+  EXPECT_EQ(Janela::Utf8(escolha->GetString(escolha->GetCount() - 2)), "/dev/ttyUSB7");
 }
 
 // Two adapters of one quad-port chip have by-id names that differ only in
@@ -120,9 +122,9 @@ TEST(Inicio, PortasQueDiferemNoMeioContinuamDistintas) {
   portas.Add(wxString::FromUTF8(base + "1-port0"));
   Janela j(portas);
   wxChoice* escolha = j.Controle<wxChoice>(M::ID_WXCHOICE1);
-  ASSERT_GE(escolha->GetCount(), 2u);
-  const std::string a = Janela::Utf8(escolha->GetString(escolha->GetCount() - 2));
-  const std::string b = Janela::Utf8(escolha->GetString(escolha->GetCount() - 1));
+  ASSERT_GE(escolha->GetCount(), 3u);
+  const std::string a = Janela::Utf8(escolha->GetString(escolha->GetCount() - 3));
+  const std::string b = Janela::Utf8(escolha->GetString(escolha->GetCount() - 2));
   EXPECT_LT(a.size(), base.size()) << "the names are shortened to fit: " << a;
   EXPECT_NE(a, b) << "two ports that read the same in the choice";
 }

@@ -1,6 +1,6 @@
 // The main window's words for a port that did not open (each motive the port
 // can give, the port named with what the machine says of it), for a refused
-// serial number, and the wrapping of a message to the width of its label, long
+// serial number and a network port typed that is none, and the wrapping of a message to the width of its label, long
 // port names included, and a port name too long for the label's lines
 // shortened in the middle.
 #include <gtest/gtest.h>
@@ -36,8 +36,8 @@ TEST(AvisosJanela, FalhaDeAberturaParaCadaMotivo) {
        "está em uso por outro programa."},
       {"", Serial::MOTIVO_INEXISTENTE, "", "Nenhuma porta selecionada: escolha a porta do dispositivo."},
       {"tcp://10.0.0.7", Serial::MOTIVO_ENDERECO, "",
-       "Não foi possível abrir a porta tcp://10.0.0.7: escreva rfc2217://HOST:PORTA ou "
-       "tcp://HOST:PORTA."},
+       "Não foi possível abrir a porta tcp://10.0.0.7: falta a porta TCP depois do servidor "
+       "(HOST:PORTA); escreva rfc2217://HOST:PORTA ou tcp://HOST:PORTA."},
       {"rfc2217://bancada-3:2001", Serial::MOTIVO_HOST_DESCONHECIDO, "",
        "Não foi possível abrir a porta rfc2217://bancada-3:2001: o nome do servidor não foi "
        "encontrado na rede."},
@@ -68,6 +68,38 @@ TEST(AvisosJanela, FalhaDeAberturaParaCadaMotivo) {
 
 // A port lost: one that simply went, and a network server that refused the
 // connection or the line, said as a failed open says it.
+// A network port typed for the port choice and refused says what is wrong
+// with it, first found first, in the words a refused connection uses.
+TEST(AvisosJanela, PortaRedeRecusadaDizOQueFalta) {
+  const std::string forma = "escreva rfc2217://HOST:PORTA ou tcp://HOST:PORTA.";
+  const struct {
+    const char* entrada;
+    std::string texto;
+  } casos[] = {
+      {"", "Nenhum endereço foi escrito: " + forma},
+      {"10.0.0.7:2001",
+       "A porta 10.0.0.7:2001 não foi acrescentada: o nome não começa com rfc2217:// nem com "
+       "tcp://; " + forma},
+      {"rfc2217://:2001",
+       "A porta rfc2217://:2001 não foi acrescentada: falta o nome ou o endereço do servidor; " +
+           forma},
+      {"rfc2217://fd00::7:2001",
+       "A porta rfc2217://fd00::7:2001 não foi acrescentada: o nome do servidor tem um caractere "
+       "que nenhum nome de rede tem (só letras, algarismos, '-', '.' e '_'; um endereço IPv6 vai "
+       "entre colchetes: [fd00::7]); " + forma},
+      {"tcp://bancada3",
+       "A porta tcp://bancada3 não foi acrescentada: falta a porta TCP depois do servidor "
+       "(HOST:PORTA); " + forma},
+      {"tcp://bancada3:70000",
+       "A porta tcp://bancada3:70000 não foi acrescentada: a porta TCP deve ser um número de 1 a "
+       "65535; " + forma},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(U(AvisosJanela::PortaRedeRecusada(wxString::FromUTF8(c.entrada))), c.texto)
+        << c.entrada;
+  }
+}
+
 TEST(AvisosJanela, PortaPerdidaDizPorque) {
   EXPECT_EQ(U(AvisosJanela::PortaPerdida("rfc2217://10.0.0.7:2001", Serial::MOTIVO_NENHUM)),
             "A porta rfc2217://10.0.0.7:2001 foi desconectada.");

@@ -24,36 +24,50 @@ namespace {
 using zqxtest::Hex;
 
 TEST(PortaRede, NomesAceitosERecusados) {
+  using P = PortaRede;
   const struct {
     const char* nome;
-    bool valido;
+    PortaRede::Forma forma;
     bool rfc2217;
     const char* host;
     const char* porta;
   } casos[] = {
-      {"rfc2217://127.0.0.1:2001", true, true, "127.0.0.1", "2001"},
-      {"tcp://bancada-3.fabrica:4001", true, false, "bancada-3.fabrica", "4001"},
-      {"rfc2217://[::1]:7000", true, true, "::1", "7000"},
-      {"tcp://127.0.0.1:65535", true, false, "127.0.0.1", "65535"},
-      {"tcp://127.0.0.1", false, false, "", ""},
-      {"tcp://127.0.0.1:", false, false, "", ""},
-      {"tcp://:2001", false, false, "", ""},
-      {"tcp://127.0.0.1:65536", false, false, "", ""},
-      {"tcp://127.0.0.1:0", false, false, "", ""},
-      {"tcp://127.0.0.1:20x1", false, false, "", ""},
-      {"rfc2217://::1:7000", false, false, "", ""},  // IPv6 needs its brackets
-      {"rfc2217://[::1]7000", false, false, "", ""},
+      {"rfc2217://127.0.0.1:2001", P::BEM_FORMADO, true, "127.0.0.1", "2001"},
+      {"tcp://bancada-3.fabrica:4001", P::BEM_FORMADO, false, "bancada-3.fabrica", "4001"},
+      {"tcp://bancada_3:1", P::BEM_FORMADO, false, "bancada_3", "1"},
+      {"rfc2217://[::1]:7000", P::BEM_FORMADO, true, "::1", "7000"},
+      {"rfc2217://[fe80::1%eth0]:7000", P::BEM_FORMADO, true, "fe80::1%eth0", "7000"},
+      {"tcp://127.0.0.1:65535", P::BEM_FORMADO, false, "127.0.0.1", "65535"},
+      {"tcp://127.0.0.1", P::SEM_PORTA, false, "", ""},
+      {"tcp://127.0.0.1:", P::SEM_PORTA, false, "", ""},
+      {"rfc2217://[::1]7000", P::SEM_PORTA, false, "", ""},
+      {"tcp://:2001", P::SEM_HOST, false, "", ""},
+      {"tcp://", P::SEM_HOST, false, "", ""},
+      {"rfc2217://[]:2001", P::SEM_HOST, false, "", ""},
+      {"tcp://127.0.0.1:65536", P::PORTA_INVALIDA, false, "", ""},
+      {"tcp://127.0.0.1:0", P::PORTA_INVALIDA, false, "", ""},
+      {"tcp://127.0.0.1:20x1", P::PORTA_INVALIDA, false, "", ""},
+      {"tcp://127.0.0.1:2001/", P::PORTA_INVALIDA, false, "", ""},
+      {"rfc2217://::1:7000", P::HOST_INVALIDO, false, "", ""},  // IPv6 needs its brackets
+      {"rfc2217://[::1:7000", P::HOST_INVALIDO, false, "", ""},
+      {"rfc2217://[bancada]:7000", P::HOST_INVALIDO, false, "", ""},
+      {"tcp://bancada 3:2001", P::HOST_INVALIDO, false, "", ""},
+      {"tcp://bancada/3:2001", P::HOST_INVALIDO, false, "", ""},
   };
   for (const auto& c : casos) {
     PortaRede::Endereco e;
     EXPECT_TRUE(PortaRede::Reconhece(c.nome)) << c.nome;
-    ASSERT_EQ(PortaRede::Interpreta(c.nome, &e), c.valido) << c.nome;
-    EXPECT_EQ(Serial::Existe(c.nome), c.valido) << c.nome;
-    if (!c.valido) continue;
+    EXPECT_EQ(PortaRede::Analisa(c.nome, &e), c.forma) << c.nome;
+    const bool valido = c.forma == P::BEM_FORMADO;
+    ASSERT_EQ(PortaRede::Interpreta(c.nome, &e), valido) << c.nome;
+    EXPECT_EQ(Serial::Existe(c.nome), valido) << c.nome;
+    if (!valido) continue;
     EXPECT_EQ(e.rfc2217, c.rfc2217) << c.nome;
     EXPECT_EQ(e.host, c.host) << c.nome;
     EXPECT_EQ(e.porta, c.porta) << c.nome;
   }
+  PortaRede::Endereco e;
+  EXPECT_EQ(PortaRede::Analisa("telnet://127.0.0.1:23", &e), P::SEM_ESQUEMA);
   for (const char* local : {"/dev/ttyUSB0", "COM3", "rfc2217", "telnet://127.0.0.1:23"}) {
     EXPECT_FALSE(PortaRede::Reconhece(local)) << local;
   }

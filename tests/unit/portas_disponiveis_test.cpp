@@ -1,11 +1,13 @@
 // The names the port choice offers: the machine's ports as the detector lists
-// them each time, then the names given on the command line, each once; and
+// them each time, then the names given on the command line and the network
+// ports typed in the window, each once; and
 // what the choice's tool tip and the warnings say of a port.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "AvisosJanela.h"
 #include "PortasDisponiveis.h"
 
 namespace {
@@ -54,6 +56,33 @@ TEST(PortasDisponiveis, DetectadasAgoraDepoisAsDadas) {
   // Another detector from now on; the given names stay.
   portas.UsaDetector([] { return Detectadas({"COM1"}); });
   EXPECT_EQ(Texto(portas.Lista()), (std::vector<std::string>{"COM1", "/dev/pts/3", "/dev/ttyUSB0"}));
+}
+
+// A network port typed in the window is kept after the given names, the
+// blanks around it dropped, once; one that is no network port is refused with
+// its reason and kept nowhere.
+TEST(PortasDisponiveis, PortaDeRedeDigitadaFicaNaLista) {
+  PortasDisponiveis portas;
+  portas.UsaDetector([] { return Detectadas({"/dev/ttyS0"}); });
+  portas.Fixa(Nomes({"/dev/pts/3"}));
+  wxString recusa;
+  EXPECT_EQ(portas.AcrescentaRede("  rfc2217://bancada3:2001\t", &recusa).utf8_string(),
+            "rfc2217://bancada3:2001");
+  EXPECT_EQ(recusa, "");
+  EXPECT_EQ(portas.AcrescentaRede("rfc2217://bancada3:2001", &recusa).utf8_string(),
+            "rfc2217://bancada3:2001");
+  EXPECT_EQ(portas.AcrescentaRede("tcp://[fd00::7]:4001", &recusa).utf8_string(),
+            "tcp://[fd00::7]:4001");
+  for (const char* errada : {"tcp://bancada3", "/dev/ttyUSB0", "rfc2217://bancada 3:2001", " "}) {
+    recusa.clear();
+    EXPECT_EQ(portas.AcrescentaRede(errada, &recusa), "") << errada;
+    wxString aparada(errada);
+    aparada.Trim(true).Trim(false);
+    EXPECT_EQ(recusa, AvisosJanela::PortaRedeRecusada(aparada)) << errada;
+  }
+  EXPECT_EQ(Texto(portas.Lista()),
+            (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/3", "rfc2217://bancada3:2001",
+                                      "tcp://[fd00::7]:4001"}));
 }
 
 TEST(PortasDisponiveis, DescricaoEDicaDaUltimaListagem) {
