@@ -63,8 +63,7 @@ class AssinaturaJanela : public ::testing::Test {
     std::ofstream("alterado.zqx", std::ios::app) << " ";
     ASSERT_EQ(std::system("rm -rf chaves && mkdir chaves && cp linha.pub chaves/"), 0);
     setenv("ZQX_CHAVES", "chaves", 1);
-    const std::string pub = zqxtest::LeArquivo("linha.pub");
-    id_ = pub.substr(pub.find("public key ") + 11, 16);
+    id_ = zqxtest::IdDaChave("linha");
   }
   void TearDown() override { unsetenv("ZQX_CHAVES"); }
 
