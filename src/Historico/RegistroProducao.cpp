@@ -56,15 +56,27 @@ std::string MensagemFalha(const P::Unidade& unidade) {
 
 }  // namespace
 
-RegistroProducao::RegistroProducao(const Historico::Destino& destino, const std::string& programa,
-                                   const ReceitaProducao& r)
-    : receita(r), historico(destino, programa) {
-  if (r.Serie()) {
-    numeros = std::make_unique<NumerosSerie>(destino, r.Nome(), r.Serie()->prefixo,
-                                             r.Serie()->digitos, r.Serie()->reserva,
-                                             Historico::Estacao());
+std::unique_ptr<NumerosSerie> RegistroProducao::NumerosDa(const Historico::Destino& destino,
+                                                          const ReceitaProducao& r) {
+  if (!r.Serie()) return nullptr;
+  return std::make_unique<NumerosSerie>(destino, r.Nome(), r.Serie()->prefixo, r.Serie()->digitos,
+                                        r.Serie()->reserva, Historico::Estacao());
+}
+
+void RegistroProducao::Marca(NumerosSerie& numeros, const P::Unidade& unidade,
+                             std::vector<std::string>* avisos) {
+  std::string motivo;
+  if (!unidade.numeroSerie.empty() && !numeros.Confirma(unidade.numeroSerie, &motivo)) {
+    avisos->push_back(motivo);
+  }
+  if (!unidade.anulado.empty() && !numeros.Anula(unidade.anulado, unidade.motivoAnulacao, &motivo)) {
+    avisos->push_back(motivo);
   }
 }
+
+RegistroProducao::RegistroProducao(const Historico::Destino& destino, const std::string& programa,
+                                   const ReceitaProducao& r, NumerosSerie* n)
+    : receita(r), historico(destino, programa), numeros(n) {}
 
 void RegistroProducao::PacoteCarregado(LinhaProducao& linha) {
   if (!receita.PacoteFirmware() || linha.Postos().empty()) return;
@@ -93,15 +105,7 @@ std::vector<P::Unidade> RegistroProducao::Registra(LinhaProducao& linha,
 }
 
 void RegistroProducao::Registra(const P::Unidade& unidade, std::vector<std::string>* avisos) {
-  std::string motivo;
-  if (numeros && !unidade.numeroSerie.empty() &&
-      !numeros->Confirma(unidade.numeroSerie, &motivo)) {
-    avisos->push_back(motivo);
-  }
-  if (numeros && !unidade.anulado.empty() &&
-      !numeros->Anula(unidade.anulado, unidade.motivoAnulacao, &motivo)) {
-    avisos->push_back(motivo);
-  }
+  if (numeros) Marca(*numeros, unidade, avisos);
   if (!unidade.retomada.empty()) avisos->push_back(unidade.retomada);
   AcaoHistorico acao("producao", unidade.porta);
   acao.inicio = DataUtc::Iso(std::chrono::system_clock::now() -

@@ -45,7 +45,9 @@ PainelProducao::PainelProducao(VistaProducao& v, const Historico::Destino& d)
 PainelProducao::~PainelProducao() {
   if (!linha) return;
   std::vector<std::string> avisos;
-  registro->Registra(*linha, &avisos);
+  for (const P::Unidade& unidade : registro->Registra(*linha, &avisos)) {
+    if (numeros) numeros->Marca(unidade);
+  }
   linha.reset();
   registro->Encerra();
 }
@@ -60,7 +62,10 @@ bool PainelProducao::Abre(const wxArrayString& maquina) {
   }
   portas = vista.EscolhePortas(maquina);
   if (portas.empty()) return false;
-  registro = std::make_unique<RegistroProducao>(destino, "zqx-monitor", receita);
+  registro = std::make_unique<RegistroProducao>(destino, "zqx-monitor", receita, nullptr);
+  std::unique_ptr<NumerosSerie> serie = RegistroProducao::NumerosDa(destino, receita);
+  if (serie) numeros = std::make_unique<NumerosAssincronos>(std::move(serie));
+  pedidos.assign(portas.size(), false);
   estados.assign(portas.size(), wxString());
   aprovadas.assign(portas.size(), 0);
   reprovadas.assign(portas.size(), 0);
@@ -169,14 +174,36 @@ void PainelProducao::Mostra(size_t posto, const P::Evento& e) {
 
 void PainelProducao::Contabiliza() {
   contabilizaPendente = false;
-  if (!linha) return;
-  registro->DaNumeros(*linha);
   std::vector<std::string> avisos;
-  registro->Registra(*linha, &avisos);
+  if (numeros) {
+    for (const NumerosAssincronos::Resposta& r : numeros->TomaNumeros()) Entrega(r);
+  }
+  if (linha) {
+    for (size_t i = 0; numeros && i < pedidos.size(); ++i) {
+      if (pedidos[i] || !linha->Postos()[i]->QuerNumero()) continue;
+      pedidos[i] = true;
+      numeros->Pede(i, linha->Postos()[i]->Porta());
+    }
+    for (const P::Unidade& unidade : registro->Registra(*linha, &avisos)) {
+      if (numeros) numeros->Marca(unidade);
+    }
+  }
+  if (numeros) {
+    for (const std::string& a : numeros->TomaAvisos()) avisos.push_back(a);
+  }
   std::string aviso;
   for (const std::string& a : avisos) aviso += (aviso.empty() ? "" : "; ") + a;
   if (!aviso.empty()) vista.MostraAviso(Utf8(aviso));
-  if (linha->Terminada()) Encerra();
+  if (linha && linha->Terminada()) Encerra();
+}
+
+void PainelProducao::Entrega(const NumerosAssincronos::Resposta& r) {
+  pedidos[r.posto] = false;
+  if (linha && linha->Postos()[r.posto]->QuerNumero()) {
+    linha->Postos()[r.posto]->Numero(r.numero, r.motivo);
+  } else if (!r.numero.empty()) {
+    numeros->Anula(r.numero, "a linha parou antes de gravá-lo");
+  }
 }
 
 void PainelProducao::Encerra() {

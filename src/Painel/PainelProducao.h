@@ -4,8 +4,11 @@
 // ports chosen, and on "Iniciar" runs the same engine as `zqx producao
 // --continuo` (LinhaProducao): every port at once, stepped by the window's
 // 5 ms timer, each waiting for its next unit after a verdict. Between steps,
-// never inside one, serial numbers are given and each unit written to the
-// history (RegistroProducao). Nothing here changes the recipe.
+// never inside one, each unit is written to the history (RegistroProducao);
+// the serial numbers are reserved and marked by a thread of their own
+// (NumerosAssincronos), so that a plant's server out of reach never stops
+// the window: a posto waits for its number while the others go on. Nothing
+// here changes the recipe.
 //
 // Each tile shows its port's unit as the line's events say:
 //   "Aguardando unidade"        the line runs, no unit on the port yet
@@ -31,6 +34,7 @@
 
 #include "Historico.h"
 #include "LinhaProducao.h"
+#include "NumerosAssincronos.h"
 #include "ReceitaProducao.h"
 #include "RegistroProducao.h"
 #include "VistaProducao.h"
@@ -82,9 +86,12 @@ class PainelProducao {
  private:
   // Shows one event on its posto's tile (the class comment gives the texts).
   void Mostra(size_t posto, const PostoProducao::Evento& evento);
-  // After the tick: numbers handed out, units written, warnings shown; the
-  // line ended once it has stopped.
+  // After the tick: numbers handed out and asked for, units written and
+  // their numbers marked, warnings shown; the line ended once it has stopped.
   void Contabiliza();
+  // The number reserved for a posto: to its unit when it still waits for
+  // one, else void (the line stopped meanwhile).
+  void Entrega(const NumerosAssincronos::Resposta& resposta);
   // The line has stopped: the ports closed, the tiles still waiting
   // "Parado", the buttons; the window closes if it asked to.
   void Encerra();
@@ -94,8 +101,12 @@ class PainelProducao {
   const Historico::Destino destino;
   ReceitaProducao receita;
   wxArrayString portas;
-  // Made once the recipe is read.
+  // Made once the recipe is read; `numeros` only when it gives serial
+  // numbers.
   std::unique_ptr<RegistroProducao> registro;
+  std::unique_ptr<NumerosAssincronos> numeros;
+  // A number asked for each posto and not yet come back.
+  std::vector<bool> pedidos;
   // The line while running; null when stopped.
   std::unique_ptr<LinhaProducao> linha;
   // Each tile's big state as last shown, and its counts.

@@ -62,7 +62,9 @@ class Execucao {
         receita(r),
         saida(s),
         erro(e),
-        registro(Historico::Resolve(p.historico), "zqx", r),
+        destino(Historico::Resolve(p.historico)),
+        numeros(RegistroProducao::NumerosDa(destino, r)),
+        registro(destino, "zqx", r, numeros.get()),
         linha(r, std::vector<std::string>(p.argumentos.begin() + 1, p.argumentos.end()),
               p.continuo) {}
 
@@ -152,6 +154,8 @@ class Execucao {
   const ReceitaProducao& receita;
   std::ostream& saida;
   std::ostream& erro;
+  const Historico::Destino destino;
+  std::unique_ptr<NumerosSerie> numeros;
   RegistroProducao registro;
   LinhaProducao linha;
   int reprovadas = 0;

@@ -3,7 +3,8 @@
 // as the window's timer steps it. What each tile shows through a unit's
 // phases and verdicts (passed with its number, failed with its reason, a port
 // that does not open), a recipe refused before any tile, "Parar" and the
-// close box while the line waits for units.
+// close box while the line waits for units, and a plant's server that takes
+// the connection and never answers: the ticks go on meanwhile.
 #include "PainelProducao.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "NumerosSerie.h"
+#include "ServidorHistorico.h"
 #include "Simulador.h"
+#include "par_tcp.h"
 #include "pasta_temporaria.h"
 
 namespace {
@@ -137,29 +140,39 @@ class Estacao : public ::testing::Test {
     return *sims.back();
   }
 
-  bool Abre() {
-    painel = std::make_unique<PainelProducao>(vista, Historico::Resolve(historico()));
+  bool Abre(const std::string& destino = std::string()) {
+    painel = std::make_unique<PainelProducao>(
+        vista, Historico::Resolve(destino.empty() ? historico() : destino));
     return painel->Abre(vista.portas);
   }
   std::string historico() const { return pasta.Caminho("historico.sqlite"); }
 
   // Ticks every 5 ms, the deferred tasks after each, until `pronto` or `ms`
-  // (by default a generous minute: the machine is shared).
+  // (by default a generous minute: the machine is shared). `maisLongo`, the
+  // longest tick with its tasks.
   bool Roda(const std::function<bool()>& pronto, int ms = 60000) {
     const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pronto() && std::chrono::steady_clock::now() < fim) {
+      const auto antes = std::chrono::steady_clock::now();
       painel->Passo();
       vista.RodaTarefas();
+      maisLongo = std::max(maisLongo, std::chrono::steady_clock::now() - antes);
       std::this_thread::sleep_for(std::chrono::milliseconds(LinhaProducao::PERIODO_MS));
     }
     return pronto();
   }
+  std::chrono::steady_clock::duration maisLongo{};
 
   zqxtest::PastaTemporaria pasta;
   VistaGravada vista;
   std::vector<std::unique_ptr<zqxsim::Simulador>> sims;
   std::unique_ptr<PainelProducao> painel;
 };
+
+std::string Serie(const zqxsim::Simulador& sim) {
+  const auto serie = sim.Ajustes().serie;
+  return std::string(serie.begin(), std::find(serie.begin(), serie.end(), 0));
+}
 
 bool Contem(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
@@ -265,6 +278,28 @@ TEST_F(Estacao, PararEFecharEnquantoAguarda) {
   EXPECT_FALSE(vista.rodando);
   EXPECT_EQ(painel->Linha(), nullptr);
   EXPECT_TRUE(painel->PedeFechamento());
+}
+
+TEST_F(Estacao, ServidorQueNaoRespondeNaoParaOsTiques) {
+  // A plant's server that takes the connection and never says a word: each
+  // attempt waits for it as long as the history waits for a server.
+  zqxtest::ParTcp mudo;
+  ASSERT_TRUE(mudo.pronto);
+  Unidade(15);
+  ASSERT_TRUE(Abre("postgresql://127.0.0.1:" + std::to_string(mudo.porta) + "/fabrica"));
+  painel->Inicia();
+  ASSERT_TRUE(Roda([&] { return vista.tiles[0].reprovadas == 1; }));
+  // The unit fails at its number, saying why, and no tick waited for the
+  // server: the waiting was the numbers' own thread's. (A tick that waited
+  // would last the server's whole wait, seconds.)
+  EXPECT_EQ(vista.tiles[0].detalhe.rfind("numeroSerie: o banco dos números de série não respondeu",
+                                         0),
+            0u)
+      << vista.tiles[0].detalhe;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(maisLongo).count(),
+            ServidorHistorico::ESPERA_S * 1000 / 2)
+      << "ms, the longest tick";
+  EXPECT_EQ(Serie(*sims[0]), "ZQX0000000000001");
 }
 
 }  // namespace
