@@ -43,13 +43,16 @@ PainelProducao::PainelProducao(VistaProducao& v, const Historico::Destino& d)
     : vista(v), destino(d) {}
 
 PainelProducao::~PainelProducao() {
-  if (!linha) return;
-  std::vector<std::string> avisos;
-  for (const P::Unidade& unidade : registro->Registra(*linha, &avisos)) {
-    if (numeros) numeros->Marca(unidade);
+  if (linha) {
+    std::vector<std::string> avisos;
+    for (const P::Unidade& unidade : registro->Registra(*linha, &avisos)) {
+      if (numeros) numeros->Marca(unidade);
+    }
+    linha.reset();
   }
-  linha.reset();
-  registro->Encerra();
+  // The history's sending thread makes its last try only now: stopped at
+  // "Parar", it would send nothing more of this window's later runs.
+  if (registro) registro->Encerra();
 }
 
 bool PainelProducao::Abre(const wxArrayString& maquina) {
@@ -208,7 +211,6 @@ void PainelProducao::Entrega(const NumerosAssincronos::Resposta& r) {
 
 void PainelProducao::Encerra() {
   linha.reset();
-  registro->Encerra();
   for (size_t i = 0; i < estados.size(); ++i) {
     if (estados[i] == AGUARDANDO) Estado(i, PARADO);
   }

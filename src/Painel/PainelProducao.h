@@ -49,7 +49,8 @@ class PainelProducao {
   // units and numbers to `destino` (Historico::Resolve) as "zqx-monitor".
   PainelProducao(VistaProducao& vista, const Historico::Destino& destino);
   // Ends a line still running at once (its ports close; a unit under way is
-  // left where it was) and writes what was judged.
+  // left where it was), writes what was judged, and lets the history's
+  // sending thread make its last try (Historico::Encerra: a bounded wait).
   ~PainelProducao();
   PainelProducao(const PainelProducao&) = delete;
   PainelProducao& operator=(const PainelProducao&) = delete;

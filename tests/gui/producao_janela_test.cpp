@@ -23,6 +23,7 @@
 #include "Simulador.h"
 #include "firmware_dialogos.h"
 #include "monitor_janela.h"
+#include "receita_amostra.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ class ExpectPortas : public wxExpectModalBase<wxMultiChoiceDialog, ExpectPortas>
 class JanelaProducao : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream("linha3.zqxperfil") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                         "<zqxperfil versao=\"1\">\n"
-                                         " <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
-                                         "</zqxperfil>\n";
+    zqxtest::Escreve("linha3.zqxperfil", zqxtest::kPerfilAmostra);
     Receita("");
     std::remove("historico.sqlite");
     setenv("ZQX_HISTORICO", "historico.sqlite", 1);

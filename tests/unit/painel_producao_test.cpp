@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,27 +22,11 @@
 #include "Simulador.h"
 #include "par_tcp.h"
 #include "pasta_temporaria.h"
+#include "receita_amostra.h"
 
 namespace {
 
 std::string Utf8(const wxString& s) { return s.utf8_string(); }
-
-void Escreve(const std::string& caminho, const std::string& texto) {
-  std::ofstream(caminho, std::ios::binary) << texto;
-}
-
-// A package of model 5, hardware 2, firmware 15: one data line and its end.
-const char kPacote[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"2\">\n"
-    " <LinhaFirmware Conteudo=\"S31500001000000102030405060708090A0B0C0D0E0F62\"/>\n"
-    " <LinhaFirmware Conteudo=\"S70500001000EA\"/>\n"
-    "</BootloaderZQX>\n";
-const char kPerfil[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<zqxperfil versao=\"1\">\n"
-    " <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
-    "</zqxperfil>\n";
 
 // What one tile was asked to show, in order.
 struct Tile {
@@ -103,8 +86,8 @@ class Estacao : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(pasta.Pasta().empty());
-    Escreve(pasta.Caminho("firmware-15.zqx"), kPacote);
-    Escreve(pasta.Caminho("linha3.zqxperfil"), kPerfil);
+    zqxtest::Escreve(pasta.Caminho("firmware-15.zqx"), zqxtest::kPacoteAmostra);
+    zqxtest::Escreve(pasta.Caminho("linha3.zqxperfil"), zqxtest::kPerfilAmostra);
     Receita("");
     vista.receita = wxString::FromUTF8(pasta.Caminho("linha3.zqxreceita"));
   }
@@ -114,7 +97,7 @@ class Estacao : public ::testing::Test {
   }
 
   void Receita(const std::string& extra) {
-    Escreve(pasta.Caminho("linha3.zqxreceita"),
+    zqxtest::Escreve(pasta.Caminho("linha3.zqxreceita"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<zqxreceita versao=\"1\" nome=\"Linha 3 - modelo 5\">\n"
             " <pacote arquivo=\"firmware-15.zqx\"/>\n"

@@ -4,7 +4,6 @@
 // a port opens, each naming the file and the line.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Medicoes.h"
@@ -12,28 +11,13 @@
 #include "Sha256.h"
 #include "file_util.h"
 #include "pasta_temporaria.h"
+#include "receita_amostra.h"
 
 namespace {
 
 using R = ReceitaProducao;
 
 std::string Utf8(const wxString& s) { return s.utf8_string(); }
-
-void Escreve(const std::string& caminho, const std::string& texto) {
-  std::ofstream(caminho, std::ios::binary) << texto;
-}
-
-const char kPacote[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"2\">\n"
-    " <LinhaFirmware Conteudo=\"S31500001000000102030405060708090A0B0C0D0E0F62\"/>\n"
-    " <LinhaFirmware Conteudo=\"S70500001000EA\"/>\n"
-    "</BootloaderZQX>\n";
-const char kPerfil[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<zqxperfil versao=\"1\">\n"
-    " <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
-    "</zqxperfil>\n";
 
 std::string Receita(const std::string& corpo) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -45,12 +29,12 @@ class Receitas : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(pasta.Pasta().empty());
-    Escreve(pasta.Caminho("firmware-15.zqx"), kPacote);
-    Escreve(pasta.Caminho("linha3.zqxperfil"), kPerfil);
+    zqxtest::Escreve(pasta.Caminho("firmware-15.zqx"), zqxtest::kPacoteAmostra);
+    zqxtest::Escreve(pasta.Caminho("linha3.zqxperfil"), zqxtest::kPerfilAmostra);
   }
   // Writes `texto` as the recipe and reads it.
   bool Le(const std::string& texto, R* receita, wxString* recusa) {
-    Escreve(pasta.Caminho("r.zqxreceita"), texto);
+    zqxtest::Escreve(pasta.Caminho("r.zqxreceita"), texto);
     return R::Le(wxString::FromUTF8(pasta.Caminho("r.zqxreceita")), receita, recusa);
   }
   zqxtest::PastaTemporaria pasta;
@@ -99,9 +83,9 @@ TEST_F(Receitas, LeTudoComOsArquivosDaPastaDaReceita) {
   EXPECT_EQ(receita.PacoteFirmware()->hardware, 2);
   EXPECT_EQ(receita.PacoteFirmware()->firmware, 15);
   EXPECT_EQ(receita.PacoteFirmware()->arquivo.nome, "firmware-15.zqx");
-  EXPECT_EQ(receita.PacoteFirmware()->arquivo.sha256, Sha256::De(kPacote));
+  EXPECT_EQ(receita.PacoteFirmware()->arquivo.sha256, Sha256::De(zqxtest::kPacoteAmostra));
   ASSERT_TRUE(receita.PerfilAjuste());
-  EXPECT_EQ(receita.PerfilAjuste()->arquivo.sha256, Sha256::De(kPerfil));
+  EXPECT_EQ(receita.PerfilAjuste()->arquivo.sha256, Sha256::De(zqxtest::kPerfilAmostra));
   ASSERT_EQ(receita.PerfilAjuste()->ajustes.Ajustes().size(), 1u);
   ASSERT_TRUE(receita.Serie());
   EXPECT_EQ(receita.Serie()->reserva, 50);
