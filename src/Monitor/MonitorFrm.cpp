@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -28,6 +29,7 @@
 #include "HistoricoDlg.h"
 #include "Medicoes.h"
 #include "PerfilAjustes.h"
+#include "ProducaoFrm.h"
 #include "RegistroStatus.h"
 #include "RitmoPreciso.h"
 #include "Versao.h"
@@ -83,6 +85,7 @@ wxBEGIN_EVENT_TABLE(MonitorFrm, wxFrame)
   EVT_MENU(ID_MNU_CRIAR, MonitorFrm::MenuCriarClick)
   EVT_MENU(ID_MNU_GRAVAR, MonitorFrm::MenuGravarClick)
   EVT_MENU(ID_MNU_HISTORICO, MonitorFrm::MenuHistoricoClick)
+  EVT_MENU(ID_MNU_RECEITA, MonitorFrm::MenuReceitaClick)
   EVT_MENU(ID_MNU_SALVAR, MonitorFrm::MenuSalvarClick)
   EVT_MENU(ID_MNU_CARREGAR, MonitorFrm::MenuCarregarClick)
   EVT_TIMER(ID_WXTIMER2, MonitorFrm::WxTimer2Timer)
@@ -147,6 +150,13 @@ MonitorFrm::~MonitorFrm() {
   delete WxTimer1;
   delete WxTimer2;
   delete WxTimer3;
+  // A station window closes its ports, and logs, before the log goes: its
+  // own destruction as this window's child would come after it.
+  std::vector<wxWindow*> estacoes;
+  for (wxWindow* filha : GetChildren()) {
+    if (dynamic_cast<ProducaoFrm*>(filha) != nullptr) estacoes.push_back(filha);
+  }
+  for (wxWindow* estacao : estacoes) delete estacao;
   Painel.reset();
   delete LogMaster;
   LogMaster = nullptr;
@@ -216,6 +226,9 @@ void MonitorFrm::CriaMenus() {
   wxMenu* historico = new wxMenu();
   historico->Append(ID_MNU_HISTORICO, wxString::FromUTF8("Do aparelho conectado"));
   WxMenuBar1->Append(historico, wxString::FromUTF8("Histórico"));
+  wxMenu* producao = new wxMenu();
+  producao->Append(ID_MNU_RECEITA, wxT("Abrir receita..."));
+  WxMenuBar1->Append(producao, wxString::FromUTF8("Produção"));
   SetMenuBar(WxMenuBar1);
 }
 
@@ -459,6 +472,10 @@ void MonitorFrm::MenuCriarClick(wxCommandEvent&) {
 void MonitorFrm::MenuGravarClick(wxCommandEvent&) { Painel->Grava(); }
 
 void MonitorFrm::MenuHistoricoClick(wxCommandEvent&) { Painel->MostraHistorico(); }
+
+void MonitorFrm::MenuReceitaClick(wxCommandEvent&) {
+  ProducaoFrm::Abre(this, NomesPortas, Painel->HistoricoEstacao().Onde());
+}
 
 void MonitorFrm::MenuSalvarClick(wxCommandEvent&) { Painel->SalvaPerfil(); }
 

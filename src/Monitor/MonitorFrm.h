@@ -200,6 +200,8 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   void MenuGravarClick(wxCommandEvent& event);
   // "Histórico" > "Do aparelho conectado" (HistoricoDlg).
   void MenuHistoricoClick(wxCommandEvent& event);
+  // "Produção" > "Abrir receita...": the station window (ProducaoFrm).
+  void MenuReceitaClick(wxCommandEvent& event);
   // "Arquivo" > "Salvar" and "Carregar": settings profiles.
   void MenuSalvarClick(wxCommandEvent& event);
   void MenuCarregarClick(wxCommandEvent& event);

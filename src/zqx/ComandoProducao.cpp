@@ -6,16 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "AcaoHistorico.h"
 #include "ChavesConfiaveis.h"
 #include "CodigoSaida.h"
-#include "DataUtc.h"
 #include "Historico.h"
 #include "Interrupcao.h"
 #include "LinhaComandoZqx.h"
 #include "LinhaProducao.h"
 #include "NumerosSerie.h"
 #include "ReceitaProducao.h"
+#include "RegistroProducao.h"
 #include "VerificacaoAssinatura.h"
 
 namespace {
@@ -31,47 +30,6 @@ bool LeReceita(const std::string& arquivo, ReceitaProducao* receita, std::ostrea
   if (ReceitaProducao::Le(wxString::FromUTF8(arquivo.c_str()), receita, &recusa)) return true;
   erro << "zqx: " << Utf8(recusa) << "; nada foi enviado\n";
   return false;
-}
-
-Json ObjetoArquivo(const ReceitaProducao::Arquivo& arquivo) {
-  return Json{{"arquivo", arquivo.nome}, {"sha256", arquivo.sha256}};
-}
-
-// What a unit's history row says was asked: the recipe and its files.
-Json PedidoReceita(const ReceitaProducao& receita) {
-  Json pedido{{"receita", receita.Nome()}, {"arquivo", receita.Proprio().nome},
-              {"sha256", receita.Proprio().sha256}};
-  pedido["pacote"] = receita.PacoteFirmware() ? ObjetoArquivo(receita.PacoteFirmware()->arquivo)
-                                              : Json();
-  pedido["perfil"] = receita.PerfilAjuste() ? ObjetoArquivo(receita.PerfilAjuste()->arquivo)
-                                            : Json();
-  // The trusted key that signed the recipe, as the package's below.
-  const std::string chave = receita.Assinatura()->ChaveConfirmada();
-  if (!chave.empty()) pedido["chave"] = chave;
-  return pedido;
-}
-
-// What the unit's row says the device confirmed: each phase's result, the
-// number given or voided.
-Json Confirmado(const P::Unidade& unidade) {
-  Json fases = Json::array();
-  for (const P::Unidade::Passo& p : unidade.fases) {
-    fases.push_back({{"fase", P::NomeFase(p.fase)},
-                     {"resultado", P::NomeResultado(p.resultado)},
-                     {"mensagem", p.mensagem}});
-  }
-  Json confirmado{{"unidade", unidade.unidade}, {"aprovada", unidade.aprovada}, {"fases", fases}};
-  confirmado["numeroSerie"] = unidade.numeroSerie.empty() ? Json() : Json(unidade.numeroSerie);
-  if (!unidade.anulado.empty()) {
-    confirmado["numeroAnulado"] = unidade.anulado;
-    confirmado["motivoAnulacao"] = unidade.motivoAnulacao;
-  }
-  return confirmado;
-}
-
-// The verdict's sentence: the phase that failed and why.
-std::string MensagemFalha(const P::Unidade& unidade) {
-  return unidade.fases.empty() || unidade.aprovada ? std::string() : unidade.fases.back().mensagem;
 }
 
 // One line of text for an event; empty for a progress step between tens.
@@ -107,15 +65,10 @@ class Execucao {
         saida(s),
         erro(e),
         destino(Historico::Resolve(p.historico)),
-        historico(destino, "zqx"),
+        numeros(RegistroProducao::NumerosDa(destino, r)),
+        registro(destino, "zqx", r, numeros.get()),
         linha(r, std::vector<std::string>(p.argumentos.begin() + 1, p.argumentos.end()),
-              p.continuo) {
-    if (r.Serie()) {
-      numeros = std::make_unique<NumerosSerie>(destino, r.Nome(), r.Serie()->prefixo,
-                                               r.Serie()->digitos, r.Serie()->reserva,
-                                               Historico::Estacao());
-    }
-  }
+              p.continuo) {}
 
   int Roda() {
     erro << receita.Assinatura()->Mensagem().utf8_string() << "\n";
@@ -127,7 +80,7 @@ class Execucao {
     if (receita.PacoteFirmware() && !linha.Postos().empty()) {
       const VerificacaoAssinatura* assinatura = linha.Postos()[0]->Enlace().AssinaturaPacote();
       erro << assinatura->Mensagem().utf8_string() << "\n";
-      chave = assinatura->ChaveConfirmada();
+      registro.PacoteCarregado(linha);
     }
     const std::vector<std::string> falhas = linha.Abre();
     for (const std::string& f : falhas) erro << "zqx: " << f << "\n";
@@ -142,7 +95,7 @@ class Execucao {
       linha.Passo(&eventos);
       Mostra(eventos);
       // Outside the step: numbers asked for, units written to the history.
-      DaNumeros();
+      registro.DaNumeros(linha);
       Registra();
       if (!parou && Interrupcao::Pedida()) {
         parou = true;
@@ -168,49 +121,14 @@ class Execucao {
     saida << std::flush;
   }
 
-  void DaNumeros() {
-    for (const std::unique_ptr<P>& posto : linha.Postos()) {
-      if (!posto->QuerNumero()) continue;
-      std::string motivo;
-      const std::string numero = numeros ? numeros->Reserva(posto->Porta(), &motivo) : "";
-      posto->Numero(numero, motivo);
-    }
-  }
-
   void Registra() {
-    for (const std::unique_ptr<P>& posto : linha.Postos()) {
-      for (P::Unidade& unidade : posto->TomaUnidades()) Registra(unidade);
+    std::vector<std::string> avisos;
+    for (const P::Unidade& unidade : registro.Registra(linha, &avisos)) {
+      if (unidade.interrompida) ++interrompidas;
+      if (!unidade.aprovada) ++reprovadas;
+      duracoes[unidade.porta].push_back(unidade.duracaoMs);
     }
-  }
-
-  void Registra(P::Unidade& unidade) {
-    std::string motivo;
-    if (numeros && !unidade.numeroSerie.empty() &&
-        !numeros->Confirma(unidade.numeroSerie, &motivo)) {
-      erro << "zqx: " << motivo << "\n";
-    }
-    if (numeros && !unidade.anulado.empty() &&
-        !numeros->Anula(unidade.anulado, unidade.motivoAnulacao, &motivo)) {
-      erro << "zqx: " << motivo << "\n";
-    }
-    if (!unidade.retomada.empty()) erro << "zqx: " << unidade.retomada << "\n";
-    AcaoHistorico acao("producao", unidade.porta);
-    acao.inicio = DataUtc::Iso(std::chrono::system_clock::now() -
-                               std::chrono::milliseconds(unidade.duracaoMs));
-    if (unidade.antes) acao.Antes(AcaoHistorico::Identidade::De(*unidade.antes));
-    if (unidade.depois) acao.Depois(AcaoHistorico::Identidade::De(*unidade.depois));
-    acao.pedido = PedidoReceita(receita);
-    // The key that signed the package, as `zqx flash` records it.
-    if (!chave.empty()) acao.pedido["pacote"]["chave"] = chave;
-    acao.confirmado = Confirmado(unidade);
-    acao.Conclui(unidade.aprovada ? SAIDA_OK : SAIDA_DISPOSITIVO, MensagemFalha(unidade));
-    acao.duracaoMs = unidade.duracaoMs;
-    historico.Registra(acao);
-    const std::string aviso = historico.TomaAviso();
-    if (!aviso.empty()) erro << "zqx: " << aviso << "\n";
-    if (unidade.interrompida) ++interrompidas;
-    if (!unidade.aprovada) ++reprovadas;
-    duracoes[unidade.porta].push_back(unidade.duracaoMs);
+    for (const std::string& aviso : avisos) erro << "zqx: " << aviso << "\n";
   }
 
   void Resumo() {
@@ -232,7 +150,7 @@ class Execucao {
       }
     }
     if (pedido.json) saida << Json{{"resumo", portas}}.dump() << "\n";
-    historico.Encerra();
+    registro.Encerra();
   }
 
   const Pedido& pedido;
@@ -240,11 +158,9 @@ class Execucao {
   std::ostream& saida;
   std::ostream& erro;
   const Historico::Destino destino;
-  Historico historico;
-  LinhaProducao linha;
   std::unique_ptr<NumerosSerie> numeros;
-  // The trusted key that signed the package; empty when none did.
-  std::string chave;
+  RegistroProducao registro;
+  LinhaProducao linha;
   int reprovadas = 0;
   int interrompidas = 0;
   std::map<std::string, std::vector<long long>> duracoes;

@@ -3,7 +3,9 @@
 // of eight ports each never give one number twice; and two stations that
 // lose the server in the middle of a run go on from their reserve, one of
 // them killed mid-run and started again, with no number on two units and
-// every number on the server given, void with its reason, or reserved.
+// every number on the server given, void with its reason, or reserved; and
+// a station's reserve left unused by the outage voided once the server is
+// back, never lent again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -195,6 +197,66 @@ TEST_F(ProducaoPostgres, ServidorParadoEEstacaoMortaNoMeio) {
     if (estado == "dado") {
       EXPECT_TRUE(dados.count(numero) || semVeredito.count(numero)) << numero << " on no unit";
     }
+  }
+}
+
+TEST_F(ProducaoPostgres, ReservaSemUsoEhAnuladaQuandoOServidorVolta) {
+  const std::vector<std::string> portas = Unidades(1);
+  // One unit a round, a fresh one (its old serial number) each time.
+  auto Rodada = [&] {
+    EXPECT_EQ(sims[0]->Comando("set serial ZQX0000000000001"), 0);
+    const Execucao r = Estacao("estacao-a", portas)->Termina(180000);
+    EXPECT_EQ(r.codigo, 0) << r.saida << r.erro;
+    return Serie(*sims[0]);
+  };
+  auto Reservados = [&] {
+    std::set<std::string> reservados;
+    for (const auto& [numero, estado] : NoServidor()) {
+      if (estado == "reservado") reservados.insert(numero);
+    }
+    return reservados;
+  };
+  const std::string primeiro = Rodada();
+  const std::set<std::string> reserva = Reservados();
+  ASSERT_EQ(reserva.size(), 3u) << "the station's reserve";
+  EXPECT_EQ(reserva.count(primeiro), 0u);
+
+  // The server away: the unit takes one of the reserve.
+  ASSERT_TRUE(servidor.Para());
+  const std::string daReserva = Rodada();
+  EXPECT_EQ(reserva.count(daReserva), 1u) << daReserva;
+  ASSERT_TRUE(servidor.Inicia());
+
+  // Back: the number from the reserve is given on the server, the two left
+  // unused are void with their reason, and the unit takes a number no one
+  // held, after a fresh reserve.
+  const std::string depois = Rodada();
+  EXPECT_EQ(reserva.count(depois), 0u) << depois;
+  EXPECT_NE(depois, primeiro);
+  const std::map<std::string, std::string> noServidor = NoServidor();
+  EXPECT_EQ(noServidor.at(primeiro), "dado");
+  EXPECT_EQ(noServidor.at(daReserva), "dado");
+  EXPECT_EQ(noServidor.at(depois), "dado");
+  std::set<std::string> anulados;
+  for (const std::string& n : reserva) {
+    if (n != daReserva) anulados.insert(n);
+  }
+  for (const std::string& n : anulados) EXPECT_EQ(noServidor.at(n), "anulado") << n;
+  const std::set<std::string> nova = Reservados();
+  EXPECT_EQ(nova.size(), 3u);
+  for (const std::string& n : nova) EXPECT_EQ(reserva.count(n), 0u) << n << " lent twice";
+
+  // The list says why each was voided.
+  setenv(Historico::VARIAVEL, servidor.Uri().c_str(), 1);
+  const Execucao numeros = zqxtest::Zqx({"producao", "numeros", "linha3.zqxreceita"});
+  unsetenv(Historico::VARIAVEL);
+  ASSERT_EQ(numeros.codigo, 0) << numeros.erro;
+  for (const std::string& n : anulados) {
+    const size_t linha = numeros.saida.find(n + "  anulado");
+    ASSERT_NE(linha, std::string::npos) << numeros.saida;
+    EXPECT_NE(numeros.saida.find("(reserva devolvida sem uso depois da falta do servidor)", linha),
+              std::string::npos)
+        << numeros.saida;
   }
 }
 

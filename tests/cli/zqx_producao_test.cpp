@@ -5,14 +5,17 @@
 // every flashed unit byte for byte, every serial number unique and from the
 // recipe's sequence, none for a failed unit, one history row per unit. Then
 // the recipe refused before a port opens, a port that does not open, the
-// JSON events, and --continuo taking the next unit after a removal. Last,
-// signed recipes on a PC that trusts a key: signed by Debian's minisign and
-// by zqx, each checked by the other; run with both keys in the history; and
-// refused, nothing sent, unsigned, by another key, changed, or naming a
-// package the same key signed but the recipe did not.
+// JSON events, --continuo taking the next unit after a removal and after its
+// port was lost in the middle of an update, and Ctrl-C in the middle of an
+// update saying how to resume the unit. Last, signed recipes on a PC that
+// trusts a key: signed by Debian's minisign and by zqx, each checked by the
+// other; run with both keys in the history; and refused, nothing sent,
+// unsigned, by another key, changed, or naming a package the same key signed
+// but the recipe did not.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -102,8 +105,9 @@ class Producao : public ::testing::Test {
   }
 
   // A unit of model 5, hardware 2, firmware `firmware`, behind a 16 ms USB
-  // adapter, writing its flash to "flashN.bin".
-  zqxsim::Simulador& Unidade(int firmware, int modelo = 5) {
+  // adapter, writing its flash to "flashN.bin"; its port also reached by the
+  // symbolic link `link` (which follows a hang-up) when given.
+  zqxsim::Simulador& Unidade(int firmware, int modelo = 5, const std::string& link = "") {
     zqxsim::Configuracao cfg;
     cfg.ruido = 0;
     cfg.latenciaUsbMs = 16;
@@ -112,6 +116,7 @@ class Producao : public ::testing::Test {
     cfg.dispositivo.modelo = static_cast<uint8_t>(modelo);
     cfg.novoFirmware = 15;
     cfg.arquivoFlash = "flash" + std::to_string(sims.size()) + ".bin";
+    cfg.link = link;
     std::remove(cfg.arquivoFlash.c_str());
     sims.push_back(std::make_unique<zqxsim::Simulador>(cfg));
     std::string erro;
@@ -373,6 +378,93 @@ TEST_F(Producao, ContinuoDepoisDeUmaAtualizacaoQueFalhouVoltaA2400) {
     if (e.contains("fase") && e["fase"] == "veredito") vereditos.push_back(e["resultado"]);
   }
   EXPECT_EQ(vereditos, (std::vector<std::string>{"falha", "ok"})) << r.saida;
+}
+
+// The verdicts of a --json run, in order.
+std::vector<Json> Vereditos(const std::string& saida) {
+  std::istringstream linhas(saida);
+  std::string linha;
+  std::vector<Json> vereditos;
+  while (std::getline(linhas, linha)) {
+    const Json e = Json::parse(linha);
+    if (e.contains("fase") && e["fase"] == "veredito") vereditos.push_back(e);
+  }
+  return vereditos;
+}
+
+TEST_F(Producao, CtrlCNoMeioDaAtualizacaoDizComoRetomar) {
+  zqxsim::Simulador& sim = Unidade(14);
+  ProcessoZqx zqx(Argumentos({"producao", "linha3.zqxreceita", "--continuo", "--json"}));
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (Conta(sim, zqxsim::TipoQuadro::SREC) < 5 && std::chrono::steady_clock::now() < fim) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(Conta(sim, zqxsim::TipoQuadro::SREC), 5);
+  zqx.Interrompe();
+  const Execucao r = zqx.Termina(60000);
+  EXPECT_EQ(r.codigo, 130) << r.erro;
+  EXPECT_NE(r.erro.find("interrompido (Ctrl-C): termina as etapas em curso"), std::string::npos)
+      << r.erro;
+  // Stopped after the line under way: the unit waits in its bootloader, and
+  // the sentence says how to go on with the same package.
+  EXPECT_NE(r.erro.find("espera no bootloader; para gravar de novo (desde a primeira linha): zqx "
+                        "flash"),
+            std::string::npos)
+      << r.erro;
+  EXPECT_NE(r.erro.find("firmware-15.zqx"), std::string::npos) << r.erro;
+  EXPECT_LT(Conta(sim, zqxsim::TipoQuadro::SREC), 65) << "not the whole package";
+  EXPECT_EQ(sim.Ajustes().firmware, 14);
+  const std::vector<Json> vereditos = Vereditos(r.saida);
+  ASSERT_EQ(vereditos.size(), 1u) << r.saida;
+  EXPECT_EQ(vereditos[0]["resultado"], "falha");
+  EXPECT_EQ(vereditos[0]["mensagem"].get<std::string>().rfind("reprovada: interrompida (Ctrl-C)",
+                                                              0),
+            0u)
+      << vereditos[0].dump();
+  EXPECT_TRUE(vereditos[0]["numeroSerie"].is_null());
+  // Its history row says so, and no number was taken for it.
+  const Execucao historico = Zqx({"historico", "--json", "--historico", "historico.sqlite"});
+  const Json acoes = Json::parse(historico.saida);
+  ASSERT_EQ(acoes.size(), 1u) << historico.saida;
+  EXPECT_EQ(acoes[0]["comando"], "producao");
+  EXPECT_FALSE(acoes[0]["confirmado"]["aprovada"]);
+  EXPECT_TRUE(acoes[0]["confirmado"]["numeroSerie"].is_null());
+  const Execucao numeros = Zqx({"producao", "numeros", "--historico", "historico.sqlite"});
+  EXPECT_EQ(numeros.saida.find("L3A"), std::string::npos) << numeros.saida;
+}
+
+TEST_F(Producao, ContinuoPortaPerdidaNoMeioDaAtualizacaoETomaAProxima) {
+  const std::string link = (std::filesystem::current_path() / "unidade-linha3").string();
+  zqxsim::Simulador& sim = Unidade(14, 5, link);
+  ProcessoZqx zqx({"producao", "linha3.zqxreceita", link, "--continuo", "--json", "--historico",
+                   "historico.sqlite"});
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  while (Conta(sim, zqxsim::TipoQuadro::SREC) < 10 && std::chrono::steady_clock::now() < fim) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // The unit pulled out mid-update: its port goes, and comes back 3 s later
+  // under the same name; once the failed unit is judged, a new one (the
+  // same, power-cycled) answers there.
+  ASSERT_EQ(sim.Comando("hangup 3000"), 0);
+  ASSERT_TRUE(zqx.EsperaNoErro("espera no bootloader", 90000)) << "the failed unit judged";
+  ASSERT_EQ(sim.Comando("restart"), 0);
+  while (Serie(sim) != "L3A00000000001" && std::chrono::steady_clock::now() < fim) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(Serie(sim), "L3A00000000001") << "the next unit, once the port came back";
+  EXPECT_EQ(LeArquivo("flash0.bin"), binario);
+  zqx.Interrompe();
+  const Execucao r = zqx.Termina(60000);
+  EXPECT_EQ(r.codigo, 1) << r.erro;
+  const std::vector<Json> vereditos = Vereditos(r.saida);
+  ASSERT_EQ(vereditos.size(), 2u) << r.saida;
+  EXPECT_EQ(vereditos[0]["resultado"], "falha");
+  EXPECT_EQ(vereditos[0]["mensagem"].get<std::string>().rfind("reprovada: atualizacao: ", 0), 0u)
+      << vereditos[0].dump();
+  EXPECT_TRUE(vereditos[0]["numeroSerie"].is_null());
+  EXPECT_EQ(vereditos[1]["resultado"], "ok") << vereditos[1].dump();
+  EXPECT_EQ(vereditos[1]["unidade"], 2);
+  EXPECT_EQ(vereditos[1]["numeroSerie"], "L3A00000000001");
 }
 
 class ProducaoAssinada : public Producao {

@@ -77,14 +77,18 @@ TEST(Inicio, TextosEEstadoDosControles) {
 
   wxMenuBar* menus = j.Frame()->GetMenuBar();
   ASSERT_NE(menus, nullptr);
-  EXPECT_EQ(menus->GetMenuCount(), 3u);
+  EXPECT_EQ(menus->GetMenuCount(), 4u);
   EXPECT_EQ(Janela::Utf8(menus->GetMenuLabelText(0)), "Arquivo");
   EXPECT_EQ(Janela::Utf8(menus->GetMenuLabelText(1)), "Bootloader");
   EXPECT_EQ(Janela::Utf8(menus->GetMenuLabelText(2)), "Histórico");
+  EXPECT_EQ(Janela::Utf8(menus->GetMenuLabelText(3)), "Produção");
   for (int id : {M::ID_MNU_CARREGAR, M::ID_MNU_SALVAR, M::ID_MNU_SAIR, M::ID_MNU_CRIAR,
-                 M::ID_MNU_GRAVAR, M::ID_MNU_HISTORICO}) {
+                 M::ID_MNU_GRAVAR, M::ID_MNU_HISTORICO, M::ID_MNU_RECEITA}) {
     EXPECT_NE(menus->FindItem(id), nullptr) << "menu item " << id;
   }
+  ASSERT_NE(menus->FindItem(M::ID_MNU_RECEITA), nullptr);
+  EXPECT_EQ(Janela::Utf8(menus->FindItem(M::ID_MNU_RECEITA)->GetItemLabelText()),
+            "Abrir receita...");
 }
 
 TEST(Inicio, SemArgumentosNenhumaPortaSelecionada) {

@@ -1,8 +1,10 @@
 // The files a test recipe names: a firmware package the bootloader takes
-// (one S3 data record, the S7 last) and a settings profile of one setting.
+// (one S3 data record, the S7 last) and a settings profile of one setting;
+// and the writing of a test's file.
 #ifndef ZQX_TESTS_ARQUIVOS_RECEITA_H
 #define ZQX_TESTS_ARQUIVOS_RECEITA_H
 
+#include <fstream>
 #include <string>
 
 namespace zqxtest {
@@ -24,6 +26,11 @@ const char kPerfilReceita[] =
     "<zqxperfil versao=\"1\">\n"
     " <ajuste nome=\"subtensao-120\" valor=\"95\"/>\n"
     "</zqxperfil>\n";
+
+// Writes `texto` to `caminho`, byte for byte.
+inline void Escreve(const std::string& caminho, const std::string& texto) {
+  std::ofstream(caminho, std::ios::binary) << texto;
+}
 
 }  // namespace zqxtest
 

@@ -33,9 +33,7 @@ using R = ReceitaProducao;
 std::string Utf8(const wxString& s) { return s.utf8_string(); }
 wxString Wx(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
-void Escreve(const std::string& caminho, const std::string& texto) {
-  std::ofstream(caminho, std::ios::binary) << texto;
-}
+using zqxtest::Escreve;
 
 std::string Pacote(int firmware) { return zqxtest::PacoteReceita(firmware); }
 const char* const kPerfil = zqxtest::kPerfilReceita;

@@ -4,7 +4,6 @@
 // a port opens, each naming the file and the line.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Medicoes.h"
@@ -20,13 +19,6 @@ using R = ReceitaProducao;
 
 std::string Utf8(const wxString& s) { return s.utf8_string(); }
 
-void Escreve(const std::string& caminho, const std::string& texto) {
-  std::ofstream(caminho, std::ios::binary) << texto;
-}
-
-const std::string kPacote = zqxtest::PacoteReceita();
-const char* const kPerfil = zqxtest::kPerfilReceita;
-
 std::string Receita(const std::string& corpo) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<zqxreceita versao=\"1\" nome=\"Linha 3 - modelo 5\">\n" +
@@ -37,12 +29,12 @@ class Receitas : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(pasta.Pasta().empty());
-    Escreve(pasta.Caminho("firmware-15.zqx"), kPacote);
-    Escreve(pasta.Caminho("linha3.zqxperfil"), kPerfil);
+    zqxtest::Escreve(pasta.Caminho("firmware-15.zqx"), zqxtest::PacoteReceita());
+    zqxtest::Escreve(pasta.Caminho("linha3.zqxperfil"), zqxtest::kPerfilReceita);
   }
   // Writes `texto` as the recipe and reads it.
   bool Le(const std::string& texto, R* receita, wxString* recusa) {
-    Escreve(pasta.Caminho("r.zqxreceita"), texto);
+    zqxtest::Escreve(pasta.Caminho("r.zqxreceita"), texto);
     return R::Le(wxString::FromUTF8(pasta.Caminho("r.zqxreceita")), receita, recusa);
   }
   zqxtest::PastaTemporaria pasta;
@@ -91,9 +83,9 @@ TEST_F(Receitas, LeTudoComOsArquivosDaPastaDaReceita) {
   EXPECT_EQ(receita.PacoteFirmware()->hardware, 2);
   EXPECT_EQ(receita.PacoteFirmware()->firmware, 15);
   EXPECT_EQ(receita.PacoteFirmware()->arquivo.nome, "firmware-15.zqx");
-  EXPECT_EQ(receita.PacoteFirmware()->arquivo.sha256, Sha256::De(kPacote));
+  EXPECT_EQ(receita.PacoteFirmware()->arquivo.sha256, Sha256::De(zqxtest::PacoteReceita()));
   ASSERT_TRUE(receita.PerfilAjuste());
-  EXPECT_EQ(receita.PerfilAjuste()->arquivo.sha256, Sha256::De(kPerfil));
+  EXPECT_EQ(receita.PerfilAjuste()->arquivo.sha256, Sha256::De(zqxtest::kPerfilReceita));
   ASSERT_EQ(receita.PerfilAjuste()->ajustes.Ajustes().size(), 1u);
   ASSERT_TRUE(receita.Serie());
   EXPECT_EQ(receita.Serie()->reserva, 50);
