@@ -59,12 +59,12 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
   {
     Janela j(zqxtest::Portas(d.Porta()));
     ASSERT_TRUE(j.Conecta());
-    const A::Linha& sobretensao = A::Da(A::SOBRETENSAO_120);
+    const ControlesAjuste::Linha& sobretensao = ControlesAjuste::Da(A::SOBRETENSAO_120);
     zqxtest::Gira(sobretensao.controle, 135)(j);
     j.Clica(sobretensao.botao);
     ASSERT_TRUE(j.EsperaPronto());
     // One the device does not take.
-    const A::Linha& subtensao = A::Da(A::SUBTENSAO_120);
+    const ControlesAjuste::Linha& subtensao = ControlesAjuste::Da(A::SUBTENSAO_120);
     zqxtest::Gira(subtensao.controle, 50)(j);
     j.Clica(subtensao.botao);
     ASSERT_TRUE(j.EsperaPronto());

@@ -88,7 +88,7 @@ class Bancada : public zqxtest::TesteAjustes {
 // what was typed, and in the log; nothing sent; the box back at the device's
 // value.
 TEST_F(Bancada, DigitadoInvalidoERecusadoAntesDeMontar) {
-  const A::Linha& linha = A::Da(A::SUBTENSAO_120);
+  const ControlesAjuste::Linha& linha = ControlesAjuste::Da(A::SUBTENSAO_120);
   for (const zqxtest::LimiarRecusado& c : zqxtest::LimiaresRecusados()) {
     SCOPED_TRACE(std::string("typed \"") + c.digitado + "\"");
     ASSERT_TRUE(janela->EsperaPronto());
@@ -116,7 +116,7 @@ TEST_F(Bancada, DigitadoValidoVaiComoDigitado) {
   ASSERT_NO_FATAL_FAILURE(DigitaNoGiro(M::ID_WXSPINCTRLSOBRETENSAO120, "149"));
   ASSERT_NO_FATAL_FAILURE(DigitaNoGiro(M::ID_WXSPINCTRL1, "95"));
   dispositivo.Sim().LimpaQuadros();
-  ClicaComMouse(A::Da(A::SUBTENSAO_120).botao);
+  ClicaComMouse(ControlesAjuste::Da(A::SUBTENSAO_120).botao);
   ASSERT_TRUE(PumpUntil([&] { return !Ajustes().empty(); }, kEspera));
   ASSERT_TRUE(janela->EsperaPronto());
   EXPECT_EQ(Ajustes(), std::vector<std::string>{"FF 09 53 00 02 5F 00 BD FE"});
@@ -138,7 +138,7 @@ TEST_F(Bancada, CliqueDuranteAMedicaoNaoSePerde) {
       {"poll queued, nothing sent", false, 90, "FF 09 53 00 02 5A 00 B8 FE"},
       {"poll waiting for an answer", true, 105, "FF 09 53 00 02 69 00 C7 FE"},
   };
-  const A::Linha& linha = A::Da(A::SUBTENSAO_120);
+  const ControlesAjuste::Linha& linha = ControlesAjuste::Da(A::SUBTENSAO_120);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     ASSERT_TRUE(janela->EsperaPronto());
@@ -166,7 +166,7 @@ TEST_F(Bancada, CliqueDuranteAMedicaoNaoSePerde) {
 TEST_F(Bancada, AjusteSemRespostaDitoNoAviso) {
   ASSERT_TRUE(dispositivo.Comando("silent on"));
   zqxtest::Gira(M::ID_WXSPINCTRL1, 90)(*janela);
-  Dispara(*janela, A::Da(A::SUBTENSAO_120).botao, wxEVT_BUTTON);
+  Dispara(*janela, ControlesAjuste::Da(A::SUBTENSAO_120).botao, wxEVT_BUTTON);
   ASSERT_EQ(janela->Status(), "Comunicando...");
   ASSERT_TRUE(janela->EsperaPronto(kEsperaFalha));
   const std::string aviso =

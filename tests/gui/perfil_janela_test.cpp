@@ -95,7 +95,7 @@ TEST(PerfilJanela, SalvarEmUmAparelhoECarregarEmOutro) {
               "  SOBRETENSÃO EM 120V: 130\n"
               "  SUBTENSÃO EM 220V: 180\n"
               "  SOBRETENSÃO EM 220V: 240\n");
-    EXPECT_EQ(j.Valor(A::Da(A::SOBRETENSAO_220).mostrador), 240) << "the window shows it";
+    EXPECT_EQ(j.Valor(ControlesAjuste::Da(A::SOBRETENSAO_220).mostrador), 240) << "the window shows it";
     // The connection, then one setting row each, written after its step.
     ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 8; }, kEspera));
   }
