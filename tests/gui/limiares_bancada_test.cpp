@@ -4,7 +4,8 @@
 // both (the click takes the focus, and the box rewrites its text before the
 // click arrives). Nothing goes out that was not typed; a click during the
 // poll is never lost; after every answer, or refusal, each box shows what the
-// device holds; a setting the device did not answer is said.
+// device holds. A setting the device did not answer, and the history after
+// "DESCONECTA": tests/unit/painel_monitor_test.cpp.
 #include <string>
 #include <vector>
 
@@ -20,11 +21,9 @@
 namespace {
 
 using zqxtest::Conta;
-using zqxtest::Dispara;
 using zqxtest::ExpectMensagem;
 using zqxtest::Janela;
 using zqxtest::kEspera;
-using zqxtest::kEsperaFalha;
 using zqxtest::Mensagem;
 using zqxtest::PumpFor;
 using zqxtest::PumpUntil;
@@ -157,39 +156,6 @@ TEST_F(Bancada, CliqueDuranteAMedicaoNaoSePerde) {
     EXPECT_EQ(dispositivo.Sim().Ajustes().limiares[0], c.volts);
     MostraOQueODispositivoGuarda();
   }
-}
-
-// A device that falls silent: the warning line says the setting got no answer
-// and may not have been taken (logged too), and the box shows what the device
-// last reported (a silent device may still have taken it: the simulated one
-// does).
-TEST_F(Bancada, AjusteSemRespostaDitoNoAviso) {
-  ASSERT_TRUE(dispositivo.Comando("silent on"));
-  zqxtest::Gira(M::ID_WXSPINCTRL1, 90)(*janela);
-  Dispara(*janela, ControlesAjuste::Da(A::SUBTENSAO_120).botao, wxEVT_BUTTON);
-  ASSERT_EQ(janela->Status(), "Comunicando...");
-  ASSERT_TRUE(janela->EsperaPronto(kEsperaFalha));
-  const std::string aviso =
-      "O dispositivo não respondeu a SUBTENSÃO EM 120V = 90: o valor pode não ter sido aceito.";
-  std::string mostrado = janela->Rotulo(M::ID_WXSTATICTEXTAVISO);
-  for (char& ch : mostrado) {
-    if (ch == '\n') ch = ' ';
-  }
-  EXPECT_EQ(mostrado, aviso);
-  EXPECT_EQ(Conta(janela->Log(), "[ControladorEnlace::Passo]" + aviso), 1);
-  EXPECT_EQ(janela->TextoGiro(M::ID_WXSPINCTRL1), "100");
-}
-
-// After "DESCONECTA" the history menu no longer offers the device that was
-// connected: it asks for one.
-TEST_F(Bancada, HistoricoDepoisDeDesconectarPedeAparelho) {
-  janela->Clica(M::ID_WXBUTTON1);
-  ASSERT_EQ(janela->Rotulo(M::ID_WXBUTTON1), "CONECTA");
-  std::vector<Mensagem> vistas;
-  wxTEST_DIALOG(janela->Menu(M::ID_MNU_HISTORICO), ExpectMensagem(&vistas));
-  ASSERT_EQ(vistas.size(), 1u);
-  EXPECT_EQ(vistas[0].texto,
-            "Conecte o Nobreak: o histórico é o do aparelho conectado, pelo seu número de série.");
 }
 
 }  // namespace

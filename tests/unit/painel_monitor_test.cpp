@@ -1,8 +1,9 @@
 // The main window's presenter without a window: a recording view, the device
 // played on a pseudo-terminal, the presenter stepped as the timers would, so
-// every wait runs in milliseconds. What connecting shows, how a threshold
-// typed is read and refused, a setting the device leaves unanswered, a
-// click during the poll, the serial number box, disconnecting.
+// every wait runs in milliseconds. What connecting shows, a device that does
+// not answer, the poll, a disconnect in its middle, how a threshold typed is
+// read and refused, a setting the device leaves unanswered, a click during
+// the poll, the serial number box, disconnecting.
 #include "PainelMonitor.h"
 
 #include <algorithm>
@@ -95,6 +96,16 @@ bool Tem(const std::vector<std::string>& linhas, const std::string& linha) {
   return std::find(linhas.begin(), linhas.end(), linha) != linhas.end();
 }
 
+// Occurrences of `quadro` in `lidos`.
+int Conta(const Bytes& lidos, const Bytes& quadro) {
+  int n = 0;
+  for (auto it = lidos.begin();
+       (it = std::search(it, lidos.end(), quadro.begin(), quadro.end())) != lidos.end(); ++it) {
+    ++n;
+  }
+  return n;
+}
+
 class Painel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,6 +138,14 @@ class Painel : public ::testing::Test {
     ASSERT_FALSE(painel->Enlace().Ocupado());
     peer.Recebe(0, 20);
   }
+  // The 5 s tick's poll, each request answered as the device answers it.
+  void Mede() {
+    painel->Sonda();
+    for (const zqxtest::PedidoSEC& p : zqxtest::MedicaoRespondida()) {
+      ASSERT_NO_FATAL_FAILURE(Responde(p.pedido, p.resposta));
+    }
+    ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  }
   // Connected, the connection's query answered, the view's record forgotten.
   void Conectado() {
     painel->Conecta(Porta(), PortaSerial());
@@ -158,6 +177,107 @@ TEST_F(Painel, ConectaMostraORegistroEHabilitaOsLimiares) {
   const std::vector<std::string> fim = vista.Toma();
   EXPECT_EQ(fim, (std::vector<std::string>{"status Pronto", "registro 100", "aviso ",
                                            "botoes habilitados", "limiares habilitados"}));
+}
+
+// A device that says nothing to the query: four sends, then the link idle
+// with the warning and the buttons back, no box, and nothing shown as the
+// device's (no record, the threshold boxes left closed). Once it speaks, the
+// next 5 s tick queries it again on the same connection and shows its record,
+// and the tick after that polls the readings.
+TEST_F(Painel, AparelhoMudoVoltaAProntoSemCaixaEDepoisResponde) {
+  painel->Conecta(Porta(), PortaSerial());
+  vista.Toma();
+  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
+  ASSERT_FALSE(painel->Enlace().Ocupado());
+  EXPECT_EQ(Conta(peer.Recebe(0, 20), kConsulta), 4) << "the query's sends";
+  const std::string aviso =
+      "O dispositivo não respondeu na porta " + peer.Porta() + ". Nova tentativa a cada 5 s.";
+  EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"status Pronto", "aviso " + aviso,
+                                                    "botoes habilitados"}));
+  EXPECT_TRUE(painel->Conectado());
+
+  painel->Sonda();
+  ASSERT_NO_FATAL_FAILURE(Responde(kConsulta, Registro()));
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::vector<std::string> registro = vista.Toma();
+  EXPECT_TRUE(Tem(registro, "registro 100"));
+  EXPECT_TRUE(Tem(registro, "limiares habilitados"));
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  EXPECT_TRUE(Tem(vista.Toma(), "medicoes"));
+}
+
+// A poll the device leaves unanswered takes the readings off the screen in
+// the step that ends it and says so, without a box; what the device is (its
+// record) stays. The next good poll brings the readings back, the warning gone.
+TEST_F(Painel, LeituraPerdidaSaiDaTelaEVoltaSozinha) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  vista.Toma();
+  painel->Sonda();
+  std::vector<std::string> durante;
+  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) {
+    const std::vector<std::string> antes = vista.Toma();
+    durante.insert(durante.end(), antes.begin(), antes.end());
+    painel->Passo();
+  }
+  ASSERT_FALSE(painel->Enlace().Ocupado());
+  peer.Recebe(0, 20);
+  EXPECT_FALSE(Tem(durante, "limpa medicoes")) << "the readings went before the poll failed";
+  const std::vector<std::string> fim = vista.Toma();
+  EXPECT_TRUE(Tem(fim, "status Pronto"));
+  EXPECT_TRUE(Tem(fim, "limpa medicoes"));
+  EXPECT_TRUE(Tem(fim, "aviso Sem comunicação com o dispositivo."));
+  for (const std::string& linha : fim) {
+    EXPECT_EQ(linha.rfind("informa", 0), std::string::npos) << linha;
+    EXPECT_NE(linha, "limpa dispositivo") << "the record is no reading";
+  }
+  EXPECT_TRUE(painel->Conectado());
+
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  const std::vector<std::string> volta = vista.Toma();
+  EXPECT_TRUE(Tem(volta, "medicoes"));
+  EXPECT_TRUE(Tem(volta, "aviso "));
+}
+
+// The poll never disables the enable list: a setting clicked meanwhile
+// replaces it. Its end shows the readings and enables the list and the
+// threshold boxes.
+TEST_F(Painel, MedicaoDeixaOsBotoesHabilitados) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Sonda();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"status Comunicando..."});
+  for (const zqxtest::PedidoSEC& p : zqxtest::MedicaoRespondida()) {
+    ASSERT_NO_FATAL_FAILURE(Responde(p.pedido, p.resposta));
+  }
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::vector<std::string> vistos = vista.Toma();
+  EXPECT_FALSE(Tem(vistos, "botoes desabilitados"));
+  EXPECT_TRUE(Tem(vistos, "medicoes"));
+  EXPECT_TRUE(Tem(vistos, "status Pronto"));
+  const auto habilitados = std::find(vistos.begin(), vistos.end(), "botoes habilitados");
+  ASSERT_NE(habilitados, vistos.end());
+  ASSERT_NE(habilitados + 1, vistos.end());
+  EXPECT_EQ(*(habilitados + 1), "limiares habilitados");
+}
+
+// "DESCONECTA" while the poll waits for its answer: the unfinished poll
+// shows nothing more and the 5 s tick starts no other. Connecting again
+// drops it: the device's first bytes are the query, and the poll after it
+// shows the readings.
+TEST_F(Painel, DesconectarNoMeioDaMedicaoNaoIniciaOutra) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Sonda();
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+  painel->AlternaConexao(Porta(), PortaSerial());
+  ASSERT_FALSE(painel->Conectado());
+  vista.Toma();
+  painel->Sonda();
+  for (int i = 0; i < 10; ++i) painel->Passo();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{}) << "the poll's status stays";
+
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  EXPECT_TRUE(Tem(vista.Toma(), "medicoes"));
 }
 
 // A threshold typed that is no whole number of volts in range: refused in a
@@ -217,16 +337,107 @@ TEST_F(Painel, AjusteDuranteAMedicaoEsperaASonda) {
   EXPECT_TRUE(Tem(vista.Toma(), "registro 100"));
 }
 
-// Enter in the serial box: an entry that makes no serial number stays, with
-// a box that says why; one sent empties the box.
+// "RESET" has one resend: two sends and no pause to a silent device, then
+// idle again without a box; the buttons come back, and the record shown stays.
+TEST_F(Painel, ResetSemRespostaFalhaDepoisDeDoisEnvios) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Ajusta(A::RESET, A::Valor());
+  EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"status Comunicando...", "botoes desabilitados"}));
+  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
+  ASSERT_FALSE(painel->Enlace().Ocupado());
+  const Bytes kReset = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x00, 0x0C, 0x68, 0xFE};
+  Bytes dois = kReset;
+  dois.insert(dois.end(), kReset.begin(), kReset.end());
+  EXPECT_EQ(peer.Recebe(0, 20), dois);
+  const std::vector<std::string> fim = vista.Toma();
+  ASSERT_FALSE(fim.empty());
+  EXPECT_EQ(fim.front(), "status Pronto");
+  EXPECT_TRUE(Tem(fim, "botoes habilitados"));
+  EXPECT_TRUE(Tem(fim, "limiares habilitados"));
+  for (const std::string& linha : fim) {
+    EXPECT_EQ(linha.rfind("informa", 0), std::string::npos) << linha;
+    EXPECT_NE(linha, "limpa dispositivo") << "the last record stays shown";
+  }
+}
+
+// The rule a serial number's refusal repeats after its first line.
+const char* const kRegraSerie =
+    "\n\nAceita 14 ou 16 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN,\n"
+    "ZQX0000000000002), ou 20 no formato NS12.34.567890123456 (as duas letras\n"
+    "e os dois pontos não são gravados). Use só letras sem acento, algarismos,\n"
+    "espaços e sinais ASCII.";
+// The lengths a refusal for its length repeats.
+const std::string kTamanhosSerie =
+    "; o número de série tem 14, 16 (como ZQX0000000000002) ou 20 (como NS12.34.567890123456).";
+
+// Enter on an entry that makes no serial number (another length, or a
+// character the record cannot carry as one byte): refused in a box with the
+// rule, logged with its length in bytes, nothing sent, the entry kept to be
+// corrected (the box not emptied), the link idle. One that makes a serial
+// number is sent and empties the box.
 TEST_F(Painel, NumeroSerieRecusadoFicaParaSerCorrigido) {
   ASSERT_NO_FATAL_FAILURE(Conectado());
-  painel->NumeroSerie("ABC");
-  const std::vector<std::string> recusa = vista.Toma();
-  ASSERT_EQ(recusa.size(), 1u);
-  EXPECT_EQ(recusa[0].rfind("informa Número de série: ", 0), 0u) << recusa[0];
+  const struct {
+    const char* entrada;
+    int bytes;
+    std::string mensagem;
+  } casos[] = {
+      {"", 0, "Nenhum número de série foi digitado."},
+      {"ABCDEFGHIJKLM", 13,
+       "O número de série \"ABCDEFGHIJKLM\" foi recusado: tem 13 caracteres" + kTamanhosSerie},
+      {"ABCDEFGHIJKLMNO", 15,
+       "O número de série \"ABCDEFGHIJKLMNO\" foi recusado: tem 15 caracteres" + kTamanhosSerie},
+      {"NS12.34.56789012345", 19,
+       "O número de série \"NS12.34.56789012345\" foi recusado: tem 19 caracteres" +
+           kTamanhosSerie},
+      {"NS12.34.5678901234567", 21,
+       "O número de série \"NS12.34.5678901234567\" foi recusado: tem 21 caracteres" +
+           kTamanhosSerie},
+      // 14 characters, one of them two bytes: the record carries one byte each.
+      {"ÇBCDEFGHIJKLMN", 15,
+       "O número de série \"ÇBCDEFGHIJKLMN\" foi recusado: o caractere \"Ç\" (U+00C7, o 1º) "
+       "não é gravado: o dispositivo guarda um byte por caractere, só letras sem acento, "
+       "algarismos, espaços e sinais ASCII."},
+  };
+  int recusas = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    painel->NumeroSerie(wxString::FromUTF8(c.entrada));
+    EXPECT_EQ(vista.Toma(), std::vector<std::string>{"informa Número de série: " + c.mensagem +
+                                                     kRegraSerie});
+    const std::string linha = "[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ";
+    EXPECT_EQ(zqxtest::ContaLinhas(log, linha), ++recusas);
+    ASSERT_FALSE(log.Linhas().empty());
+    EXPECT_NE(log.Linhas().back().find(linha + std::to_string(c.bytes)), std::string::npos)
+        << log.Linhas().back();
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    painel->Passo();
+    EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+  }
   painel->NumeroSerie("ABCDEFGHIJKLMN");
   EXPECT_TRUE(Tem(vista.Toma(), "serie esvaziada"));
+}
+
+// Without a connection there is nothing to queue: the entry stays, the log
+// and a box say nothing was sent, nothing changes on screen and no group is
+// kept: the next connection and poll run as usual. The same before any
+// connection at all.
+TEST_F(Painel, NumeroSerieSemConexaoNaoEnviaNada) {
+  const std::vector<std::string> caixa = {
+      "informa Número de série: O número de série não foi enviado: não há conexão com o "
+      "dispositivo."};
+  painel->NumeroSerie("ABCDEFGHIJKLMN");
+  EXPECT_EQ(vista.Toma(), caixa) << "never connected";
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->AlternaConexao(Porta(), PortaSerial());
+  ASSERT_FALSE(painel->Conectado());
+  vista.Toma();
+  painel->NumeroSerie("NS12.34.567890123456");
+  EXPECT_EQ(vista.Toma(), caixa) << "disconnected";
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado"), 2);
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  EXPECT_TRUE(Tem(vista.Toma(), "medicoes"));
 }
 
 // "DESCONECTA": the buttons disabled, nothing of the device left, the port
@@ -238,9 +449,9 @@ TEST_F(Painel, DesconectaEsqueceOAparelho) {
                                                     "limpa dispositivo", "desconectado"}));
   EXPECT_FALSE(painel->Conectado());
   painel->MostraHistorico();
-  const std::vector<std::string> historico = vista.Toma();
-  ASSERT_EQ(historico.size(), 1u);
-  EXPECT_EQ(historico[0].rfind("informa Histórico: Conecte o Nobreak", 0), 0u) << historico[0];
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{
+                             "informa Histórico: Conecte o Nobreak: o histórico é o do aparelho "
+                             "conectado, pelo seu número de série."});
 }
 
 // What needs a device says so in a box while none is connected, and sends
