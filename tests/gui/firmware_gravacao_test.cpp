@@ -2,7 +2,8 @@
 // S-record image (made by srec_cat from a known binary) built into a package
 // and flashed through both buttons; the flash, the firmware version the window
 // shows afterwards, the gauge's steps, the log lines and the message boxes;
-// and the ways it fails or is refused.
+// and the ways it fails or is refused on the wire. The packages refused before
+// anything is sent, and "Gravar" refused: tests/unit/painel_monitor_test.cpp.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -71,16 +72,6 @@ std::vector<uint8_t> Binario() {
 void EscreveLinhas(const std::string& nome, const std::vector<std::string>& linhas) {
   std::ofstream f(nome, std::ios::binary);
   for (const std::string& l : linhas) f << l << "\n";
-}
-
-// A package of `linhas` for model 5, hardware 2, written by hand: the
-// builder would refuse them.
-void PacoteEscrito(const std::string& nome, const std::vector<std::string>& linhas) {
-  std::ofstream f(nome);
-  f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << linhas.size()
-    << "\">";
-  for (const std::string& l : linhas) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
-  f << "</BootloaderZQX>";
 }
 
 // A package of `linhas` for model `modelo`, hardware 2, saved as `nome`.
@@ -456,130 +447,6 @@ TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
 }
 
 // ---------------------------------------------------------------- refusals
-
-// A package for another model or hardware: logged, told, nothing sent.
-TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
-  Pacote("modelo6.zqx", srec_, 6);
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
-
-  std::vector<Mensagem> caixas;
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("modelo6.zqx")),
-                ExpectMensagem(&caixas));
-  PumpFor(500);
-  ASSERT_EQ(caixas.size(), 1u);
-  EXPECT_EQ(caixas[0].texto,
-            "Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é modelo 5, hardware 2.");
-  EXPECT_EQ(caixas[0].titulo, "Bootloader");
-  const std::string log = j.Log();
-  EXPECT_NE(log.find("Arquivo Carregado Modelo=6Hardware=2"), std::string::npos);
-  EXPECT_NE(log.find("Versao Incorreta Modelo=5Hardware=2"), std::string::npos);
-  EXPECT_EQ(Conta(log, "Arquivo Correto"), 0);
-  EXPECT_EQ(Posicao(d.Quadros(), kHabilita), -1);
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX), zqxAntes);
-  EXPECT_EQ(j.Status(), "Pronto");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-}
-
-// A package that cannot be read, that never ends (no "S7" line), or whose
-// data goes on after its "S7" line (two images joined: the device would keep
-// part of the image) is refused with a message box by either button before
-// anything is sent.
-TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
-  std::vector<std::string> semFim(srec_.begin(), srec_.end() - 1);
-  Pacote("sem-fim.zqx", semFim);
-  std::vector<std::string> juntos(srec_);
-  juntos.insert(juntos.end(), srec_.begin(), srec_.end());
-  PacoteEscrito("juntos.zqx", juntos);
-  const size_t fim = srec_.size();
-  size_t dados = 1;
-  while (srec_[dados - 1].compare(0, 2, "S3") != 0) ++dados;
-  const std::string juntosRecusado =
-      "O pacote de firmware %s tem dados na linha " + std::to_string(fim + dados) +
-      ", depois da linha final (S7) " + std::to_string(fim) + ": a gravação pararia na linha " +
-      std::to_string(fim) + " e o dispositivo ficaria com parte da imagem.";
-  std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
-  // Taken away once chosen, so it is gone when loaded. Made before the file
-  // dialog first looks at the folder: it would not see a newer file.
-  Pacote("sumiu.zqx", srec_);
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
-
-  const struct {
-    int botao;
-    const char* arquivo;
-    std::string mensagem;
-  } casos[] = {
-      {M::ID_WXBUTTON13, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
-      {M::ID_WXBUTTON14, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
-      {M::ID_WXBUTTON13, "juntos.zqx", juntosRecusado},
-      {M::ID_WXBUTTON14, "juntos.zqx", juntosRecusado},
-      {M::ID_WXBUTTON13, "quebrado.zqx", "Não foi possível ler o pacote de firmware %s."},
-      {M::ID_WXBUTTON14, "sumiu.zqx", "Não foi possível ler o pacote de firmware %s."},
-  };
-  zqxtest::LogCapture avisosXml;  // the XML library's own report of the broken file
-  for (const auto& c : casos) {
-    std::vector<Mensagem> caixas;
-    wxTEST_DIALOG(j.Clica(c.botao),
-                  ExpectArquivo(Caminho(c.arquivo), wxID_OK, [] { std::remove("sumiu.zqx"); }),
-                  ExpectMensagem(&caixas));
-    ASSERT_EQ(caixas.size(), 1u) << c.arquivo;
-    const std::string esperada =
-        wxString::Format(wxString::FromUTF8(c.mensagem.c_str()), Caminho(c.arquivo)).utf8_string();
-    EXPECT_EQ(caixas[0].texto, esperada);
-    EXPECT_EQ(caixas[0].titulo, "Bootloader");
-    EXPECT_NE(j.Log().find(esperada), std::string::npos) << esperada;
-  }
-  PumpFor(300);
-  // Only measurement polls may have reached the device since.
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX), zqxAntes);
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 0);
-  const std::string log = j.Log();
-  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
-  EXPECT_EQ(Conta(log, "Reconectando"), 0);
-  EXPECT_EQ(Conta(log, "Arquivo Carregado"), 0);
-  EXPECT_EQ(j.Status(), "Pronto");
-}
-
-// "Gravar" asks for nothing while disconnected or while a setting runs: a
-// message says why.
-TEST_F(Gravacao, GravarRecusadoSemConexaoOuComAjustePendente) {
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  const struct {
-    const char* caso;
-    void (*prepara)(const Janela& j);
-    const char* mensagem;
-  } casos[] = {
-      {"disconnected", [](const Janela&) {}, "Conecte o Nobreak antes de gravar o firmware."},
-      // A setting is still pending.
-      {"a setting pending",
-       [](const Janela& j) {
-         ASSERT_TRUE(j.Conecta());
-         j.Clica(M::ID_WXBUTTON5);
-       },
-       "Aguarde o fim da comunicação em andamento e tente de novo."},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso);
-    c.prepara(j);
-    std::vector<Mensagem> caixas;
-    wxTEST_DIALOG(j.Menu(M::ID_MNU_GRAVAR), ExpectMensagem(&caixas));
-    ASSERT_EQ(caixas.size(), 1u);
-    EXPECT_EQ(caixas[0].texto, c.mensagem);
-    EXPECT_EQ(caixas[0].titulo, "Bootloader");
-    EXPECT_EQ(Conta(j.Log(), std::string("[MonitorFrm::MenuGravarClick]") + c.mensagem), 1);
-  }
-  EXPECT_EQ(Conta(j.Log(), "Carregando Arquivo"), 0);
-  EXPECT_TRUE(j.EsperaPronto());
-}
 
 // The device's model and hardware are read from the bootloader's header: a
 // header announcing other values than the package's gets not one line, and

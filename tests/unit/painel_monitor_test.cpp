@@ -7,18 +7,22 @@
 #include "PainelMonitor.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Bootloader.h"
 #include "EstadoDispositivo.h"
 #include "limiares_recusados.h"
 #include "log_conta.h"
 #include "medicao_respondida.h"
 #include "pasta_temporaria.h"
 #include "pty_peer.h"
+#include "srecord_texto.h"
+#include "wxlog_capture.h"
 
 namespace {
 
@@ -70,7 +74,7 @@ class VistaGravada : public VistaMonitor {
   }
   wxString EscolheArquivo(Arquivo) override {
     Anota("arquivo");
-    return wxString();
+    return arquivo;
   }
   void MostraHistorico(const wxString& serie, const std::vector<AcaoHistorico>& acoes,
                        const wxString&) override {
@@ -86,6 +90,8 @@ class VistaGravada : public VistaMonitor {
     return tudo;
   }
   bool sim = false;
+  // What a file choice gives; empty: cancelled.
+  wxString arquivo;
 
  private:
   void Anota(const std::string& linha) { linhas.push_back(linha); }
@@ -480,6 +486,107 @@ TEST_F(Painel, SemAparelhoPedeConexao) {
   // Disconnected, each second reads the ports again.
   painel->Segundo();
   EXPECT_EQ(vista.Toma(), std::vector<std::string>{"le portas"});
+}
+
+// An image of one data line and its end.
+const std::vector<std::string> kImagem = {zqxtest::SRecord('1', 2, 0, std::vector<uint8_t>(16, 1)),
+                                          zqxtest::SRecord('7', 4, 0, {})};
+
+// The package `nome` of `linhas` for model `modelo`, hardware 2, as the
+// builder makes it.
+void Pacote(const std::string& nome, int modelo) {
+  {
+    std::ofstream imagem("imagem.srec", std::ios::binary);
+    for (const std::string& linha : kImagem) imagem << linha << "\n";
+  }
+  Bootloader criado;
+  ASSERT_TRUE(criado.Criar("imagem.srec", modelo, 2, 15));
+  ASSERT_TRUE(criado.Save(nome));
+}
+
+// A package of `linhas` for model 5, hardware 2, written by hand: the builder
+// would refuse them.
+void PacoteEscrito(const std::string& nome, const std::vector<std::string>& linhas) {
+  std::ofstream f(nome);
+  f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << linhas.size()
+    << "\">";
+  for (const std::string& l : linhas) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
+  f << "</BootloaderZQX>";
+}
+
+// A package for another model or hardware than the status record's: logged
+// and told in a box, nothing sent, the buttons left enabled.
+TEST_F(Painel, PacoteDeOutroModeloNaoEnviaNada) {
+  ASSERT_NO_FATAL_FAILURE(Pacote("modelo6.zqx", 6));
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  vista.arquivo = "modelo6.zqx";
+  painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
+  const std::string recusa =
+      "Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é modelo 5, hardware 2.";
+  const std::vector<std::string> vistos = vista.Toma();
+  ASSERT_FALSE(vistos.empty());
+  EXPECT_EQ(vistos.front(), "arquivo");
+  EXPECT_TRUE(Tem(vistos, "informa Bootloader: " + recusa));
+  EXPECT_FALSE(Tem(vistos, "botoes desabilitados"));
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+  EXPECT_FALSE(painel->Enlace().Ocupado());
+  painel->Passo();
+  EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Carregado Modelo=6Hardware=2"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Versao Incorreta Modelo=5Hardware=2"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Correto"), 0);
+}
+
+// A package that cannot be read (broken, or gone once chosen), that never
+// ends (no "S7" line), or whose data goes on after its "S7" line (two images
+// joined: the device would keep part of the image) is refused in a box by
+// either button, and logged, before anything is sent.
+TEST_F(Painel, PacoteInvalidoRecusadoComCaixa) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  PacoteEscrito("sem-fim.zqx", {kImagem[0]});
+  PacoteEscrito("juntos.zqx", {kImagem[0], kImagem[1], kImagem[0], kImagem[1]});
+  std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
+  const struct {
+    const char* arquivo;
+    std::string recusa;
+  } casos[] = {
+      {"sem-fim.zqx", "O pacote de firmware sem-fim.zqx não tem a linha final (S7)."},
+      {"juntos.zqx",
+       "O pacote de firmware juntos.zqx tem dados na linha 3, depois da linha final (S7) 2: a "
+       "gravação pararia na linha 2 e o dispositivo ficaria com parte da imagem."},
+      {"quebrado.zqx", "Não foi possível ler o pacote de firmware quebrado.zqx."},
+      {"sumiu.zqx", "Não foi possível ler o pacote de firmware sumiu.zqx."},
+  };
+  zqxtest::LogCapture avisosXml;  // the XML library's own report of the broken file
+  for (const auto& c : casos) {
+    for (SequenciaAtualizacao::Entrada entrada :
+         {SequenciaAtualizacao::ENTRADA_HABILITA, SequenciaAtualizacao::ENTRADA_CABECALHO}) {
+      SCOPED_TRACE(std::string(c.arquivo) + " " + std::to_string(entrada));
+      vista.arquivo = c.arquivo;
+      painel->Atualiza(entrada);
+      EXPECT_EQ(vista.Toma(),
+                (std::vector<std::string>{"arquivo", "informa Bootloader: " + c.recusa}));
+      EXPECT_FALSE(painel->Enlace().Ocupado());
+      painel->Passo();
+      EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+    }
+    EXPECT_EQ(zqxtest::ContaLinhas(log, c.recusa), 2) << c.arquivo;
+  }
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Reconectando"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Carregado"), 0);
+}
+
+// "Gravar" while a setting runs asks for no file: a box says why, logged.
+TEST_F(Painel, GravarRecusadoComAjustePendente) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Ajusta(A::RESET, A::Valor());
+  vista.Toma();
+  painel->Grava();
+  const std::string recusa = "Aguarde o fim da comunicação em andamento e tente de novo.";
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"informa Bootloader: " + recusa});
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[MonitorFrm::MenuGravarClick]" + recusa), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Carregando Arquivo"), 0);
 }
 
 // An update whose package choice is cancelled starts nothing: no group, the
