@@ -3,7 +3,8 @@
 // and flashed through both buttons; the flash, the firmware version the window
 // shows afterwards, the gauge's steps, the log lines and the message boxes;
 // and the ways it fails or is refused on the wire. The packages refused before
-// anything is sent, and "Gravar" refused: tests/unit/painel_monitor_test.cpp.
+// anything is sent, "Gravar" refused and the enable request refused:
+// tests/unit/painel_monitor_test.cpp.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -29,7 +30,6 @@
 #include "historico_lido.h"
 #include "monitor_janela.h"
 #include "pacote_linhas.h"
-#include "pty_peer.h"
 #include "srec_cat.h"
 
 namespace {
@@ -473,87 +473,7 @@ TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   EXPECT_EQ(Conta(j.Log(), "Versao Incorreta Modelo=7Hardware=3"), 2);
 }
 
-// An enable request that never gets a valid answer: after its resends the
-// update stops there and says so; the rate never changes.
-TEST_F(Gravacao, PedidoDeHabilitacaoSemRespostaValida) {
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  ASSERT_TRUE(d.Comando("corrupt on"));
-  const int antes = static_cast<int>(d.Quadros().size());
-  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON13);
-  ASSERT_EQ(caixas.size(), 1u) << j.Log();
-  const std::string esperada =
-      "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
-      "Bootloader.";
-  EXPECT_EQ(caixas[0].texto, Oferecida(esperada));
-  EXPECT_TRUE(caixas[0].estilo & wxYES_NO);
-  const std::string log = j.Log();
-  EXPECT_EQ(Conta(log, esperada), 1);
-  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
-  EXPECT_EQ(Conta(log, "Veloc 19200"), 0);
-  // The request and its three resends; the pause never came.
-  const std::vector<zqxsim::Quadro> quadros = d.Quadros();
-  int pedidos = 0;
-  for (size_t i = antes; i < quadros.size(); ++i) pedidos += quadros[i].bytes == kHabilita ? 1 : 0;
-  EXPECT_EQ(pedidos, 4);
-  EXPECT_TRUE(j.EsperaPronto());
-}
-
 // ---------------------------------------------------------------- failures
-
-// A device whose answer to the enable request lacks the bootloader flag: the
-// message box, no change of rate; the measurement poll comes back.
-TEST_F(Gravacao, SemFlagDoBootloaderMostraMensagem) {
-  zqxtest::PtyPeer nobreak;
-  ASSERT_TRUE(nobreak.Aberto());
-  const std::vector<uint8_t> registro = zqxsim::EstadoDispositivo().RegistroStatus(0);
-  // Plays the device: waits for `n` bytes from the window, then answers.
-  auto atende = [&](size_t n, const std::vector<uint8_t>& resposta) {
-    std::vector<unsigned char> lidos;
-    const bool chegou = PumpUntil(
-        [&] {
-          const std::vector<unsigned char> novos = nobreak.Recebe(0, 5);
-          lidos.insert(lidos.end(), novos.begin(), novos.end());
-          return lidos.size() >= n;
-        },
-        kEspera);
-    EXPECT_TRUE(chegou) << n << " bytes expected, got " << lidos.size();
-    if (!resposta.empty()) {
-      EXPECT_TRUE(nobreak.Envia({resposta.begin(), resposta.end()}));
-    }
-    return std::vector<uint8_t>(lidos.begin(), lidos.end());
-  };
-
-  Janela j(zqxtest::Portas(nobreak.Porta()));
-  j.Clica(M::ID_WXBUTTON1);
-  EXPECT_EQ(atende(9, registro), kConsulta);
-  EXPECT_EQ(atende(1, {}), std::vector<uint8_t>{0x5E});
-  ASSERT_TRUE(j.EsperaPronto());
-
-  std::vector<Mensagem> caixas;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON13);
-        EXPECT_EQ(atende(9, registro), kHabilita);
-        atende(1, {});
-        PumpUntil([&] { return !caixas.empty() && j.Status() == "Pronto"; }, kEsperaFalha);
-      },
-      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
-  ASSERT_EQ(caixas.size(), 1u);
-  EXPECT_EQ(caixas[0].texto, "Nobreak não habilitou Bootloader");
-  EXPECT_EQ(caixas[0].titulo, "Bootloader");
-  EXPECT_NE(j.Log().find("Falha na Comunicação"), std::string::npos);
-  EXPECT_EQ(Conta(j.Log(), "Mudando Velocidade"), 0);
-  EXPECT_EQ(nobreak.Velocidade(), static_cast<speed_t>(B2400));
-  // The buttons stay disabled until the next measurement poll, which is no
-  // longer held back.
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  j.Tique(M::ID_WXTIMER2);
-  EXPECT_EQ(j.Status(), "Comunicando...");
-  EXPECT_EQ(atende(8, {}).size(), 8u);
-}
 
 // A header one byte short: the start group fails once the line has been quiet
 // for 12000 steps. A minute of real ticks is too long for the suite, so the

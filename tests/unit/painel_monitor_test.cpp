@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
+#include "AvisosJanela.h"
 #include "Bootloader.h"
 #include "EstadoDispositivo.h"
 #include "limiares_recusados.h"
@@ -575,6 +578,67 @@ TEST_F(Painel, PacoteInvalidoRecusadoComCaixa) {
   EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
   EXPECT_EQ(zqxtest::ContaLinhas(log, "Reconectando"), 0);
   EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Carregado"), 0);
+}
+
+const Bytes kHabilita = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x55, 0x04, 0xB5, 0xFE};
+
+// "HABILITAR BOOTLOADER" with the package chosen: its enable request goes out
+// once the package has been checked against the status record.
+class Habilitacao : public Painel {
+ protected:
+  void SetUp() override {
+    Painel::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Pacote("firmware.zqx", 5));
+    ASSERT_NO_FATAL_FAILURE(Conectado());
+    vista.arquivo = "firmware.zqx";
+    painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
+    ASSERT_TRUE(painel->Enlace().AtualizandoFirmware());
+  }
+};
+
+// An enable request that never gets a valid answer: after its three resends
+// the update stops there, said in the box that offers the update from the
+// bootloader's header (No here), and logged; the rate never changes.
+TEST_F(Habilitacao, SemRespostaValidaOfereceOCabecalho) {
+  Bytes estragado = Registro();
+  estragado[estragado.size() - 2] ^= 0xFF;  // the checksum
+  for (int envio = 0; envio < 4; ++envio) {
+    SCOPED_TRACE(envio);
+    ASSERT_NO_FATAL_FAILURE(Responde(kHabilita, estragado));
+  }
+  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
+  ASSERT_FALSE(painel->Enlace().Ocupado());
+  EXPECT_EQ(Conta(peer.Recebe(0, 20), kHabilita), 0) << "a fifth request";
+  const std::string falha =
+      "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
+      "Bootloader.";
+  const std::vector<std::string> vistos = vista.Toma();
+  EXPECT_TRUE(Tem(vistos, "pergunta Bootloader: " + falha + "\n\n" +
+                              Utf8(AvisosJanela::OfertaCabecalho())));
+  EXPECT_TRUE(Tem(vistos, "gauge 0"));
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+  EXPECT_EQ(zqxtest::ContaLinhas(log, falha), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Veloc 19200"), 0);
+  EXPECT_EQ(peer.Velocidade(), static_cast<speed_t>(B2400));
+}
+
+// A device whose answer to the enable request lacks the bootloader flag: the
+// box, logged, no change of rate; the buttons stay disabled until the next
+// poll, which is no longer held back.
+TEST_F(Habilitacao, SemFlagDoBootloaderDizNaCaixa) {
+  ASSERT_NO_FATAL_FAILURE(Responde(kHabilita, Registro()));
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::vector<std::string> vistos = vista.Toma();
+  EXPECT_TRUE(Tem(vistos, "informa Bootloader: Nobreak não habilitou Bootloader"));
+  EXPECT_FALSE(Tem(vistos, "botoes habilitados"));
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Falha na Comunicação"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(peer.Velocidade(), static_cast<speed_t>(B2400));
+  painel->Sonda();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"status Comunicando..."});
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
 }
 
 // "Gravar" while a setting runs asks for no file: a box says why, logged.
