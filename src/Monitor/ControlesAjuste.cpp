@@ -1,7 +1,5 @@
 #include "ControlesAjuste.h"
 
-#include <iterator>
-
 #include "IdentificadoresMonitor.h"
 
 namespace {
@@ -33,14 +31,7 @@ constexpr L::Linha TABELA[] = {
 };
 
 // A setting without its controls fails the build, and so does a row out of place.
-static_assert(std::size(TABELA) == A::TOTAL_ACOES, "one row per setting");
-constexpr bool EmOrdem() {
-  for (int i = 0; i < A::TOTAL_ACOES; ++i) {
-    if (TABELA[i].acao != i) return false;
-  }
-  return true;
-}
-static_assert(EmOrdem(), "the rows in the order of AcoesAjuste::Acao");
+static_assert(A::UmaFileiraPorAcao(TABELA), "one row per setting, in AcoesAjuste::Acao's order");
 
 }  // namespace
 

@@ -121,14 +121,7 @@ constexpr A::Linha TABELA[] = {
 };
 
 // A forgotten row fails the build, and so does a row out of place.
-static_assert(std::size(TABELA) == A::TOTAL_ACOES, "one row per setting");
-constexpr bool EmOrdem() {
-  for (int i = 0; i < A::TOTAL_ACOES; ++i) {
-    if (TABELA[i].acao != i) return false;
-  }
-  return true;
-}
-static_assert(EmOrdem(), "the rows in the order of Acao");
+static_assert(A::UmaFileiraPorAcao(TABELA), "one row per setting, in the order of Acao");
 
 // The items of a switch.
 wxArrayString ItensDe(const char* const (&itens)[2]) {

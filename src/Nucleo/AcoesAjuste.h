@@ -13,6 +13,7 @@
 #ifndef ZQX_ACOESAJUSTE_H
 #define ZQX_ACOESAJUSTE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,18 @@ class AcoesAjuste {
 
   // The longest frame a setting sends (the serial number).
   static constexpr int TAM_MAXIMO = CatalogoZQX::TAM_NUMERO_SERIE;
+
+  // True when `tabela` has one row per setting, each at its Acao's index:
+  // a table kept beside this one (the window's map of controls) checks
+  // itself with it when it compiles, as this one does.
+  template <class Fileira, size_t N>
+  static constexpr bool UmaFileiraPorAcao(const Fileira (&tabela)[N]) {
+    if (N != TOTAL_ACOES) return false;
+    for (size_t i = 0; i < N; ++i) {
+      if (tabela[i].acao != static_cast<int>(i)) return false;
+    }
+    return true;
+  }
 
   // The row of `acao`, which must be one of the settings (not TOTAL_ACOES).
   static const Linha& Da(Acao acao);

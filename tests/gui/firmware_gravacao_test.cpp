@@ -3,8 +3,8 @@
 // and flashed through both buttons; the flash, the firmware version the window
 // shows afterwards, the gauge's steps, the log lines and the message boxes;
 // and the ways it fails or is refused on the wire. The packages refused before
-// anything is sent, "Gravar" refused and the enable request refused:
-// tests/unit/painel_monitor_test.cpp.
+// anything is sent, "Gravar" refused, the enable request refused and
+// "DESCONECTA" during a transfer: tests/unit/painel_monitor_test.cpp.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -702,49 +702,7 @@ TEST_F(Gravacao, GravarSemRespostaDoDispositivoOfereceOCabecalho) {
   EXPECT_EQ(Conta(j.Log(), "Versao Incorreta"), 0);
 }
 
-// "DESCONECTA" during an update asks first. No: the update goes on. Yes: it
-// stops after the line under way, the window says how to resume, and then
-// disconnects with no update text left on screen.
-TEST_F(Gravacao, DesconectaDuranteAGravacaoPerguntaEInterrompe) {
-  Dispositivo d(Config(true));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
-
-  std::vector<Mensagem> perguntas;
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON1), ExpectMensagem(&perguntas, {}, wxID_NO));
-  ASSERT_EQ(perguntas.size(), 1u);
-  EXPECT_EQ(perguntas[0].texto, "Interromper a gravação? O dispositivo ficará no bootloader.");
-  EXPECT_TRUE(perguntas[0].estilo & wxYES_NO);
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
-  EXPECT_EQ(j.Status(), "Gravando firmware...");
-
-  std::vector<Mensagem> caixas;
-  int linhasNaResposta = 0;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON1);
-        PumpUntil([&] { return j.Rotulo(M::ID_WXBUTTON1) == "CONECTA"; }, kEsperaFalha);
-      },
-      ExpectMensagem(&caixas, [&] { linhasNaResposta = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC); },
-                     wxID_YES),
-      ExpectMensagem(&caixas));
-  ASSERT_EQ(caixas.size(), 2u) << j.Log();
-  EXPECT_EQ(caixas[1].texto.rfind("Atualização de firmware interrompida depois de: linha ", 0), 0u)
-      << caixas[1].texto;
-  EXPECT_NE(caixas[1].texto.find(AvisosJanela::Retomada().utf8_string()), std::string::npos);
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
-  EXPECT_EQ(j.Status(), "Pronto");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  // At most the line under way when the question was answered went out after it.
-  const int enviadas = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC);
-  EXPECT_LE(enviadas, linhasNaResposta + 1);
-  EXPECT_LT(enviadas, static_cast<int>(srec_.size()));
-  PumpFor(300);
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), enviadas);
-}
-
-// Closing the window during an update asks the same question; confirmed, the
+// Closing the window during an update asks whether to stop it; confirmed, the
 // window goes once the update has stopped.
 TEST_F(Gravacao, FecharDuranteAGravacaoPerguntaEInterrompe) {
   Dispositivo d(Config(true));

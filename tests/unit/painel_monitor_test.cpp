@@ -18,12 +18,14 @@
 
 #include "AvisosJanela.h"
 #include "Bootloader.h"
+#include "CarregadorBoot.h"
 #include "EstadoDispositivo.h"
 #include "limiares_recusados.h"
 #include "log_conta.h"
 #include "medicao_respondida.h"
 #include "pasta_temporaria.h"
 #include "pty_peer.h"
+#include "quadros_contados.h"
 #include "srecord_texto.h"
 #include "wxlog_capture.h"
 
@@ -105,16 +107,6 @@ bool Tem(const std::vector<std::string>& linhas, const std::string& linha) {
   return std::find(linhas.begin(), linhas.end(), linha) != linhas.end();
 }
 
-// Occurrences of `quadro` in `lidos`.
-int Conta(const Bytes& lidos, const Bytes& quadro) {
-  int n = 0;
-  for (auto it = lidos.begin();
-       (it = std::search(it, lidos.end(), quadro.begin(), quadro.end())) != lidos.end(); ++it) {
-    ++n;
-  }
-  return n;
-}
-
 class Painel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -141,11 +133,16 @@ class Painel : public ::testing::Test {
       ASSERT_TRUE(peer.Envia(resposta));
     }
   }
-  // Steps until the link is idle; what was sent meanwhile is dropped.
-  void AteOcioso() {
+  // Steps until the link is idle; returns what was sent meanwhile.
+  Bytes Ocioso() {
     for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    return peer.Recebe(0, 20);
+  }
+  // As Ocioso, what was sent dropped.
+  void AteOcioso() {
+    Ocioso();
     ASSERT_FALSE(painel->Enlace().Ocupado());
-    peer.Recebe(0, 20);
   }
   // The 5 s tick's poll, each request answered as the device answers it.
   void Mede() {
@@ -196,9 +193,7 @@ TEST_F(Painel, ConectaMostraORegistroEHabilitaOsLimiares) {
 TEST_F(Painel, AparelhoMudoVoltaAProntoSemCaixaEDepoisResponde) {
   painel->Conecta(Porta(), PortaSerial());
   vista.Toma();
-  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
-  ASSERT_FALSE(painel->Enlace().Ocupado());
-  EXPECT_EQ(Conta(peer.Recebe(0, 20), kConsulta), 4) << "the query's sends";
+  EXPECT_EQ(zqxtest::ContaQuadros(Ocioso(), kConsulta), 4) << "the query's sends";
   const std::string aviso =
       "O dispositivo não respondeu na porta " + peer.Porta() + ". Nova tentativa a cada 5 s.";
   EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"status Pronto", "aviso " + aviso,
@@ -351,13 +346,12 @@ TEST_F(Painel, AjusteDuranteAMedicaoEsperaASonda) {
 TEST_F(Painel, ResetSemRespostaFalhaDepoisDeDoisEnvios) {
   ASSERT_NO_FATAL_FAILURE(Conectado());
   painel->Ajusta(A::RESET, A::Valor());
-  EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"status Comunicando...", "botoes desabilitados"}));
-  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
-  ASSERT_FALSE(painel->Enlace().Ocupado());
+  EXPECT_EQ(vista.Toma(),
+            (std::vector<std::string>{"status Comunicando...", "botoes desabilitados"}));
   const Bytes kReset = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x00, 0x0C, 0x68, 0xFE};
   Bytes dois = kReset;
   dois.insert(dois.end(), kReset.begin(), kReset.end());
-  EXPECT_EQ(peer.Recebe(0, 20), dois);
+  EXPECT_EQ(Ocioso(), dois);
   const std::vector<std::string> fim = vista.Toma();
   ASSERT_FALSE(fim.empty());
   EXPECT_EQ(fim.front(), "status Pronto");
@@ -606,9 +600,7 @@ TEST_F(Habilitacao, SemRespostaValidaOfereceOCabecalho) {
     SCOPED_TRACE(envio);
     ASSERT_NO_FATAL_FAILURE(Responde(kHabilita, estragado));
   }
-  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
-  ASSERT_FALSE(painel->Enlace().Ocupado());
-  EXPECT_EQ(Conta(peer.Recebe(0, 20), kHabilita), 0) << "a fifth request";
+  EXPECT_EQ(zqxtest::ContaQuadros(Ocioso(), kHabilita), 0) << "a fifth request";
   const std::string falha =
       "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
       "Bootloader.";
@@ -639,6 +631,94 @@ TEST_F(Habilitacao, SemFlagDoBootloaderDizNaCaixa) {
   painel->Sonda();
   EXPECT_EQ(vista.Toma(), std::vector<std::string>{"status Comunicando..."});
   ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+}
+
+// "ATUALIZAR FIRMWARE" with the package chosen, the bootloader's header
+// answered and the package's first line on its way: the transfer is under
+// way, the line not yet taken.
+class Transferencia : public Painel {
+ protected:
+  void SetUp() override {
+    Painel::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Pacote("firmware.zqx", 5));
+    ASSERT_NO_FATAL_FAILURE(Conectado());
+    vista.arquivo = "firmware.zqx";
+    painel->Atualiza(SequenciaAtualizacao::ENTRADA_CABECALHO);
+    ASSERT_TRUE(painel->Enlace().AtualizandoFirmware());
+    painel->Passo();  // the group enters execution
+    painel->Passo();  // the reconnect at 19200 baud
+    painel->Passo();  // the header's wait starts: a byte of this step would not be looked at
+    const std::vector<uint8_t> cabecalho = zqxsim::CarregadorBoot::Cabecalho(5, 2, 14);
+    ASSERT_TRUE(peer.Envia(Bytes(cabecalho.begin(), cabecalho.end())));
+    ASSERT_NO_FATAL_FAILURE(Responde(Bytes(kImagem[0].begin(), kImagem[0].end()), {}));
+    vista.Toma();
+  }
+  // The bootloader takes the line under way: XOFF, then XON.
+  void LinhaTomada() {
+    ASSERT_TRUE(peer.Envia({0x13}));
+    painel->Passo();
+    ASSERT_TRUE(peer.Envia({0x11}));
+  }
+  // Steps until the update has stopped; true when nothing more went out.
+  bool AteParar() {
+    for (int i = 0; i < kMaximoPassos && painel->Enlace().AtualizandoFirmware(); ++i) {
+      painel->Passo();
+    }
+    return !painel->Enlace().AtualizandoFirmware() && peer.Recebe(1, 20).empty();
+  }
+
+  const std::string pergunta =
+      "pergunta Bootloader: Interromper a gravação? O dispositivo ficará no bootloader.";
+};
+
+// "DESCONECTA" during the transfer asks first: No leaves it running. Yes
+// stops it after the line under way, says how far it got and how to resume,
+// then disconnects; nothing goes out after that line.
+TEST_F(Transferencia, DesconectaPerguntaEInterrompe) {
+  painel->AlternaConexao(Porta(), PortaSerial());
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{pergunta});
+  EXPECT_TRUE(painel->Conectado());
+  EXPECT_TRUE(painel->Enlace().AtualizandoFirmware());
+
+  vista.sim = true;
+  painel->AlternaConexao(Porta(), PortaSerial());
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{pergunta});
+  EXPECT_TRUE(painel->Conectado()) << "the line under way goes on";
+  ASSERT_NO_FATAL_FAILURE(LinhaTomada());
+  EXPECT_TRUE(AteParar()) << "something went out after the interrupted line";
+  const std::vector<std::string> fim = vista.Toma();
+  const std::string interrompida =
+      "informa Bootloader: Atualização de firmware interrompida depois de: linha ";
+  const auto caixa = std::find_if(fim.begin(), fim.end(), [&](const std::string& l) {
+    return l.rfind(interrompida, 0) == 0;
+  });
+  ASSERT_NE(caixa, fim.end());
+  EXPECT_NE(caixa->find(Utf8(AvisosJanela::Retomada())), std::string::npos) << *caixa;
+  EXPECT_TRUE(Tem(fim, "desconectado"));
+  EXPECT_TRUE(Tem(fim, "status Pronto")) << "no update text left";
+  EXPECT_TRUE(Tem(fim, "botoes desabilitados"));
+  EXPECT_FALSE(Tem(fim, "fecha"));
+  EXPECT_FALSE(painel->Conectado());
+}
+
+// Closing the window during the transfer asks the same question; confirmed,
+// the window goes once the update has stopped. A close that cannot be
+// refused goes at once.
+TEST_F(Transferencia, FecharPerguntaEFechaAoParar) {
+  vista.sim = true;
+  EXPECT_FALSE(painel->PedeFechamento(true));
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{pergunta});
+  ASSERT_NO_FATAL_FAILURE(LinhaTomada());
+  EXPECT_TRUE(AteParar());
+  const std::vector<std::string> fim = vista.Toma();
+  ASSERT_FALSE(fim.empty());
+  EXPECT_EQ(fim.back(), "fecha");
+  EXPECT_FALSE(Tem(fim, "desconectado"));
+}
+
+TEST_F(Transferencia, FechamentoQueNaoPodeSerRecusadoNaoPergunta) {
+  EXPECT_TRUE(painel->PedeFechamento(false));
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{});
 }
 
 // "Gravar" while a setting runs asks for no file: a box says why, logged.
