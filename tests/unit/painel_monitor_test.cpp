@@ -733,6 +733,40 @@ TEST_F(Painel, GravarRecusadoComAjustePendente) {
   EXPECT_EQ(zqxtest::ContaLinhas(log, "Carregando Arquivo"), 0);
 }
 
+// "Carregar" with a profile that has a value out of range, or one that
+// changes nothing: told in one box that names the file, nothing sent.
+TEST_F(Painel, PerfilRecusadoOuSemMudancas) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  const struct {
+    const char* arquivo;
+    const char* conteudo;
+    std::string caixa;
+  } casos[] = {
+      {"faixa.zqxperfil",
+       "<zqxperfil versao=\"1\">\n"
+       "<ajuste nome=\"modo-oem\" valor=\"ativar\"/>\n"
+       "<ajuste nome=\"subtensao-120\" valor=\"256\"/>\n</zqxperfil>\n",
+       "informa Perfil de ajustes: O perfil faixa.zqxperfil, linha 3: valor inválido para "
+       "subtensao-120: \"256\" (volts, um número inteiro de 0 a 255); nada foi enviado."},
+      {"igual.zqxperfil",
+       "<zqxperfil versao=\"1\">\n"
+       "<ajuste nome=\"modo-oem\" valor=\"desativar\"/>\n"
+       "<ajuste nome=\"subtensao-120\" valor=\"100\"/>\n</zqxperfil>\n",
+       "informa Perfil de ajustes: O aparelho conectado já tem os ajustes do perfil "
+       "igual.zqxperfil."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    std::ofstream(c.arquivo) << c.conteudo;
+    vista.arquivo = c.arquivo;
+    painel->CarregaPerfil();
+    EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"arquivo", c.caixa}));
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    painel->Passo();
+    EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+  }
+}
+
 // An update whose package choice is cancelled starts nothing: no group, the
 // screen as it was.
 TEST_F(Painel, AtualizacaoCanceladaNaEscolhaNaoComeca) {
