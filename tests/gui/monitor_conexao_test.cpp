@@ -175,6 +175,9 @@ TEST_F(Conexao, PortaDesconectadaEReconectadaSozinha) {
   ASSERT_NE(j.Texto(M::ID_WXEDIT6), "");
 
   const std::string desconectada = "A porta " + cfg.link + " foi desconectada.";
+  // New firmware for when it is back: set now, since on a loaded machine the
+  // port may be back before the checks below are done.
+  ASSERT_TRUE(comLink.Comando("set fw 21"));
   ASSERT_TRUE(comLink.Comando("hangup 3000"));
   ASSERT_TRUE(PumpUntil([&] { return j.Rotulo(M::ID_WXSTATICTEXTAVISO) == desconectada; },
                         kEspera))
@@ -192,7 +195,6 @@ TEST_F(Conexao, PortaDesconectadaEReconectadaSozinha) {
 
   // The device is back behind the same link, with new firmware: the window
   // reconnects, asks, and shows it, the warning gone.
-  ASSERT_TRUE(comLink.Comando("set fw 21"));
   ASSERT_TRUE(PumpUntil([&] { return j.Texto(M::ID_WXEDIT1) == "VERSÃO: 2.21"; }, kEspera))
       << j.Log();
   EXPECT_TRUE(j.EsperaPronto());
