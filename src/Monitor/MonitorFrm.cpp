@@ -305,11 +305,11 @@ void MonitorFrm::AtualizaDicaPorta() {
 void MonitorFrm::MostraStatus(const wxString& texto) { Exibicao::Rotulo(WxStaticText5, texto); }
 
 void MonitorFrm::HabilitaBotoes(bool habilita) {
-  for (int id : AcoesAjuste::BotoesHabilitacao()) FindWindow(id)->Enable(habilita);
+  for (int id : ControlesAjuste::BotoesHabilitacao()) FindWindow(id)->Enable(habilita);
 }
 
 void MonitorFrm::HabilitaLimiares() {
-  for (int id : AcoesAjuste::Limiares()) FindWindow(id)->Enable();
+  for (int id : ControlesAjuste::Limiares()) FindWindow(id)->Enable();
 }
 
 void MonitorFrm::FaixaGauge(int faixa) { WxGauge1->SetRange(faixa); }
@@ -388,11 +388,12 @@ void MonitorFrm::MostraAviso(const wxString& texto) {
 void MonitorFrm::LimpaDispositivo() {
   for (wxTextCtrl* caixa : {WxEdit1, WxEdit2, WxEdit3}) Exibicao::Texto(caixa, wxEmptyString);
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
-    if (l.textoRegistro != nullptr) Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), L"---");
+    const ControlesAjuste::Linha& c = ControlesAjuste::Da(l.acao);
+    if (l.textoRegistro != nullptr) Exibicao::Rotulo(PorId<wxStaticText>(c.mostrador), L"---");
     if (l.tipo == AcoesAjuste::LIMIAR) {
       // Empty and closed until a device answers: a 0 would pass for its value.
-      MostraLimiar(l, wxEmptyString);
-      FindWindow(l.mostrador)->Disable();
+      MostraLimiar(c, wxEmptyString);
+      FindWindow(c.mostrador)->Disable();
     }
   }
   LimpaMedicoes();
@@ -410,12 +411,13 @@ void MonitorFrm::LimpaMedicoes() {
 
 void MonitorFrm::MostraRegistro(const RegistroStatus& registro) {
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
+    const ControlesAjuste::Linha& c = ControlesAjuste::Da(l.acao);
     if (l.textoRegistro != nullptr) {
-      Exibicao::Rotulo(PorId<wxStaticText>(l.mostrador), (registro.*(l.textoRegistro))());
+      Exibicao::Rotulo(PorId<wxStaticText>(c.mostrador), (registro.*(l.textoRegistro))());
     }
     if (l.tipo == AcoesAjuste::LIMIAR) {
-      MostraLimiar(l, wxString::Format(L"%d", registro.Limiar(l.indicador)));
-      FindWindow(l.mostrador)->Enable();
+      MostraLimiar(c, wxString::Format(L"%d", registro.Limiar(l.indicador)));
+      FindWindow(c.mostrador)->Enable();
     }
   }
   Exibicao::Texto(WxEdit1, registro.TextoVersao());
@@ -516,12 +518,13 @@ void MonitorFrm::WxButton14Click1(wxCommandEvent&) {
 
 void MonitorFrm::LigaAjustes() {
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
-    if (l.tipo == AcoesAjuste::LIMIAR) SegueLimiar(PorId<wxSpinCtrl>(l.controle));
-    if (l.disparo == AcoesAjuste::CLIQUE) {
-      Bind(wxEVT_BUTTON, &MonitorFrm::AjusteDisparado, this, l.botao);
-    } else if (l.disparo == AcoesAjuste::ALTERNANCIA) {
+    const ControlesAjuste::Linha& c = ControlesAjuste::Da(l.acao);
+    if (l.tipo == AcoesAjuste::LIMIAR) SegueLimiar(PorId<wxSpinCtrl>(c.controle));
+    if (c.disparo == ControlesAjuste::CLIQUE) {
+      Bind(wxEVT_BUTTON, &MonitorFrm::AjusteDisparado, this, c.botao);
+    } else if (c.disparo == ControlesAjuste::ALTERNANCIA) {
       // A toggle sends on every click, pressing or releasing; its state means nothing.
-      Bind(wxEVT_TOGGLEBUTTON, &MonitorFrm::AjusteDisparado, this, l.botao);
+      Bind(wxEVT_TOGGLEBUTTON, &MonitorFrm::AjusteDisparado, this, c.botao);
     }
   }
 }
@@ -582,14 +585,14 @@ void MonitorFrm::SegueLimiar(wxSpinCtrl* giro) {
   });
 }
 
-void MonitorFrm::MostraLimiar(const AcoesAjuste::Linha& linha, const wxString& texto) {
+void MonitorFrm::MostraLimiar(const ControlesAjuste::Linha& linha, const wxString& texto) {
   PorId<wxSpinCtrl>(linha.mostrador)->SetValue(texto);
   EntradasLimiar[linha.controle].Mostra(texto.utf8_string());
 }
 
 
 void MonitorFrm::AjusteDisparado(wxCommandEvent& event) {
-  const AcoesAjuste::Linha& linha = *AcoesAjuste::DoBotao(event.GetId());
+  const ControlesAjuste::Linha& linha = *ControlesAjuste::DoBotao(event.GetId());
   Painel->Ajusta(linha.acao, ValorDe(linha));
   // On to the button's own handler in the event table, which only consumes it.
   event.Skip();
@@ -611,8 +614,8 @@ void MonitorFrm::WxToggleButton3Click(wxCommandEvent&) {}
 void MonitorFrm::WxButton19Click(wxCommandEvent&) {}
 void MonitorFrm::WxButton20Click(wxCommandEvent&) {}
 
-AcoesAjuste::Valor MonitorFrm::ValorDe(const AcoesAjuste::Linha& linha) {
-  switch (linha.tipo) {
+AcoesAjuste::Valor MonitorFrm::ValorDe(const ControlesAjuste::Linha& linha) {
+  switch (AcoesAjuste::Da(linha.acao).tipo) {
     case AcoesAjuste::CHAVE:
     case AcoesAjuste::REDE: return PorId<wxChoice>(linha.controle)->GetStringSelection();
     // The box may show a number the technician never typed.

@@ -20,6 +20,7 @@
 
 #include "AcoesAjuste.h"
 #include "Cadencia.h"
+#include "ControlesAjuste.h"
 #include "EntradaDigitada.h"
 #include "IdentificadoresMonitor.h"
 #include "ResolucaoRelogio.h"
@@ -81,7 +82,8 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   // The layout (MonitorFrmLayout.cpp), boxes first, then the controls in
   // creation order. The thresholds' buttons and spinners come from the
   // settings table (AcoesAjuste's LIMIAR rows, one row of PARÂMETROS each,
-  // in its order), the box as tall as they need.
+  // in its order, with their controls of ControlesAjuste), the box as tall
+  // as they need.
   static const std::vector<Controle>& Controles();
 
   // Builds the window (controls, menus, file dialog, the log on "ZQXLog.txt"),
@@ -125,7 +127,7 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   // The rows of the thresholds' buttons and spinners (Controles).
   static std::vector<Controle> LinhasLimiares();
   // Binds the event of every setting sent by a click or a toggle
-  // (AcoesAjuste's CLIQUE and ALTERNANCIA rows) to AjusteDisparado: a row
+  // (ControlesAjuste's CLIQUE and ALTERNANCIA rows) to AjusteDisparado: a row
   // added to the table needs no handler of its own. The serial box's Enter
   // has its own (WxEdit4Enter1).
   void LigaAjustes();
@@ -137,7 +139,7 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   void SegueLimiar(wxSpinCtrl* giro);
   // Puts `texto` in the threshold box of `linha` as the device's value (or
   // empty), and takes it as what is typed there.
-  void MostraLimiar(const AcoesAjuste::Linha& linha, const wxString& texto);
+  void MostraLimiar(const ControlesAjuste::Linha& linha, const wxString& texto);
 
   // The window's control `id`, as the class it is built as.
   template <class T>
@@ -346,7 +348,7 @@ class MonitorFrm : public wxFrame, public IdentificadoresMonitor, private VistaM
   // What the control of `linha` holds at this moment, as the presenter reads
   // it: a threshold as typed (EntradasLimiar); nothing for a row that reads
   // none.
-  AcoesAjuste::Valor ValorDe(const AcoesAjuste::Linha& linha);
+  AcoesAjuste::Valor ValorDe(const ControlesAjuste::Linha& linha);
   // What the technician typed in each threshold box, by the box's id.
   std::map<int, EntradaDigitada> EntradasLimiar;
 

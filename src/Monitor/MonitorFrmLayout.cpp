@@ -54,7 +54,7 @@ const wchar_t* Rotulo(A::Acao acao) { return A::Da(acao).rotulo; }
 // The PARÂMETROS box holds its rows and a margin below them.
 int AlturaParametros() {
   return TOPO_LINHAS_PARAMETROS + 8 +
-         ALTURA_LINHA_PARAMETROS * static_cast<int>(AcoesAjuste::Limiares().size());
+         ALTURA_LINHA_PARAMETROS * static_cast<int>(ControlesAjuste::Limiares().size());
 }
 
 wxPoint Posicao(const Linha& l) { return wxPoint(l.x, l.y); }
@@ -87,10 +87,10 @@ wxToggleButton* Novo(wxToggleButton*, wxWindow* pai, const Linha& l) {
   return new wxToggleButton(pai, l.id, l.rotulo, Posicao(l), Tamanho(l), l.estilo,
                             wxDefaultValidator, Nome(l));
 }
-// A setting's choice holds its items (AcoesAjuste); another takes them from the
-// label column. A choice with items starts on the first.
+// A setting's choice holds its items (ControlesAjuste); another takes them from
+// the label column. A choice with items starts on the first.
 wxChoice* Novo(wxChoice*, wxWindow* pai, const Linha& l) {
-  wxArrayString itens = AcoesAjuste::ItensDoControle(l.id);
+  wxArrayString itens = ControlesAjuste::ItensDoControle(l.id);
   if (itens.empty()) itens = wxStringTokenize(l.rotulo, L"|");
   wxChoice* escolha = new wxChoice(pai, l.id, Posicao(l), Tamanho(l), itens, l.estilo,
                                    wxDefaultValidator, Nome(l));
@@ -314,10 +314,11 @@ std::vector<MonitorFrm::Controle> MonitorFrm::LinhasLimiares() {
   int y = Y_PARAMETROS + TOPO_LINHAS_PARAMETROS;
   for (const AcoesAjuste::Linha& l : AcoesAjuste::Todas()) {
     if (l.tipo != AcoesAjuste::LIMIAR) continue;
-    linhas.push_back({&MonitorFrm::InstalaSemMembro<BOTAO>, l.nome, l.botao, l.rotulo,
+    const ControlesAjuste::Linha& c = ControlesAjuste::Da(l.acao);
+    linhas.push_back({&MonitorFrm::InstalaSemMembro<BOTAO>, l.nome, c.botao, l.rotulo,
                       X_PARAMETROS + 16, y + 1, 200, 32, ID_WXSTATICBOXPARAMETROS, 0,
                       DESABILITADO, nullptr});
-    linhas.push_back({&MonitorFrm::InstalaSemMembro<GIRO>, l.nome, l.controle, L"0",
+    linhas.push_back({&MonitorFrm::InstalaSemMembro<GIRO>, l.nome, c.controle, L"0",
                       X_PARAMETROS + 240, y, 124, ALTURA_LINHA_PARAMETROS,
                       ID_WXSTATICBOXPARAMETROS, 0, DESABILITADO, "wxSpinCtrl"});
     y += ALTURA_LINHA_PARAMETROS;

@@ -4,13 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "IdentificadoresMonitor.h"
-
 namespace {
 
 using A = AcoesAjuste;
 using C = CatalogoZQX;
-using I = IdentificadoresMonitor;
 using R = RegistroStatus;
 using Valor = AcoesAjuste::Valor;
 
@@ -45,110 +42,92 @@ bool DecimosDoTexto(const wxString& texto, int* decimos) {
 int ZeraEntrada1(unsigned char* p, const Valor&) { return C::PacoteCalibraEntrada1(p, wxString()); }
 int ZeraEntrada2(unsigned char* p, const Valor&) { return C::PacoteCalibraEntrada2(p, wxString()); }
 
-// Setting, label, zqx's title, zqx's name; button, its event, control read;
-// type, limits; frame, resends, pause; confirmation, flag or index or input,
-// control that shows it, record's text.
+// Setting, label, zqx's title, zqx's name; type, limits; frame, resends,
+// pause; confirmation, flag or index or input, record's text.
 constexpr A::Linha TABELA[] = {
     {A::MODO_SOFTWARE, L"MODO SOFTWARE", nullptr, "modo-software",
-     I::ID_WXBUTTON2, A::CLIQUE, I::ID_WXCHOICE2, A::CHAVE, 0, 1,
+     A::CHAVE, 0, 1,
      [](unsigned char* p, const Valor& v) { return C::PacoteModoSoftware(p, v.texto); },
      RETRIES_AJUSTE, true,
-     A::PELO_REGISTRO, R::FLAG_MODO_SOFTWARE, I::ID_WXSTATICTEXT1, &R::TextoModoSoftware},
+     A::PELO_REGISTRO, R::FLAG_MODO_SOFTWARE, &R::TextoModoSoftware},
     {A::MODO_OEM, L"MODO OEM", nullptr, "modo-oem",
-     I::ID_WXBUTTON3, A::CLIQUE, I::ID_WXCHOICE3, A::CHAVE, 0, 1,
+     A::CHAVE, 0, 1,
      [](unsigned char* p, const Valor& v) { return C::PacoteModoOEM(p, v.texto); },
      RETRIES_AJUSTE, true,
-     A::PELO_REGISTRO, R::FLAG_MODO_OEM, I::ID_WXSTATICTEXT2, &R::TextoModoOEM},
+     A::PELO_REGISTRO, R::FLAG_MODO_OEM, &R::TextoModoOEM},
     {A::REDE_PREFERENCIAL, L"REDE PREFERENCIAL", nullptr, "rede-preferencial",
-     I::ID_WXBUTTON4, A::CLIQUE, I::ID_WXCHOICE4, A::REDE, 0, 1,
+     A::REDE, 0, 1,
      [](unsigned char* p, const Valor& v) { return C::PacoteRedePreferencial(p, v.texto); },
      RETRIES_AJUSTE, true,
-     A::PELO_REGISTRO, R::FLAG_REDE_2, I::ID_WXSTATICTEXT3, &R::TextoRedePreferencial},
+     A::PELO_REGISTRO, R::FLAG_REDE_2, &R::TextoRedePreferencial},
     {A::RESET, L"RESET", nullptr, "reset",
-     I::ID_WXBUTTON5, A::CLIQUE, 0, A::NENHUM, 0, 0,
+     A::NENHUM, 0, 0,
      [](unsigned char* p, const Valor&) { return C::PacoteReset(p); },
      RETRIES_RESET, true,
-     A::SEM_CONFERENCIA, R::FLAG_RESET, I::ID_WXSTATICTEXT4, &R::TextoReset},
+     A::SEM_CONFERENCIA, R::FLAG_RESET, &R::TextoReset},
     {A::SUBTENSAO_120, L"SUBTENSÃO EM 120V", nullptr, "subtensao-120",
-     I::ID_WXBUTTON6, A::CLIQUE, I::ID_WXSPINCTRL1, A::LIMIAR, 0, MAIOR_LIMIAR,
+     A::LIMIAR, 0, MAIOR_LIMIAR,
      [](unsigned char* p, const Valor& v) { return C::PacoteSubtensao120(p, v.numero); },
      RETRIES_AJUSTE, true,
-     A::PELO_REGISTRO, 0, I::ID_WXSPINCTRL1, nullptr},
+     A::PELO_REGISTRO, 0, nullptr},
     {A::SOBRETENSAO_120, L"SOBRETENSÃO EM 120V", nullptr, "sobretensao-120",
-     I::ID_WXBUTTON7, A::CLIQUE, I::ID_WXSPINCTRLSOBRETENSAO120, A::LIMIAR, 0, MAIOR_LIMIAR,
+     A::LIMIAR, 0, MAIOR_LIMIAR,
      [](unsigned char* p, const Valor& v) { return C::PacoteSobretensao120(p, v.numero); },
      RETRIES_AJUSTE, true,
-     A::PELO_REGISTRO, 1, I::ID_WXSPINCTRLSOBRETENSAO120, nullptr},
+     A::PELO_REGISTRO, 1, nullptr},
     {A::SUBTENSAO_220, L"SUBTENSÃO EM 220V", nullptr, "subtensao-220",
-     I::ID_WXBUTTON8, A::CLIQUE, I::ID_WXSPINCTRLSUBTENSAO220, A::LIMIAR, 0, MAIOR_LIMIAR,
+     A::LIMIAR, 0, MAIOR_LIMIAR,
      [](unsigned char* p, const Valor& v) { return C::PacoteSubtensao220(p, v.numero); },
      RETRIES_AJUSTE, true,
-     A::PELO_REGISTRO, 2, I::ID_WXSPINCTRLSUBTENSAO220, nullptr},
+     A::PELO_REGISTRO, 2, nullptr},
     {A::SOBRETENSAO_220, L"SOBRETENSÃO EM 220V", nullptr, "sobretensao-220",
-     I::ID_WXBUTTON9, A::CLIQUE, I::ID_WXSPINCTRLSOBRETENSAO220, A::LIMIAR, 0, MAIOR_LIMIAR,
+     A::LIMIAR, 0, MAIOR_LIMIAR,
      [](unsigned char* p, const Valor& v) { return C::PacoteSobretensao220(p, v.numero); },
      RETRIES_AJUSTE, true,
-     A::PELO_REGISTRO, 3, I::ID_WXSPINCTRLSOBRETENSAO220, nullptr},
+     A::PELO_REGISTRO, 3, nullptr},
     {A::CALIBRA_ENTRADA_1, L"TENSÃO DE ENTRADA 1", nullptr, "calibra-entrada-1",
-     I::ID_WXTOGGLEBUTTON1, A::ALTERNANCIA, I::ID_WXEDIT5, A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
+     A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
      [](unsigned char* p, const Valor& v) { return C::PacoteCalibraEntrada1(p, v.texto); },
      RETRIES_AJUSTE, true,
-     A::PELA_MEDICAO, 1, 0, nullptr},
+     A::PELA_MEDICAO, 1, nullptr},
     {A::GRAVA_ENTRADA_1, L"GRAVAR AJUSTE DA TENSÃO DE ENTRADA 1", nullptr, "grava-entrada-1",
-     I::ID_WXBUTTON15, A::CLIQUE, I::ID_WXEDIT5, A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
+     A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
      [](unsigned char* p, const Valor& v) { return C::PacoteGravaEntrada1(p, v.texto); },
      RETRIES_AJUSTE, true,
-     A::PELA_MEDICAO, 1, 0, nullptr},
+     A::PELA_MEDICAO, 1, nullptr},
     {A::ZERA_ENTRADA_1, L"RESET", L"RESET DA TENSÃO DE ENTRADA 1", "reset-entrada-1",
-     I::ID_WXBUTTON16, A::CLIQUE, 0, A::NENHUM, 0, 0,
+     A::NENHUM, 0, 0,
      ZeraEntrada1, RETRIES_AJUSTE, false,
-     A::SEM_CONFERENCIA, 0, 0, nullptr},
+     A::SEM_CONFERENCIA, 0, nullptr},
     {A::CALIBRA_ENTRADA_2, L"TENSÃO DE ENTRADA 2", nullptr, "calibra-entrada-2",
-     I::ID_WXTOGGLEBUTTON3, A::ALTERNANCIA, I::ID_WXEDIT10, A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
+     A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
      [](unsigned char* p, const Valor& v) { return C::PacoteCalibraEntrada2(p, v.texto); },
      RETRIES_AJUSTE, true,
-     A::PELA_MEDICAO, 2, 0, nullptr},
+     A::PELA_MEDICAO, 2, nullptr},
     {A::GRAVA_ENTRADA_2, L"GRAVAR AJUSTE DA TENSÃO DE ENTRADA 2", nullptr, "grava-entrada-2",
-     I::ID_WXBUTTON20, A::CLIQUE, I::ID_WXEDIT10, A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
+     A::TENSAO, 0, MAIOR_TENSAO_DECIMOS,
      [](unsigned char* p, const Valor& v) { return C::PacoteGravaEntrada2(p, v.texto); },
      RETRIES_AJUSTE, false,
-     A::PELA_MEDICAO, 2, 0, nullptr},
+     A::PELA_MEDICAO, 2, nullptr},
     {A::ZERA_ENTRADA_2, L"RESET", L"RESET DA TENSÃO DE ENTRADA 2", "reset-entrada-2",
-     I::ID_WXBUTTON19, A::CLIQUE, 0, A::NENHUM, 0, 0,
+     A::NENHUM, 0, 0,
      ZeraEntrada2, RETRIES_AJUSTE, false,
-     A::SEM_CONFERENCIA, 0, 0, nullptr},
+     A::SEM_CONFERENCIA, 0, nullptr},
     {A::NUMERO_SERIE, L"SERIAL", nullptr, "numero-serie",
-     I::ID_WXEDIT4, A::ENTER, I::ID_WXEDIT4, A::SERIE, 0, 0,
+     A::SERIE, 0, 0,
      [](unsigned char* p, const Valor& v) { return C::PacoteNumeroSerie(p, v.texto); },
      RETRIES_AJUSTE, false,
-     A::PELO_REGISTRO, 0, 0, nullptr},
+     A::PELO_REGISTRO, 0, nullptr},
 };
 
 // A forgotten row fails the build, and so does a row out of place.
-static_assert(std::size(TABELA) == A::TOTAL_ACOES, "one row per setting");
-constexpr bool EmOrdem() {
-  for (int i = 0; i < A::TOTAL_ACOES; ++i) {
-    if (TABELA[i].acao != i) return false;
-  }
-  return true;
-}
-static_assert(EmOrdem(), "the rows in the order of Acao");
+static_assert(A::UmaFileiraPorAcao(TABELA), "one row per setting, in the order of Acao");
 
-// The items of a switch choice.
-wxArrayString Itens(const char* const (&itens)[2]) {
+// The items of a switch.
+wxArrayString ItensDe(const char* const (&itens)[2]) {
   wxArrayString lista;
   for (const char* item : itens) lista.Add(wxString::FromUTF8(item));
   return lista;
-}
-
-// The controls of the rows that `escolhe` takes, in the table's order.
-template <class Escolhe>
-std::vector<int> Controles(Escolhe escolhe, int A::Linha::*coluna) {
-  std::vector<int> ids;
-  for (const A::Linha& l : TABELA) {
-    if (escolhe(l)) ids.push_back(l.*coluna);
-  }
-  return ids;
 }
 
 }  // namespace
@@ -160,41 +139,14 @@ const std::vector<AcoesAjuste::Linha>& AcoesAjuste::Todas() {
   return todas;
 }
 
-const AcoesAjuste::Linha* AcoesAjuste::DoBotao(int botao) {
-  for (const Linha& l : TABELA) {
-    if (l.botao == botao) return &l;
-  }
-  return nullptr;
-}
-
 wxString AcoesAjuste::Titulo(const Linha& linha) {
   return linha.titulo != nullptr ? linha.titulo : linha.rotulo;
 }
 
-wxArrayString AcoesAjuste::ItensDoControle(int controle) {
-  for (const Linha& l : TABELA) {
-    if (l.controle != controle) continue;
-    if (l.tipo == CHAVE) return Itens(C::ITENS_MODO);
-    if (l.tipo == REDE) return Itens(C::ITENS_REDE);
-  }
+wxArrayString AcoesAjuste::Itens(const Linha& linha) {
+  if (linha.tipo == CHAVE) return ItensDe(C::ITENS_MODO);
+  if (linha.tipo == REDE) return ItensDe(C::ITENS_REDE);
   return wxArrayString();
-}
-
-const std::vector<int>& AcoesAjuste::BotoesHabilitacao() {
-  static const std::vector<int> ids = [] {
-    std::vector<int> lista =
-        Controles([](const Linha& l) { return l.disparo == CLIQUE; }, &Linha::botao);
-    lista.push_back(I::ID_WXBUTTON13);
-    lista.push_back(I::ID_WXBUTTON14);
-    return lista;
-  }();
-  return ids;
-}
-
-const std::vector<int>& AcoesAjuste::Limiares() {
-  static const std::vector<int> ids =
-      Controles([](const Linha& l) { return l.tipo == LIMIAR; }, &Linha::controle);
-  return ids;
 }
 
 bool AcoesAjuste::NaFaixa(const Linha& linha, int valor) {
@@ -238,7 +190,7 @@ bool AcoesAjuste::Confere(const Linha& linha, const Valor& valor, const Registro
   switch (linha.tipo) {
     case CHAVE:
     case REDE: {
-      const wxArrayString itens = ItensDoControle(linha.controle);
+      const wxArrayString itens = Itens(linha);
       *mantido = (registro.*(linha.textoRegistro))();
       return ((registro.Flags() & linha.indicador) != 0) == (valor.texto != itens[0]);
     }

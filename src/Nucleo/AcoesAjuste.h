@@ -1,9 +1,9 @@
 // The factory settings, one row each: what the technician sees (the label of
-// its button, zqx's name), where the window takes it from (the control whose
-// event sends it, the control it reads), what its value is and which values
-// zqx accepts, the frame it builds with its resends and pause, and how the
-// device's answer shows it. The window's handlers, `zqx set`, `zqx status`
-// and the tests all read this one table, so a setting is written once.
+// its button, zqx's name), what its value is and which values are accepted,
+// the frame it builds with its resends and pause, and how the device's answer
+// shows it. The window (which maps each row to its controls in its own
+// folder), `zqx set`, `zqx status` and the tests all read this one table, so
+// a setting is written once; nothing here knows of a window.
 //
 // The device answers every setting with its status record, which carries the
 // mode flags, the preferred network, the four thresholds and the serial
@@ -13,6 +13,7 @@
 #ifndef ZQX_ACOESAJUSTE_H
 #define ZQX_ACOESAJUSTE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,21 +45,14 @@ class AcoesAjuste {
     TOTAL_ACOES
   };
 
-  // What a setting's control gives, and so what zqx takes for it.
+  // What a setting's value is, and so what zqx takes for it.
   enum Tipo {
-    CHAVE,   // a choice of CatalogoZQX::ITENS_MODO; zqx: "ativar" or "desativar"
-    REDE,    // a choice of CatalogoZQX::ITENS_REDE; zqx: "1" or "2"
-    LIMIAR,  // a spinner; zqx: whole volts from `minimo` to `maximo`
-    TENSAO,  // a text box; zqx: volts with at most one decimal, in tenths from `minimo` to `maximo`
-    SERIE,   // the serial-number box; zqx: the text, 14 or 20 bytes
-    NENHUM,  // nothing is read
-  };
-
-  // The event of the window that sends a setting.
-  enum Disparo {
-    CLIQUE,       // a button's click; the button is in the enable list
-    ALTERNANCIA,  // a toggle button's click, pressing or releasing
-    ENTER,        // Enter in a text box
+    CHAVE,   // one of CatalogoZQX::ITENS_MODO (Itens); zqx: "ativar" or "desativar"
+    REDE,    // one of CatalogoZQX::ITENS_REDE (Itens); zqx: "1" or "2"
+    LIMIAR,  // whole volts; zqx: from `minimo` to `maximo`
+    TENSAO,  // volts as typed; zqx: at most one decimal, in tenths from `minimo` to `maximo`
+    SERIE,   // the serial number's text; zqx: 14 or 20 bytes
+    NENHUM,  // no value
   };
 
   // How the device's answer shows that it holds what was asked.
@@ -68,11 +62,11 @@ class AcoesAjuste {
     SEM_CONFERENCIA,  // the answer itself is all there is
   };
 
-  // What a setting read off its control: the text of a choice or a text box,
-  // or the number of a spinner; nothing for the resets.
+  // A setting's value: the text of a switch's item, a voltage or a serial
+  // number, or a threshold's volts; nothing for the resets.
   struct Valor {
     Valor() = default;
-    Valor(const wxString& t) : texto(t) {}  // implicit: a handler passes what it read
+    Valor(const wxString& t) : texto(t) {}  // implicit: a caller passes what it read
     Valor(int n) : numero(n) {}             // implicit, as above
     wxString texto;
     int numero = 0;
@@ -89,11 +83,6 @@ class AcoesAjuste {
     const wchar_t* titulo;
     // Its name on zqx's command line.
     const char* nome;
-    // The window control whose event sends it, and that event.
-    int botao;
-    Disparo disparo;
-    // The window control read at that moment; 0 for none.
-    int controle;
     Tipo tipo;
     // LIMIAR and TENSAO: the values the frame carries as they are (TENSAO in
     // tenths of a volt); the window and zqx refuse any other before sending
@@ -113,9 +102,6 @@ class AcoesAjuste {
     // CHAVE and REDE: the record's flag; LIMIAR: the threshold's index in the
     // record (RegistroStatus::Limiar); TENSAO: the input, 1 or 2; else 0.
     int indicador;
-    // The window control that shows what the device holds (the flag's label,
-    // the threshold's spinner); 0 for none.
-    int mostrador;
     // The record's text for what the setting changed (a flag); null for none.
     wxString (RegistroStatus::*textoRegistro)() const;
   };
@@ -123,23 +109,27 @@ class AcoesAjuste {
   // The longest frame a setting sends (the serial number).
   static constexpr int TAM_MAXIMO = CatalogoZQX::TAM_NUMERO_SERIE;
 
+  // True when `tabela` has one row per setting, each at its Acao's index:
+  // a table kept beside this one (the window's map of controls) checks
+  // itself with it when it compiles, as this one does.
+  template <class Fileira, size_t N>
+  static constexpr bool UmaFileiraPorAcao(const Fileira (&tabela)[N]) {
+    if (N != TOTAL_ACOES) return false;
+    for (size_t i = 0; i < N; ++i) {
+      if (tabela[i].acao != static_cast<int>(i)) return false;
+    }
+    return true;
+  }
+
   // The row of `acao`, which must be one of the settings (not TOTAL_ACOES).
   static const Linha& Da(Acao acao);
   // Every row, in the table's order.
   static const std::vector<Linha>& Todas();
-  // The row whose event comes from the window control `botao`; null for none.
-  static const Linha* DoBotao(int botao);
   // How zqx calls the setting: its `titulo`, or its label.
   static wxString Titulo(const Linha& linha);
-  // The items of the window's choice `controle`, in order, when a setting
-  // reads it (CHAVE or REDE); empty for any other control.
-  static wxArrayString ItensDoControle(int controle);
-  // The enable list: the buttons a running group disables, always in this
-  // order. The buttons of the settings sent by a click, in the table's order,
-  // then "HABILITAR BOOTLOADER" and "ATUALIZAR FIRMWARE".
-  static const std::vector<int>& BotoesHabilitacao();
-  // The spinners of the thresholds, in the record's order.
-  static const std::vector<int>& Limiares();
+  // The items a switch (CHAVE or REDE) chooses from, in order; the frame
+  // takes the first as "off". Empty for any other row.
+  static wxArrayString Itens(const Linha& linha);
 
   // The one range rule of the window and zqx: true when `valor` (whole volts
   // for LIMIAR, tenths of a volt for TENSAO) is within the row's `minimo` and
@@ -148,9 +138,9 @@ class AcoesAjuste {
   // The range of a LIMIAR or TENSAO row as the messages say it: "0 a 255",
   // "0 a 255.9 V".
   static wxString Faixa(const Linha& linha);
-  // Why `valor`, read off the window's control of `linha`, must not be sent:
-  // a threshold outside its range (the spinners go up to 1000, a byte does
-  // not), a calibration voltage whose volts do not fit their byte (read as
+  // Why `valor`, given for `linha`, must not be sent: a threshold outside
+  // its range (the window's boxes go up to 1000, a byte does not), a
+  // calibration voltage whose volts do not fit their byte (read as
   // CatalogoZQX::LeTensao reads it; beyond a double's range too). The
   // sentence names the setting, the value and the range ("SOBRETENSÃO EM
   // 220V = 496 está fora da faixa aceita (0 a 255): nada foi enviado.").

@@ -45,7 +45,7 @@ class VistaMonitor {
   virtual void LimpaDispositivo() = 0;
   // The warning line (empty: nothing to tell).
   virtual void MostraAviso(const wxString& texto) = 0;
-  // The enable list (AcoesAjuste::BotoesHabilitacao), in its order.
+  // The enable list (the buttons a running group disables), in its order.
   virtual void HabilitaBotoes(bool habilita) = 0;
   // The threshold boxes enabled, in the record's order.
   virtual void HabilitaLimiares() = 0;

@@ -56,11 +56,11 @@ inline void Dispara(const Janela& j, int id, wxEventType tipo) {
 }
 
 // The toolkit's event for the way a setting is sent.
-inline wxEventType Evento(AcoesAjuste::Disparo disparo) {
+inline wxEventType Evento(ControlesAjuste::Disparo disparo) {
   switch (disparo) {
-    case AcoesAjuste::ALTERNANCIA: return wxEVT_TOGGLEBUTTON;
-    case AcoesAjuste::ENTER: return wxEVT_TEXT_ENTER;
-    case AcoesAjuste::CLIQUE: break;
+    case ControlesAjuste::ALTERNANCIA: return wxEVT_TOGGLEBUTTON;
+    case ControlesAjuste::ENTER: return wxEVT_TEXT_ENTER;
+    case ControlesAjuste::CLIQUE: break;
   }
   return wxEVT_BUTTON;
 }
@@ -142,8 +142,8 @@ class TesteAjustes : public ::testing::Test {
     // No event may run between the clearing and the action, or a measurement
     // poll could slip in.
     dispositivo.Sim().LimpaQuadros();
-    const AcoesAjuste::Linha& linha = AcoesAjuste::Da(a.acao);
-    Dispara(j, linha.botao, Evento(linha.disparo));
+    const ControlesAjuste::Linha& controles = ControlesAjuste::Da(a.acao);
+    Dispara(j, controles.botao, Evento(controles.disparo));
     EXPECT_EQ(j.Status(), "Comunicando...");
     EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
     EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());

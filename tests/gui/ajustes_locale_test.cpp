@@ -112,7 +112,8 @@ TEST_F(Calibracao, ValorForaDaFaixaRecusadoAntesDeEnviar) {
     const A::Linha& linha = A::Da(c.acao);
     c.prepara(*janela);
     std::vector<zqxtest::Mensagem> vistas;
-    wxTEST_DIALOG(zqxtest::Dispara(*janela, linha.botao, zqxtest::Evento(linha.disparo)),
+    const ControlesAjuste::Linha& controles = ControlesAjuste::Da(c.acao);
+    wxTEST_DIALOG(zqxtest::Dispara(*janela, controles.botao, zqxtest::Evento(controles.disparo)),
                   zqxtest::ExpectMensagem(&vistas));
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(vistas[0].texto, c.caixa);

@@ -2,7 +2,9 @@
 // S-record image (made by srec_cat from a known binary) built into a package
 // and flashed through both buttons; the flash, the firmware version the window
 // shows afterwards, the gauge's steps, the log lines and the message boxes;
-// and the ways it fails or is refused.
+// and the ways it fails or is refused on the wire. The packages refused before
+// anything is sent, "Gravar" refused, the enable request refused and
+// "DESCONECTA" during a transfer: tests/unit/painel_monitor_test.cpp.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,7 +30,6 @@
 #include "historico_lido.h"
 #include "monitor_janela.h"
 #include "pacote_linhas.h"
-#include "pty_peer.h"
 #include "srec_cat.h"
 
 namespace {
@@ -72,16 +73,6 @@ std::vector<uint8_t> Binario() {
 void EscreveLinhas(const std::string& nome, const std::vector<std::string>& linhas) {
   std::ofstream f(nome, std::ios::binary);
   for (const std::string& l : linhas) f << l << "\n";
-}
-
-// A package of `linhas` for model 5, hardware 2, written by hand: the
-// builder would refuse them.
-void PacoteEscrito(const std::string& nome, const std::vector<std::string>& linhas) {
-  std::ofstream f(nome);
-  f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << linhas.size()
-    << "\">";
-  for (const std::string& l : linhas) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
-  f << "</BootloaderZQX>";
 }
 
 // A package of `linhas` for model `modelo`, hardware 2, saved as `nome`.
@@ -458,130 +449,6 @@ TEST_F(Gravacao, LinhasVaziasSaoPuladas) {
 
 // ---------------------------------------------------------------- refusals
 
-// A package for another model or hardware: logged, told, nothing sent.
-TEST_F(Gravacao, ModeloErradoNaoEnviaNada) {
-  Pacote("modelo6.zqx", srec_, 6);
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
-
-  std::vector<Mensagem> caixas;
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON13), ExpectArquivo(Caminho("modelo6.zqx")),
-                ExpectMensagem(&caixas));
-  PumpFor(500);
-  ASSERT_EQ(caixas.size(), 1u);
-  EXPECT_EQ(caixas[0].texto,
-            "Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é modelo 5, hardware 2.");
-  EXPECT_EQ(caixas[0].titulo, "Bootloader");
-  const std::string log = j.Log();
-  EXPECT_NE(log.find("Arquivo Carregado Modelo=6Hardware=2"), std::string::npos);
-  EXPECT_NE(log.find("Versao Incorreta Modelo=5Hardware=2"), std::string::npos);
-  EXPECT_EQ(Conta(log, "Arquivo Correto"), 0);
-  EXPECT_EQ(Posicao(d.Quadros(), kHabilita), -1);
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX), zqxAntes);
-  EXPECT_EQ(j.Status(), "Pronto");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-}
-
-// A package that cannot be read, that never ends (no "S7" line), or whose
-// data goes on after its "S7" line (two images joined: the device would keep
-// part of the image) is refused with a message box by either button before
-// anything is sent.
-TEST_F(Gravacao, PacoteInvalidoERecusadoComMensagem) {
-  std::vector<std::string> semFim(srec_.begin(), srec_.end() - 1);
-  Pacote("sem-fim.zqx", semFim);
-  std::vector<std::string> juntos(srec_);
-  juntos.insert(juntos.end(), srec_.begin(), srec_.end());
-  PacoteEscrito("juntos.zqx", juntos);
-  const size_t fim = srec_.size();
-  size_t dados = 1;
-  while (srec_[dados - 1].compare(0, 2, "S3") != 0) ++dados;
-  const std::string juntosRecusado =
-      "O pacote de firmware %s tem dados na linha " + std::to_string(fim + dados) +
-      ", depois da linha final (S7) " + std::to_string(fim) + ": a gravação pararia na linha " +
-      std::to_string(fim) + " e o dispositivo ficaria com parte da imagem.";
-  std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
-  // Taken away once chosen, so it is gone when loaded. Made before the file
-  // dialog first looks at the folder: it would not see a newer file.
-  Pacote("sumiu.zqx", srec_);
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  const int zqxAntes = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX);
-
-  const struct {
-    int botao;
-    const char* arquivo;
-    std::string mensagem;
-  } casos[] = {
-      {M::ID_WXBUTTON13, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
-      {M::ID_WXBUTTON14, "sem-fim.zqx", "O pacote de firmware %s não tem a linha final (S7)."},
-      {M::ID_WXBUTTON13, "juntos.zqx", juntosRecusado},
-      {M::ID_WXBUTTON14, "juntos.zqx", juntosRecusado},
-      {M::ID_WXBUTTON13, "quebrado.zqx", "Não foi possível ler o pacote de firmware %s."},
-      {M::ID_WXBUTTON14, "sumiu.zqx", "Não foi possível ler o pacote de firmware %s."},
-  };
-  zqxtest::LogCapture avisosXml;  // the XML library's own report of the broken file
-  for (const auto& c : casos) {
-    std::vector<Mensagem> caixas;
-    wxTEST_DIALOG(j.Clica(c.botao),
-                  ExpectArquivo(Caminho(c.arquivo), wxID_OK, [] { std::remove("sumiu.zqx"); }),
-                  ExpectMensagem(&caixas));
-    ASSERT_EQ(caixas.size(), 1u) << c.arquivo;
-    const std::string esperada =
-        wxString::Format(wxString::FromUTF8(c.mensagem.c_str()), Caminho(c.arquivo)).utf8_string();
-    EXPECT_EQ(caixas[0].texto, esperada);
-    EXPECT_EQ(caixas[0].titulo, "Bootloader");
-    EXPECT_NE(j.Log().find(esperada), std::string::npos) << esperada;
-  }
-  PumpFor(300);
-  // Only measurement polls may have reached the device since.
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::ZQX), zqxAntes);
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), 0);
-  const std::string log = j.Log();
-  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
-  EXPECT_EQ(Conta(log, "Reconectando"), 0);
-  EXPECT_EQ(Conta(log, "Arquivo Carregado"), 0);
-  EXPECT_EQ(j.Status(), "Pronto");
-}
-
-// "Gravar" asks for nothing while disconnected or while a setting runs: a
-// message says why.
-TEST_F(Gravacao, GravarRecusadoSemConexaoOuComAjustePendente) {
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  const struct {
-    const char* caso;
-    void (*prepara)(const Janela& j);
-    const char* mensagem;
-  } casos[] = {
-      {"disconnected", [](const Janela&) {}, "Conecte o Nobreak antes de gravar o firmware."},
-      // A setting is still pending.
-      {"a setting pending",
-       [](const Janela& j) {
-         ASSERT_TRUE(j.Conecta());
-         j.Clica(M::ID_WXBUTTON5);
-       },
-       "Aguarde o fim da comunicação em andamento e tente de novo."},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso);
-    c.prepara(j);
-    std::vector<Mensagem> caixas;
-    wxTEST_DIALOG(j.Menu(M::ID_MNU_GRAVAR), ExpectMensagem(&caixas));
-    ASSERT_EQ(caixas.size(), 1u);
-    EXPECT_EQ(caixas[0].texto, c.mensagem);
-    EXPECT_EQ(caixas[0].titulo, "Bootloader");
-    EXPECT_EQ(Conta(j.Log(), std::string("[MonitorFrm::MenuGravarClick]") + c.mensagem), 1);
-  }
-  EXPECT_EQ(Conta(j.Log(), "Carregando Arquivo"), 0);
-  EXPECT_TRUE(j.EsperaPronto());
-}
-
 // The device's model and hardware are read from the bootloader's header: a
 // header announcing other values than the package's gets not one line, and
 // makes the next check compare the package with the header's values.
@@ -607,87 +474,7 @@ TEST_F(Gravacao, ModeloEHardwareLidosDoCabecalho) {
   EXPECT_EQ(Conta(j.Log(), "Versao Incorreta Modelo=7Hardware=3"), 2);
 }
 
-// An enable request that never gets a valid answer: after its resends the
-// update stops there and says so; the rate never changes.
-TEST_F(Gravacao, PedidoDeHabilitacaoSemRespostaValida) {
-  Dispositivo d(Config(false));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  ASSERT_TRUE(d.Comando("corrupt on"));
-  const int antes = static_cast<int>(d.Quadros().size());
-  std::vector<Mensagem> caixas = AteAMensagem(j, M::ID_WXBUTTON13);
-  ASSERT_EQ(caixas.size(), 1u) << j.Log();
-  const std::string esperada =
-      "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
-      "Bootloader.";
-  EXPECT_EQ(caixas[0].texto, Oferecida(esperada));
-  EXPECT_TRUE(caixas[0].estilo & wxYES_NO);
-  const std::string log = j.Log();
-  EXPECT_EQ(Conta(log, esperada), 1);
-  EXPECT_EQ(Conta(log, "Mudando Velocidade"), 0);
-  EXPECT_EQ(Conta(log, "Veloc 19200"), 0);
-  // The request and its three resends; the pause never came.
-  const std::vector<zqxsim::Quadro> quadros = d.Quadros();
-  int pedidos = 0;
-  for (size_t i = antes; i < quadros.size(); ++i) pedidos += quadros[i].bytes == kHabilita ? 1 : 0;
-  EXPECT_EQ(pedidos, 4);
-  EXPECT_TRUE(j.EsperaPronto());
-}
-
 // ---------------------------------------------------------------- failures
-
-// A device whose answer to the enable request lacks the bootloader flag: the
-// message box, no change of rate; the measurement poll comes back.
-TEST_F(Gravacao, SemFlagDoBootloaderMostraMensagem) {
-  zqxtest::PtyPeer nobreak;
-  ASSERT_TRUE(nobreak.Aberto());
-  const std::vector<uint8_t> registro = zqxsim::EstadoDispositivo().RegistroStatus(0);
-  // Plays the device: waits for `n` bytes from the window, then answers.
-  auto atende = [&](size_t n, const std::vector<uint8_t>& resposta) {
-    std::vector<unsigned char> lidos;
-    const bool chegou = PumpUntil(
-        [&] {
-          const std::vector<unsigned char> novos = nobreak.Recebe(0, 5);
-          lidos.insert(lidos.end(), novos.begin(), novos.end());
-          return lidos.size() >= n;
-        },
-        kEspera);
-    EXPECT_TRUE(chegou) << n << " bytes expected, got " << lidos.size();
-    if (!resposta.empty()) {
-      EXPECT_TRUE(nobreak.Envia({resposta.begin(), resposta.end()}));
-    }
-    return std::vector<uint8_t>(lidos.begin(), lidos.end());
-  };
-
-  Janela j(zqxtest::Portas(nobreak.Porta()));
-  j.Clica(M::ID_WXBUTTON1);
-  EXPECT_EQ(atende(9, registro), kConsulta);
-  EXPECT_EQ(atende(1, {}), std::vector<uint8_t>{0x5E});
-  ASSERT_TRUE(j.EsperaPronto());
-
-  std::vector<Mensagem> caixas;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON13);
-        EXPECT_EQ(atende(9, registro), kHabilita);
-        atende(1, {});
-        PumpUntil([&] { return !caixas.empty() && j.Status() == "Pronto"; }, kEsperaFalha);
-      },
-      ExpectArquivo(Caminho("firmware.zqx")), ExpectMensagem(&caixas));
-  ASSERT_EQ(caixas.size(), 1u);
-  EXPECT_EQ(caixas[0].texto, "Nobreak não habilitou Bootloader");
-  EXPECT_EQ(caixas[0].titulo, "Bootloader");
-  EXPECT_NE(j.Log().find("Falha na Comunicação"), std::string::npos);
-  EXPECT_EQ(Conta(j.Log(), "Mudando Velocidade"), 0);
-  EXPECT_EQ(nobreak.Velocidade(), static_cast<speed_t>(B2400));
-  // The buttons stay disabled until the next measurement poll, which is no
-  // longer held back.
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  j.Tique(M::ID_WXTIMER2);
-  EXPECT_EQ(j.Status(), "Comunicando...");
-  EXPECT_EQ(atende(8, {}).size(), 8u);
-}
 
 // A header one byte short: the start group fails once the line has been quiet
 // for 12000 steps. A minute of real ticks is too long for the suite, so the
@@ -917,49 +704,7 @@ TEST_F(Gravacao, GravarSemRespostaDoDispositivoOfereceOCabecalho) {
   EXPECT_EQ(Conta(j.Log(), "Versao Incorreta"), 0);
 }
 
-// "DESCONECTA" during an update asks first. No: the update goes on. Yes: it
-// stops after the line under way, the window says how to resume, and then
-// disconnects with no update text left on screen.
-TEST_F(Gravacao, DesconectaDuranteAGravacaoPerguntaEInterrompe) {
-  Dispositivo d(Config(true));
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_NO_FATAL_FAILURE(TransferenciaEmAndamento(j));
-
-  std::vector<Mensagem> perguntas;
-  wxTEST_DIALOG(j.Clica(M::ID_WXBUTTON1), ExpectMensagem(&perguntas, {}, wxID_NO));
-  ASSERT_EQ(perguntas.size(), 1u);
-  EXPECT_EQ(perguntas[0].texto, "Interromper a gravação? O dispositivo ficará no bootloader.");
-  EXPECT_TRUE(perguntas[0].estilo & wxYES_NO);
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
-  EXPECT_EQ(j.Status(), "Gravando firmware...");
-
-  std::vector<Mensagem> caixas;
-  int linhasNaResposta = 0;
-  wxTEST_DIALOG(
-      {
-        j.Clica(M::ID_WXBUTTON1);
-        PumpUntil([&] { return j.Rotulo(M::ID_WXBUTTON1) == "CONECTA"; }, kEsperaFalha);
-      },
-      ExpectMensagem(&caixas, [&] { linhasNaResposta = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC); },
-                     wxID_YES),
-      ExpectMensagem(&caixas));
-  ASSERT_EQ(caixas.size(), 2u) << j.Log();
-  EXPECT_EQ(caixas[1].texto.rfind("Atualização de firmware interrompida depois de: linha ", 0), 0u)
-      << caixas[1].texto;
-  EXPECT_NE(caixas[1].texto.find(AvisosJanela::Retomada().utf8_string()), std::string::npos);
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
-  EXPECT_EQ(j.Status(), "Pronto");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  // At most the line under way when the question was answered went out after it.
-  const int enviadas = ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC);
-  EXPECT_LE(enviadas, linhasNaResposta + 1);
-  EXPECT_LT(enviadas, static_cast<int>(srec_.size()));
-  PumpFor(300);
-  EXPECT_EQ(ContaTipo(d.Quadros(), zqxsim::TipoQuadro::SREC), enviadas);
-}
-
-// Closing the window during an update asks the same question; confirmed, the
+// Closing the window during an update asks whether to stop it; confirmed, the
 // window goes once the update has stopped.
 TEST_F(Gravacao, FecharDuranteAGravacaoPerguntaEInterrompe) {
   Dispositivo d(Config(true));

@@ -66,14 +66,14 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
   {
     Janela j(zqxtest::Portas(d.Porta()));
     ASSERT_TRUE(j.Conecta());
-    const A::Linha& sobretensao = A::Da(A::SOBRETENSAO_120);
-    ASSERT_STREQ(sobretensao.nome, kTomado[0]);
+    const ControlesAjuste::Linha& sobretensao = ControlesAjuste::Da(A::SOBRETENSAO_120);
+    ASSERT_STREQ(A::Da(A::SOBRETENSAO_120).nome, kTomado[0]);
     zqxtest::Gira(sobretensao.controle, 135)(j);
     j.Clica(sobretensao.botao);
     ASSERT_TRUE(j.EsperaPronto());
     // One the device does not take.
-    const A::Linha& subtensao = A::Da(A::SUBTENSAO_120);
-    ASSERT_STREQ(subtensao.nome, kRecusado[0]);
+    const ControlesAjuste::Linha& subtensao = ControlesAjuste::Da(A::SUBTENSAO_120);
+    ASSERT_STREQ(A::Da(A::SUBTENSAO_120).nome, kRecusado[0]);
     zqxtest::Gira(subtensao.controle, 50)(j);
     j.Clica(subtensao.botao);
     ASSERT_TRUE(j.EsperaPronto());

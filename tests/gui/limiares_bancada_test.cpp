@@ -4,7 +4,8 @@
 // both (the click takes the focus, and the box rewrites its text before the
 // click arrives). Nothing goes out that was not typed; a click during the
 // poll is never lost; after every answer, or refusal, each box shows what the
-// device holds; a setting the device did not answer is said.
+// device holds. A setting the device did not answer, and the history after
+// "DESCONECTA": tests/unit/painel_monitor_test.cpp.
 #include <string>
 #include <vector>
 
@@ -20,11 +21,9 @@
 namespace {
 
 using zqxtest::Conta;
-using zqxtest::Dispara;
 using zqxtest::ExpectMensagem;
 using zqxtest::Janela;
 using zqxtest::kEspera;
-using zqxtest::kEsperaFalha;
 using zqxtest::Mensagem;
 using zqxtest::PumpFor;
 using zqxtest::PumpUntil;
@@ -88,7 +87,7 @@ class Bancada : public zqxtest::TesteAjustes {
 // what was typed, and in the log; nothing sent; the box back at the device's
 // value.
 TEST_F(Bancada, DigitadoInvalidoERecusadoAntesDeMontar) {
-  const A::Linha& linha = A::Da(A::SUBTENSAO_120);
+  const ControlesAjuste::Linha& linha = ControlesAjuste::Da(A::SUBTENSAO_120);
   for (const zqxtest::LimiarRecusado& c : zqxtest::LimiaresRecusados()) {
     SCOPED_TRACE(std::string("typed \"") + c.digitado + "\"");
     ASSERT_TRUE(janela->EsperaPronto());
@@ -116,7 +115,7 @@ TEST_F(Bancada, DigitadoValidoVaiComoDigitado) {
   ASSERT_NO_FATAL_FAILURE(DigitaNoGiro(M::ID_WXSPINCTRLSOBRETENSAO120, "149"));
   ASSERT_NO_FATAL_FAILURE(DigitaNoGiro(M::ID_WXSPINCTRL1, "95"));
   dispositivo.Sim().LimpaQuadros();
-  ClicaComMouse(A::Da(A::SUBTENSAO_120).botao);
+  ClicaComMouse(ControlesAjuste::Da(A::SUBTENSAO_120).botao);
   ASSERT_TRUE(PumpUntil([&] { return !Ajustes().empty(); }, kEspera));
   ASSERT_TRUE(janela->EsperaPronto());
   EXPECT_EQ(Ajustes(), std::vector<std::string>{"FF 09 53 00 02 5F 00 BD FE"});
@@ -138,7 +137,7 @@ TEST_F(Bancada, CliqueDuranteAMedicaoNaoSePerde) {
       {"poll queued, nothing sent", false, 90, "FF 09 53 00 02 5A 00 B8 FE"},
       {"poll waiting for an answer", true, 105, "FF 09 53 00 02 69 00 C7 FE"},
   };
-  const A::Linha& linha = A::Da(A::SUBTENSAO_120);
+  const ControlesAjuste::Linha& linha = ControlesAjuste::Da(A::SUBTENSAO_120);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     ASSERT_TRUE(janela->EsperaPronto());
@@ -157,39 +156,6 @@ TEST_F(Bancada, CliqueDuranteAMedicaoNaoSePerde) {
     EXPECT_EQ(dispositivo.Sim().Ajustes().limiares[0], c.volts);
     MostraOQueODispositivoGuarda();
   }
-}
-
-// A device that falls silent: the warning line says the setting got no answer
-// and may not have been taken (logged too), and the box shows what the device
-// last reported (a silent device may still have taken it: the simulated one
-// does).
-TEST_F(Bancada, AjusteSemRespostaDitoNoAviso) {
-  ASSERT_TRUE(dispositivo.Comando("silent on"));
-  zqxtest::Gira(M::ID_WXSPINCTRL1, 90)(*janela);
-  Dispara(*janela, A::Da(A::SUBTENSAO_120).botao, wxEVT_BUTTON);
-  ASSERT_EQ(janela->Status(), "Comunicando...");
-  ASSERT_TRUE(janela->EsperaPronto(kEsperaFalha));
-  const std::string aviso =
-      "O dispositivo não respondeu a SUBTENSÃO EM 120V = 90: o valor pode não ter sido aceito.";
-  std::string mostrado = janela->Rotulo(M::ID_WXSTATICTEXTAVISO);
-  for (char& ch : mostrado) {
-    if (ch == '\n') ch = ' ';
-  }
-  EXPECT_EQ(mostrado, aviso);
-  EXPECT_EQ(Conta(janela->Log(), "[ControladorEnlace::Passo]" + aviso), 1);
-  EXPECT_EQ(janela->TextoGiro(M::ID_WXSPINCTRL1), "100");
-}
-
-// After "DESCONECTA" the history menu no longer offers the device that was
-// connected: it asks for one.
-TEST_F(Bancada, HistoricoDepoisDeDesconectarPedeAparelho) {
-  janela->Clica(M::ID_WXBUTTON1);
-  ASSERT_EQ(janela->Rotulo(M::ID_WXBUTTON1), "CONECTA");
-  std::vector<Mensagem> vistas;
-  wxTEST_DIALOG(janela->Menu(M::ID_MNU_HISTORICO), ExpectMensagem(&vistas));
-  ASSERT_EQ(vistas.size(), 1u);
-  EXPECT_EQ(vistas[0].texto,
-            "Conecte o Nobreak: o histórico é o do aparelho conectado, pelo seu número de série.");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Connecting the real window to the simulated device over a pseudo-terminal:
 // the query and what the window shows from the status record, the model
-// table, disconnecting, and the failures (no answer, a disconnect in the
-// middle of a poll, the port unplugged and back), none of which may open a
-// dialog. A port
-// that does not open: monitor_enlace_test.cpp.
+// table, disconnecting, the port unplugged and back (which may open no
+// dialog), closing. A port that does not open: monitor_enlace_test.cpp. The
+// presenter's rules behind them (a device that does not answer, the poll, a
+// disconnect in its middle): tests/unit/painel_monitor_test.cpp.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -24,7 +24,6 @@ using zqxtest::Conta;
 using zqxtest::Dispositivo;
 using zqxtest::Janela;
 using zqxtest::kEspera;
-using zqxtest::kEsperaFalha;
 using zqxtest::PumpFor;
 using zqxtest::PumpUntil;
 using M = MonitorFrm;
@@ -158,74 +157,6 @@ TEST_F(Conexao, SemTabelaONomeFicaVazioSemDialogo) {
 
 // ---------------------------------------------------------------- failures
 
-TEST_F(Conexao, DispositivoMudoVoltaAProntoSemDialogo) {
-  ASSERT_TRUE(dispositivo.Comando("silent on"));
-  Janela j(zqxtest::Portas(dispositivo.Porta()));
-  j.Clica(M::ID_WXBUTTON1);
-  EXPECT_EQ(j.Status(), "Comunicando...");
-  // Four sends of the query, each waiting 200 ticks, then the group fails.
-  ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-  // No device has answered: nothing to edit in the threshold boxes.
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), 0);
-  for (int id : Janela::Limiares()) EXPECT_EQ(j.TextoGiro(id), "") << "threshold " << id;
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "");
-  EXPECT_NE(j.Rotulo(M::ID_WXSTATICTEXTAVISO).find("O dispositivo não respondeu"),
-            std::string::npos);
-  int consultas = 0;
-  for (const zqxsim::Quadro& q : dispositivo.Quadros()) consultas += q.bytes.size() == 9 ? 1 : 0;
-  EXPECT_EQ(consultas, 4);
-
-  // The device speaks again: the next attempt gets its record, and the poll
-  // after it the readings, on the same connection.
-  ASSERT_TRUE(dispositivo.Comando("silent off"));
-  ASSERT_TRUE(j.Mede());
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.14");
-  ASSERT_TRUE(j.Mede());
-  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
-}
-
-// While the measurement poll runs, the fourteen buttons and the threshold
-// spinners stay enabled: a setting clicked then replaces the poll.
-TEST_F(Conexao, MedicaoDeixaOsBotoesHabilitados) {
-  Janela j(zqxtest::Portas(dispositivo.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  j.Tique(M::ID_WXTIMER2);
-  EXPECT_EQ(j.Status(), "Comunicando...");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-  EXPECT_EQ(j.Habilitados(Janela::Limiares()), Janela::LimiaresNaLista());
-  ASSERT_TRUE(j.EsperaPronto());
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), Janela::BotoesNaLista());
-  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
-}
-
-TEST_F(Conexao, DesconectarNoMeioDaMedicaoNaoIniciaOutra) {
-  Janela j(zqxtest::Portas(dispositivo.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  j.Tique(M::ID_WXTIMER2);
-  ASSERT_EQ(j.Status(), "Comunicando...");
-  j.Clica(M::ID_WXBUTTON1);  // before any tick could finish the poll
-
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "CONECTA");
-  EXPECT_EQ(j.Habilitados(Janela::BotoesHabilitacao()), 0);
-  const size_t antes = dispositivo.Quadros().size();
-  j.Tique(M::ID_WXTIMER2);
-  PumpFor(1000);
-  // The unfinished poll stays with the window: its status, and no new poll.
-  EXPECT_EQ(j.Status(), "Comunicando...");
-  EXPECT_EQ(dispositivo.Quadros().size(), antes);
-
-  // Connecting again drops the stale poll and queries the device anew.
-  dispositivo.Sim().LimpaQuadros();
-  ASSERT_TRUE(j.Conecta());
-  const std::vector<zqxsim::Quadro> quadros = dispositivo.Quadros();
-  ASSERT_FALSE(quadros.empty());
-  EXPECT_EQ(quadros[0].bytes.size(), 9u);
-  ASSERT_TRUE(j.Mede());
-  EXPECT_NE(j.Texto(M::ID_WXEDIT6), "");
-}
-
 // The adapter pulled out and pushed back (the simulator's hang-up: its port
 // closes, the link dangles, and a new port comes behind the same link): the
 // window says so at once, shows no readings, keeps the port chosen, and
@@ -244,6 +175,9 @@ TEST_F(Conexao, PortaDesconectadaEReconectadaSozinha) {
   ASSERT_NE(j.Texto(M::ID_WXEDIT6), "");
 
   const std::string desconectada = "A porta " + cfg.link + " foi desconectada.";
+  // New firmware for when it is back: set now, since on a loaded machine the
+  // port may be back before the checks below are done.
+  ASSERT_TRUE(comLink.Comando("set fw 21"));
   ASSERT_TRUE(comLink.Comando("hangup 3000"));
   ASSERT_TRUE(PumpUntil([&] { return j.Rotulo(M::ID_WXSTATICTEXTAVISO) == desconectada; },
                         kEspera))
@@ -261,7 +195,6 @@ TEST_F(Conexao, PortaDesconectadaEReconectadaSozinha) {
 
   // The device is back behind the same link, with new firmware: the window
   // reconnects, asks, and shows it, the warning gone.
-  ASSERT_TRUE(comLink.Comando("set fw 21"));
   ASSERT_TRUE(PumpUntil([&] { return j.Texto(M::ID_WXEDIT1) == "VERSÃO: 2.21"; }, kEspera))
       << j.Log();
   EXPECT_TRUE(j.EsperaPronto());

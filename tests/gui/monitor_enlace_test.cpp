@@ -1,10 +1,9 @@
 // The window honest about its link to the device: a port that does not open
-// leaves it disconnected and says why; a lost link takes the readings off the
-// screen within the poll that failed and the next good poll brings them back;
-// "CONECTA" shows nothing of the device connected before; the port choice
-// follows the ports the machine has while disconnected and its tip says what
-// the machine says of the chosen one; the serial-number box says what it
-// accepts.
+// leaves it disconnected and says why; "CONECTA" shows nothing of the device
+// connected before; the port choice follows the ports the machine has while
+// disconnected and its tip says what the machine says of the chosen one; the
+// serial-number box says what it accepts. A lost link and a device that does
+// not answer: tests/unit/painel_monitor_test.cpp.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +27,6 @@ namespace {
 
 using zqxtest::Janela;
 using zqxtest::kEspera;
-using zqxtest::kEsperaFalha;
 using zqxtest::PumpFor;
 using zqxtest::PumpUntil;
 using M = MonitorFrm;
@@ -186,34 +184,9 @@ TEST_F(Enlace, AvisoComNomeLongoCabeNaLinha) {
 
 // ---------------------------------------------------------------- a lost link
 
-TEST_F(Enlace, LeituraPerdidaSaiDaTelaEVoltaSozinha) {
-  Janela j(zqxtest::Portas(dispositivo.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  ASSERT_TRUE(j.Mede());
-  ASSERT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V");
-  ASSERT_EQ(j.Rotulo(M::ID_WXSTATICTEXT17), "> > >");
-
-  ASSERT_TRUE(dispositivo.Comando("silent on"));
-  j.Tique(M::ID_WXTIMER2);
-  ASSERT_EQ(j.Status(), "Comunicando...");
-  // The same tick that ends the failed poll takes the readings away.
-  ASSERT_TRUE(PumpUntil([&] { return j.Status() == "Pronto"; }, kEsperaFalha));
-  EXPECT_EQ(Aviso(j), "Sem comunicação com o dispositivo.");
-  ExpectSemLeitura(j);
-  // What the device is stays: only the readings were live.
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT1), "VERSÃO: 2.14");
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
-
-  ASSERT_TRUE(dispositivo.Comando("silent off"));
-  ASSERT_TRUE(j.Mede());
-  EXPECT_EQ(Aviso(j), "");
-  EXPECT_EQ(j.Texto(M::ID_WXEDIT6), "Tensão: 220 V");
-  EXPECT_EQ(j.Rotulo(M::ID_WXSTATICTEXT17), "> > >");
-}
-
 // "DESCONECTA" and "CONECTA" clear everything the previous device put on
-// screen; a device that does not answer shows nothing until it does, and is
-// asked again at the next poll.
+// screen, until the new record comes. (A device that does not answer, and a
+// poll that fails: tests/unit/painel_monitor_test.cpp.)
 TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
   ASSERT_TRUE(dispositivo.Comando("set flags 5"));
   ASSERT_TRUE(dispositivo.Comando("set serial SN-ANTERIOR-0001"));
@@ -242,27 +215,14 @@ TEST_F(Enlace, ConectaNaoMostraODispositivoAnterior) {
     apagado();
   }
 
-  ASSERT_TRUE(dispositivo.Comando("silent on"));
+  // Another firmware now: nothing of the one before shows until its record.
+  ASSERT_TRUE(dispositivo.Comando("set fw 21"));
+  dispositivo.Sim().LimpaQuadros();
   j.Clica(M::ID_WXBUTTON1);
   {
     SCOPED_TRACE("right after CONECTA");
     apagado();
   }
-  ASSERT_TRUE(j.EsperaPronto(kEsperaFalha));
-  {
-    SCOPED_TRACE("the query unanswered");
-    apagado();
-  }
-  EXPECT_EQ(j.Rotulo(M::ID_WXBUTTON1), "DESCONECTA");
-  EXPECT_EQ(Aviso(j), "O dispositivo não respondeu na porta " + dispositivo.Porta() +
-                          ". Nova tentativa a cada 5 s.");
-
-  // The next attempt: the slow timer asks for the record again, not for the
-  // readings, and the device now answers.
-  ASSERT_TRUE(dispositivo.Comando("silent off"));
-  ASSERT_TRUE(dispositivo.Comando("set fw 21"));
-  dispositivo.Sim().LimpaQuadros();
-  j.Tique(M::ID_WXTIMER2);
   ASSERT_TRUE(j.EsperaPronto());
   const std::vector<zqxsim::Quadro> quadros = dispositivo.Quadros();
   ASSERT_FALSE(quadros.empty());

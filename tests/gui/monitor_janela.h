@@ -18,7 +18,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include "AcoesAjuste.h"
+#include "ControlesAjuste.h"
 #include "MonitorFrm.h"
 #include "gui_pump.h"
 #include "Log.h"
@@ -152,11 +152,11 @@ class Janela {
         [this] { return Status() == "Pronto" && Habilitado(MonitorFrm::ID_WXBUTTON2); }, ms);
   }
 
-  // The enable list and the threshold spinners, as the settings table gives
-  // them, and how many of each there are.
-  static const std::vector<int>& BotoesHabilitacao() { return AcoesAjuste::BotoesHabilitacao(); }
+  // The enable list and the threshold spinners, as the window's map of the
+  // settings gives them, and how many of each there are.
+  static const std::vector<int>& BotoesHabilitacao() { return ControlesAjuste::BotoesHabilitacao(); }
   static int BotoesNaLista() { return static_cast<int>(BotoesHabilitacao().size()); }
-  static const std::vector<int>& Limiares() { return AcoesAjuste::Limiares(); }
+  static const std::vector<int>& Limiares() { return ControlesAjuste::Limiares(); }
   static int LimiaresNaLista() { return static_cast<int>(Limiares().size()); }
   // How many of `ids` are enabled.
   int Habilitados(const std::vector<int>& ids) const {

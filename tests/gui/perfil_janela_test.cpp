@@ -1,7 +1,7 @@
 // "Arquivo" > "Salvar" and "Carregar" on the real window against simulated
 // devices: a configuration saved from one device and applied to another, the
-// changes confirmed and summed up, each setting a row of the history; and a
-// profile refused, or with nothing to change, told before anything is sent.
+// changes confirmed and summed up, each setting a row of the history. A
+// profile refused, or with nothing to change: tests/unit/painel_monitor_test.cpp.
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -95,7 +95,7 @@ TEST(PerfilJanela, SalvarEmUmAparelhoECarregarEmOutro) {
               "  SOBRETENSÃO EM 120V: 130\n"
               "  SUBTENSÃO EM 220V: 180\n"
               "  SOBRETENSÃO EM 220V: 240\n");
-    EXPECT_EQ(j.Valor(A::Da(A::SOBRETENSAO_220).mostrador), 240) << "the window shows it";
+    EXPECT_EQ(j.Valor(ControlesAjuste::Da(A::SOBRETENSAO_220).mostrador), 240) << "the window shows it";
     // The connection, then one setting row each, written after its step.
     ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 8; }, kEspera));
   }
@@ -115,46 +115,6 @@ TEST(PerfilJanela, SalvarEmUmAparelhoECarregarEmOutro) {
     EXPECT_EQ(a.pedido["ajuste"], ajustes[i]);
     EXPECT_EQ(a.codigo, 0);
   }
-}
-
-// Told in one box, with nothing sent.
-TEST(PerfilJanela, PerfilRecusadoOuSemMudancas) {
-  zqxtest::Dispositivo d;
-  ASSERT_TRUE(d.Iniciado()) << d.Erro();
-  const struct {
-    const char* arquivo;
-    const char* conteudo;
-    // The box's text: `antes`, the file's path, `depois`.
-    const char* antes;
-    const char* depois;
-  } casos[] = {
-      {"faixa.zqxperfil",
-       "<zqxperfil versao=\"1\">\n"
-       "<ajuste nome=\"modo-oem\" valor=\"ativar\"/>\n"
-       "<ajuste nome=\"subtensao-120\" valor=\"256\"/>\n</zqxperfil>\n",
-       "O perfil ",
-       ", linha 3: valor inválido para subtensao-120: \"256\" (volts, um número inteiro de 0 a "
-       "255); nada foi enviado."},
-      {"igual.zqxperfil",
-       "<zqxperfil versao=\"1\">\n"
-       "<ajuste nome=\"modo-oem\" valor=\"desativar\"/>\n"
-       "<ajuste nome=\"subtensao-120\" valor=\"100\"/>\n</zqxperfil>\n",
-       "O aparelho conectado já tem os ajustes do perfil ", "."},
-  };
-  Janela j(zqxtest::Portas(d.Porta()));
-  ASSERT_TRUE(j.Conecta());
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.arquivo);
-    const std::string arquivo = Caminho(c.arquivo);
-    std::ofstream(arquivo) << c.conteudo;
-    std::vector<Mensagem> caixas;
-    wxTEST_DIALOG(j.Menu(M::ID_MNU_CARREGAR), ExpectArquivo(arquivo), ExpectMensagem(&caixas));
-    ASSERT_EQ(caixas.size(), 1u);
-    EXPECT_EQ(caixas[0].texto, c.antes + arquivo + c.depois);
-  }
-  const zqxsim::EstadoDispositivo estado = d.Sim().Ajustes();
-  EXPECT_EQ(estado.flags, 0);
-  EXPECT_EQ(estado.limiares[0], 100);
 }
 
 }  // namespace

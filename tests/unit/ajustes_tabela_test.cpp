@@ -1,7 +1,6 @@
-// The settings table: for each setting, the frame it builds from the value
-// its control gave, the resends of its command and whether the pause follows;
-// and the window's lists it gives, the enable list and the threshold spinners.
-#include <algorithm>
+// The settings table: for each setting, the frame it builds from its value,
+// the resends of its command and whether the pause follows; and the items of
+// the switches.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 
 #include "AcoesAjuste.h"
 #include "GruposMonitor.h"
-#include "IdentificadoresMonitor.h"
 #include "PedidoAjuste.h"
 #include "ProtocoloUPS.h"
 #include "ComandoUPS.h"
@@ -86,42 +84,23 @@ TEST(TabelaAjustes, TodasAsAcoesCobertas) {
   for (int a = 0; a < A::TOTAL_ACOES; ++a) EXPECT_TRUE(vista[a]) << "action " << a;
 }
 
-// The fourteen buttons a running group disables: the settings' buttons (not the
-// toggles, not the serial box) and the two firmware buttons. The spinners of
-// the four thresholds in the record's order.
-TEST(TabelaAjustes, ListaDeHabilitacaoELimiares) {
-  using I = IdentificadoresMonitor;
-  std::vector<int> botoes = A::BotoesHabilitacao();
-  std::vector<int> esperados = {I::ID_WXBUTTON2,  I::ID_WXBUTTON3,  I::ID_WXBUTTON4,
-                                I::ID_WXBUTTON5,  I::ID_WXBUTTON6,  I::ID_WXBUTTON7,
-                                I::ID_WXBUTTON8,  I::ID_WXBUTTON9,  I::ID_WXBUTTON13,
-                                I::ID_WXBUTTON14, I::ID_WXBUTTON15, I::ID_WXBUTTON16,
-                                I::ID_WXBUTTON19, I::ID_WXBUTTON20};
-  std::sort(botoes.begin(), botoes.end());
-  std::sort(esperados.begin(), esperados.end());
-  EXPECT_EQ(botoes, esperados);
-  EXPECT_EQ(A::Limiares(),
-            (std::vector<int>{I::ID_WXSPINCTRL1, I::ID_WXSPINCTRLSOBRETENSAO120,
-                              I::ID_WXSPINCTRLSUBTENSAO220, I::ID_WXSPINCTRLSOBRETENSAO220}));
-  for (int i = 0; i < A::TOTAL_ACOES; ++i) {
-    const A::Linha& linha = A::Da(static_cast<A::Acao>(i));
-    EXPECT_EQ(A::DoBotao(linha.botao), &linha) << linha.nome;
-  }
-}
-
-// The switch choices hold the items whose first the frames compare with.
-TEST(TabelaAjustes, ItensDasEscolhas) {
-  using I = IdentificadoresMonitor;
-  const wxArrayString modo = A::ItensDoControle(I::ID_WXCHOICE2);
+// The switches choose from the items whose first the frames compare with;
+// no other setting has items.
+TEST(TabelaAjustes, ItensDasChaves) {
+  const wxArrayString modo = A::Itens(A::Da(A::MODO_SOFTWARE));
   ASSERT_EQ(modo.size(), 2u);
   EXPECT_EQ(modo[0], "DESATIVAR");
   EXPECT_EQ(modo[1], "ATIVAR");
-  EXPECT_EQ(A::ItensDoControle(I::ID_WXCHOICE3), modo);
-  const wxArrayString rede = A::ItensDoControle(I::ID_WXCHOICE4);
+  EXPECT_EQ(A::Itens(A::Da(A::MODO_OEM)), modo);
+  const wxArrayString rede = A::Itens(A::Da(A::REDE_PREFERENCIAL));
   ASSERT_EQ(rede.size(), 2u);
   EXPECT_EQ(rede[0], "REDE 1");
   EXPECT_EQ(rede[1], "REDE 2");
-  EXPECT_TRUE(A::ItensDoControle(I::ID_WXCHOICE1).empty()) << "the port choice is no setting's";
+  for (const A::Linha& linha : A::Todas()) {
+    if (linha.tipo != A::CHAVE && linha.tipo != A::REDE) {
+      EXPECT_TRUE(A::Itens(linha).empty()) << linha.nome;
+    }
+  }
 }
 
 // The resets read nothing: whatever value reaches them, the same frame.

@@ -25,6 +25,7 @@
 #include "pasta_temporaria.h"
 #include "wxlog_capture.h"
 #include "pty_peer.h"
+#include "quadros_contados.h"
 #include "srecord_texto.h"
 
 namespace {
@@ -59,16 +60,6 @@ Bytes Pausa() {
   unsigned char byte[CatalogoZQX::TAM_PAUSA];
   const int n = CatalogoZQX::PacotePausa(byte);
   return Bytes(byte, byte + n);
-}
-
-// Occurrences of `quadro` in `lidos`.
-int Conta(const Bytes& lidos, const Bytes& quadro) {
-  int n = 0;
-  for (auto it = lidos.begin();
-       (it = std::search(it, lidos.end(), quadro.begin(), quadro.end())) != lidos.end(); ++it) {
-    ++n;
-  }
-  return n;
 }
 
 class Controlador : public ::testing::Test {
@@ -126,7 +117,7 @@ class Controlador : public ::testing::Test {
       C::Efeito e = c.Passo();
       const Bytes novos = peer.Recebe(0, 2);
       lidos->insert(lidos->end(), novos.begin(), novos.end());
-      if (!respondido && Conta(*lidos, quadro) > 0) {
+      if (!respondido && zqxtest::ContaQuadros(*lidos, quadro) > 0) {
         respondido = true;
         EXPECT_TRUE(peer.Envia(Registro()));
       }
@@ -365,7 +356,7 @@ TEST_F(Controlador, AjusteEsperaAConsultaPendente) {
   EXPECT_TRUE(e.passou);
   EXPECT_TRUE(e.registro);
   EXPECT_EQ(e.botoes, C::BOTOES_HABILITADOS);
-  EXPECT_EQ(Conta(lidos, kSubtensao100), 1);
+  EXPECT_EQ(zqxtest::ContaQuadros(lidos, kSubtensao100), 1);
 }
 
 // A setting clicked while the poll waits for its answer is held, the buttons
@@ -406,7 +397,7 @@ TEST_F(Controlador, AjusteDuranteAMedicaoSaiUmaVezDepoisDaResposta) {
     Bytes lidos;
     const C::Efeito e = AteTerminarAnotando(caso.quadro, &lidos);
     EXPECT_TRUE(e.passou);
-    EXPECT_EQ(Conta(lidos, caso.quadro), 1);
+    EXPECT_EQ(zqxtest::ContaQuadros(lidos, caso.quadro), 1);
     Bytes esperados = caso.quadro;
     const Bytes pausa = Pausa();
     esperados.insert(esperados.end(), pausa.begin(), pausa.end());
@@ -433,11 +424,12 @@ TEST_F(Controlador, AjusteRetidoSubstituidoPeloMaisNovo) {
   const C::Efeito e = AteAnotando([](const C::Efeito& x) { return x.limpaMedicoes; }, &lidos);
   ASSERT_TRUE(e.limpaMedicoes) << "the poll failed";
   EXPECT_FALSE(e.terminou);
-  EXPECT_EQ(Conta(lidos, kReset), 0) << "nothing goes out before the poll has ended";
+  EXPECT_EQ(zqxtest::ContaQuadros(lidos, kReset), 0)
+      << "nothing goes out before the poll has ended";
   const C::Efeito ajuste = AteTerminarAnotando(kReset, &lidos);
   EXPECT_TRUE(ajuste.passou);
-  EXPECT_EQ(Conta(lidos, kReset), 1);
-  EXPECT_EQ(Conta(lidos, kSubtensao90), 0);
+  EXPECT_EQ(zqxtest::ContaQuadros(lidos, kReset), 1);
+  EXPECT_EQ(zqxtest::ContaQuadros(lidos, kSubtensao90), 0);
 }
 
 // A held setting is dropped, logged, when the link closes or its port goes:

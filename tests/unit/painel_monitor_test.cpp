@@ -1,10 +1,11 @@
 // The main window's presenter without a window: a recording view, the device
 // played on a pseudo-terminal, the presenter stepped as the timers would, so
-// every wait runs in milliseconds. What connecting shows, how a threshold
-// typed is read and refused, a setting the device leaves unanswered, a
-// click during the poll, the serial number box, a setting of the
-// technician's during a profile, disconnecting; and, against the simulated
-// device, what a failed update offers once the device has said where it is.
+// every wait runs in milliseconds. What connecting shows, a device that does
+// not answer, the poll, a disconnect in its middle, how a threshold typed is
+// read and refused, a setting the device leaves unanswered, a click during
+// the poll, the serial number box, a setting of the technician's during a
+// profile, disconnecting; and, against the simulated device, what a failed
+// update offers once the device has said where it is.
 #include "PainelMonitor.h"
 
 #include <algorithm>
@@ -18,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include "AvisosJanela.h"
+#include "Bootloader.h"
+#include "CarregadorBoot.h"
 #include "EstadoDispositivo.h"
 #include "Simulador.h"
 #include "limiares_recusados.h"
@@ -27,6 +32,9 @@
 #include "pacote_simulado.h"
 #include "pasta_temporaria.h"
 #include "pty_peer.h"
+#include "quadros_contados.h"
+#include "srecord_texto.h"
+#include "wxlog_capture.h"
 
 namespace {
 
@@ -97,7 +105,7 @@ class VistaGravada : public VistaMonitor {
   }
   bool sim = false;
   std::function<void()> aoPerguntar;
-  // What a file dialog chooses; empty: cancelled.
+  // What a file choice gives; empty: cancelled.
   wxString arquivo;
 
  private:
@@ -135,11 +143,24 @@ class Painel : public ::testing::Test {
       ASSERT_TRUE(peer.Envia(resposta));
     }
   }
-  // Steps until the link is idle; what was sent meanwhile is dropped.
-  void AteOcioso() {
+  // Steps until the link is idle; returns what was sent meanwhile.
+  Bytes Ocioso() {
     for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) painel->Passo();
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    return peer.Recebe(0, 20);
+  }
+  // As Ocioso, what was sent dropped.
+  void AteOcioso() {
+    Ocioso();
     ASSERT_FALSE(painel->Enlace().Ocupado());
-    peer.Recebe(0, 20);
+  }
+  // The 5 s tick's poll, each request answered as the device answers it.
+  void Mede() {
+    painel->Sonda();
+    for (const zqxtest::PedidoSEC& p : zqxtest::MedicaoRespondida()) {
+      ASSERT_NO_FATAL_FAILURE(Responde(p.pedido, p.resposta));
+    }
+    ASSERT_NO_FATAL_FAILURE(AteOcioso());
   }
   // Connected, the connection's query answered, the view's record forgotten.
   void Conectado() {
@@ -172,6 +193,105 @@ TEST_F(Painel, ConectaMostraORegistroEHabilitaOsLimiares) {
   const std::vector<std::string> fim = vista.Toma();
   EXPECT_EQ(fim, (std::vector<std::string>{"status Pronto", "registro 100", "aviso ",
                                            "botoes habilitados", "limiares habilitados"}));
+}
+
+// A device that says nothing to the query: four sends, then the link idle
+// with the warning and the buttons back, no box, and nothing shown as the
+// device's (no record, the threshold boxes left closed). Once it speaks, the
+// next 5 s tick queries it again on the same connection and shows its record,
+// and the tick after that polls the readings.
+TEST_F(Painel, AparelhoMudoVoltaAProntoSemCaixaEDepoisResponde) {
+  painel->Conecta(Porta(), PortaSerial());
+  vista.Toma();
+  EXPECT_EQ(zqxtest::ContaQuadros(Ocioso(), kConsulta), 4) << "the query's sends";
+  const std::string aviso =
+      "O dispositivo não respondeu na porta " + peer.Porta() + ". Nova tentativa a cada 5 s.";
+  EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"status Pronto", "aviso " + aviso,
+                                                    "botoes habilitados"}));
+  EXPECT_TRUE(painel->Conectado());
+
+  painel->Sonda();
+  ASSERT_NO_FATAL_FAILURE(Responde(kConsulta, Registro()));
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::vector<std::string> registro = vista.Toma();
+  EXPECT_TRUE(Tem(registro, "registro 100"));
+  EXPECT_TRUE(Tem(registro, "limiares habilitados"));
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  EXPECT_TRUE(Tem(vista.Toma(), "medicoes"));
+}
+
+// A poll the device leaves unanswered takes the readings off the screen in
+// the step that ends it and says so, without a box; what the device is (its
+// record) stays. The next good poll brings the readings back, the warning gone.
+TEST_F(Painel, LeituraPerdidaSaiDaTelaEVoltaSozinha) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  vista.Toma();
+  painel->Sonda();
+  std::vector<std::string> durante;
+  for (int i = 0; i < kMaximoPassos && painel->Enlace().Ocupado(); ++i) {
+    const std::vector<std::string> antes = vista.Toma();
+    durante.insert(durante.end(), antes.begin(), antes.end());
+    painel->Passo();
+  }
+  ASSERT_FALSE(painel->Enlace().Ocupado());
+  peer.Recebe(0, 20);
+  EXPECT_FALSE(Tem(durante, "limpa medicoes")) << "the readings went before the poll failed";
+  const std::vector<std::string> fim = vista.Toma();
+  EXPECT_TRUE(Tem(fim, "status Pronto"));
+  EXPECT_TRUE(Tem(fim, "limpa medicoes"));
+  EXPECT_TRUE(Tem(fim, "aviso Sem comunicação com o dispositivo."));
+  for (const std::string& linha : fim) {
+    EXPECT_EQ(linha.rfind("informa", 0), std::string::npos) << linha;
+    EXPECT_NE(linha, "limpa dispositivo") << "the record is no reading";
+  }
+  EXPECT_TRUE(painel->Conectado());
+
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  const std::vector<std::string> volta = vista.Toma();
+  EXPECT_TRUE(Tem(volta, "medicoes"));
+  EXPECT_TRUE(Tem(volta, "aviso "));
+}
+
+// The poll never disables the enable list: a setting clicked meanwhile
+// replaces it. Its end shows the readings and enables the list and the
+// threshold boxes.
+TEST_F(Painel, MedicaoDeixaOsBotoesHabilitados) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Sonda();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"status Comunicando..."});
+  for (const zqxtest::PedidoSEC& p : zqxtest::MedicaoRespondida()) {
+    ASSERT_NO_FATAL_FAILURE(Responde(p.pedido, p.resposta));
+  }
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::vector<std::string> vistos = vista.Toma();
+  EXPECT_FALSE(Tem(vistos, "botoes desabilitados"));
+  EXPECT_TRUE(Tem(vistos, "medicoes"));
+  EXPECT_TRUE(Tem(vistos, "status Pronto"));
+  const auto habilitados = std::find(vistos.begin(), vistos.end(), "botoes habilitados");
+  ASSERT_NE(habilitados, vistos.end());
+  ASSERT_NE(habilitados + 1, vistos.end());
+  EXPECT_EQ(*(habilitados + 1), "limiares habilitados");
+}
+
+// "DESCONECTA" while the poll waits for its answer: the unfinished poll
+// shows nothing more and the 5 s tick starts no other. Connecting again
+// drops it: the device's first bytes are the query, and the poll after it
+// shows the readings.
+TEST_F(Painel, DesconectarNoMeioDaMedicaoNaoIniciaOutra) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Sonda();
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+  painel->AlternaConexao(Porta(), PortaSerial());
+  ASSERT_FALSE(painel->Conectado());
+  vista.Toma();
+  painel->Sonda();
+  for (int i = 0; i < 10; ++i) painel->Passo();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{}) << "the poll's status stays";
+
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  EXPECT_TRUE(Tem(vista.Toma(), "medicoes"));
 }
 
 // A threshold typed that is no whole number of volts in range: refused in a
@@ -231,14 +351,82 @@ TEST_F(Painel, AjusteDuranteAMedicaoEsperaASonda) {
   EXPECT_TRUE(Tem(vista.Toma(), "registro 100"));
 }
 
-// Enter in the serial box: an entry that makes no serial number stays, with
-// a box that says why; one sent empties the box.
+// "RESET" has one resend: two sends and no pause to a silent device, then
+// idle again without a box; the buttons come back, and the record shown stays.
+TEST_F(Painel, ResetSemRespostaFalhaDepoisDeDoisEnvios) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Ajusta(A::RESET, A::Valor());
+  EXPECT_EQ(vista.Toma(),
+            (std::vector<std::string>{"status Comunicando...", "botoes desabilitados"}));
+  const Bytes kReset = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x00, 0x0C, 0x68, 0xFE};
+  Bytes dois = kReset;
+  dois.insert(dois.end(), kReset.begin(), kReset.end());
+  EXPECT_EQ(Ocioso(), dois);
+  const std::vector<std::string> fim = vista.Toma();
+  ASSERT_FALSE(fim.empty());
+  EXPECT_EQ(fim.front(), "status Pronto");
+  EXPECT_TRUE(Tem(fim, "botoes habilitados"));
+  EXPECT_TRUE(Tem(fim, "limiares habilitados"));
+  for (const std::string& linha : fim) {
+    EXPECT_EQ(linha.rfind("informa", 0), std::string::npos) << linha;
+    EXPECT_NE(linha, "limpa dispositivo") << "the last record stays shown";
+  }
+}
+
+// The rule a serial number's refusal repeats after its first line.
+const char* const kRegraSerie =
+    "\n\nAceita 14 ou 16 caracteres, gravados como digitados (ex.: ABCDEFGHIJKLMN,\n"
+    "ZQX0000000000002), ou 20 no formato NS12.34.567890123456 (as duas letras\n"
+    "e os dois pontos não são gravados). Use só letras sem acento, algarismos,\n"
+    "espaços e sinais ASCII.";
+// The lengths a refusal for its length repeats.
+const std::string kTamanhosSerie =
+    "; o número de série tem 14, 16 (como ZQX0000000000002) ou 20 (como NS12.34.567890123456).";
+
+// Enter on an entry that makes no serial number (another length, or a
+// character the record cannot carry as one byte): refused in a box with the
+// rule, logged with its length in bytes, nothing sent, the entry kept to be
+// corrected (the box not emptied), the link idle. One that makes a serial
+// number is sent and empties the box.
 TEST_F(Painel, NumeroSerieRecusadoFicaParaSerCorrigido) {
   ASSERT_NO_FATAL_FAILURE(Conectado());
-  painel->NumeroSerie("ABC");
-  const std::vector<std::string> recusa = vista.Toma();
-  ASSERT_EQ(recusa.size(), 1u);
-  EXPECT_EQ(recusa[0].rfind("informa Número de série: ", 0), 0u) << recusa[0];
+  const struct {
+    const char* entrada;
+    int bytes;
+    std::string mensagem;
+  } casos[] = {
+      {"", 0, "Nenhum número de série foi digitado."},
+      {"ABCDEFGHIJKLM", 13,
+       "O número de série \"ABCDEFGHIJKLM\" foi recusado: tem 13 caracteres" + kTamanhosSerie},
+      {"ABCDEFGHIJKLMNO", 15,
+       "O número de série \"ABCDEFGHIJKLMNO\" foi recusado: tem 15 caracteres" + kTamanhosSerie},
+      {"NS12.34.56789012345", 19,
+       "O número de série \"NS12.34.56789012345\" foi recusado: tem 19 caracteres" +
+           kTamanhosSerie},
+      {"NS12.34.5678901234567", 21,
+       "O número de série \"NS12.34.5678901234567\" foi recusado: tem 21 caracteres" +
+           kTamanhosSerie},
+      // 14 characters, one of them two bytes: the record carries one byte each.
+      {"ÇBCDEFGHIJKLMN", 15,
+       "O número de série \"ÇBCDEFGHIJKLMN\" foi recusado: o caractere \"Ç\" (U+00C7, o 1º) "
+       "não é gravado: o dispositivo guarda um byte por caractere, só letras sem acento, "
+       "algarismos, espaços e sinais ASCII."},
+  };
+  int recusas = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    painel->NumeroSerie(wxString::FromUTF8(c.entrada));
+    EXPECT_EQ(vista.Toma(), std::vector<std::string>{"informa Número de série: " + c.mensagem +
+                                                     kRegraSerie});
+    const std::string linha = "[MonitorFrm::WxEdit4Enter1]Numero de serie invalido: ";
+    EXPECT_EQ(zqxtest::ContaLinhas(log, linha), ++recusas);
+    ASSERT_FALSE(log.Linhas().empty());
+    EXPECT_NE(log.Linhas().back().find(linha + std::to_string(c.bytes)), std::string::npos)
+        << log.Linhas().back();
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    painel->Passo();
+    EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+  }
   painel->NumeroSerie("ABCDEFGHIJKLMN");
   EXPECT_TRUE(Tem(vista.Toma(), "serie esvaziada"));
 }
@@ -269,6 +457,28 @@ TEST_F(Painel, AjusteDoTecnicoDuranteOPerfilRecusado) {
   ASSERT_NO_FATAL_FAILURE(Responde({0xFF, 0x09, 0x53, 0x00, 0x02, 0x5F, 0x00, 0xBD, 0xFE}, {}));
 }
 
+// Without a connection there is nothing to queue: the entry stays, the log
+// and a box say nothing was sent, nothing changes on screen and no group is
+// kept: the next connection and poll run as usual. The same before any
+// connection at all.
+TEST_F(Painel, NumeroSerieSemConexaoNaoEnviaNada) {
+  const std::vector<std::string> caixa = {
+      "informa Número de série: O número de série não foi enviado: não há conexão com o "
+      "dispositivo."};
+  painel->NumeroSerie("ABCDEFGHIJKLMN");
+  EXPECT_EQ(vista.Toma(), caixa) << "never connected";
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->AlternaConexao(Porta(), PortaSerial());
+  ASSERT_FALSE(painel->Conectado());
+  vista.Toma();
+  painel->NumeroSerie("NS12.34.567890123456");
+  EXPECT_EQ(vista.Toma(), caixa) << "disconnected";
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[MonitorFrm::EnviaAjuste]Sem conexão: nada enviado"), 2);
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  ASSERT_NO_FATAL_FAILURE(Mede());
+  EXPECT_TRUE(Tem(vista.Toma(), "medicoes"));
+}
+
 // "DESCONECTA": the buttons disabled, nothing of the device left, the port
 // choice back; the history then asks for a device.
 TEST_F(Painel, DesconectaEsqueceOAparelho) {
@@ -278,9 +488,9 @@ TEST_F(Painel, DesconectaEsqueceOAparelho) {
                                                     "limpa dispositivo", "desconectado"}));
   EXPECT_FALSE(painel->Conectado());
   painel->MostraHistorico();
-  const std::vector<std::string> historico = vista.Toma();
-  ASSERT_EQ(historico.size(), 1u);
-  EXPECT_EQ(historico[0].rfind("informa Histórico: Conecte o Nobreak", 0), 0u) << historico[0];
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{
+                             "informa Histórico: Conecte o Nobreak: o histórico é o do aparelho "
+                             "conectado, pelo seu número de série."});
 }
 
 // What needs a device says so in a box while none is connected, and sends
@@ -309,6 +519,288 @@ TEST_F(Painel, SemAparelhoPedeConexao) {
   // Disconnected, each second reads the ports again.
   painel->Segundo();
   EXPECT_EQ(vista.Toma(), std::vector<std::string>{"le portas"});
+}
+
+// An image of one data line and its end.
+const std::vector<std::string> kImagem = {zqxtest::SRecord('1', 2, 0, std::vector<uint8_t>(16, 1)),
+                                          zqxtest::SRecord('7', 4, 0, {})};
+
+// The package `nome` of `linhas` for model `modelo`, hardware 2, as the
+// builder makes it.
+void Pacote(const std::string& nome, int modelo) {
+  {
+    std::ofstream imagem("imagem.srec", std::ios::binary);
+    for (const std::string& linha : kImagem) imagem << linha << "\n";
+  }
+  Bootloader criado;
+  ASSERT_TRUE(criado.Criar("imagem.srec", modelo, 2, 15));
+  ASSERT_TRUE(criado.Save(nome));
+}
+
+// A package of `linhas` for model 5, hardware 2, written by hand: the builder
+// would refuse them.
+void PacoteEscrito(const std::string& nome, const std::vector<std::string>& linhas) {
+  std::ofstream f(nome);
+  f << "<BootloaderZQX Modelo=\"5\" Hardware=\"2\" Firmware=\"15\" Linhas=\"" << linhas.size()
+    << "\">";
+  for (const std::string& l : linhas) f << "<LinhaFirmware Conteudo=\"" << l << "\"/>";
+  f << "</BootloaderZQX>";
+}
+
+// A package for another model or hardware than the status record's: logged
+// and told in a box, nothing sent, the buttons left enabled.
+TEST_F(Painel, PacoteDeOutroModeloNaoEnviaNada) {
+  ASSERT_NO_FATAL_FAILURE(Pacote("modelo6.zqx", 6));
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  vista.arquivo = "modelo6.zqx";
+  painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
+  const std::string recusa =
+      "Pacote recusado: é para o modelo 6, hardware 2, e o Nobreak é modelo 5, hardware 2.";
+  const std::vector<std::string> vistos = vista.Toma();
+  ASSERT_FALSE(vistos.empty());
+  EXPECT_EQ(vistos.front(), "arquivo");
+  EXPECT_TRUE(Tem(vistos, "informa Bootloader: " + recusa));
+  EXPECT_FALSE(Tem(vistos, "botoes desabilitados"));
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+  EXPECT_FALSE(painel->Enlace().Ocupado());
+  painel->Passo();
+  EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Carregado Modelo=6Hardware=2"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Versao Incorreta Modelo=5Hardware=2"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Correto"), 0);
+}
+
+// A package that cannot be read (broken, or gone once chosen), that never
+// ends (no "S7" line), or whose data goes on after its "S7" line (two images
+// joined: the device would keep part of the image) is refused in a box by
+// either button, and logged, before anything is sent.
+TEST_F(Painel, PacoteInvalidoRecusadoComCaixa) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  PacoteEscrito("sem-fim.zqx", {kImagem[0]});
+  PacoteEscrito("juntos.zqx", {kImagem[0], kImagem[1], kImagem[0], kImagem[1]});
+  std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
+  const struct {
+    const char* arquivo;
+    std::string recusa;
+  } casos[] = {
+      {"sem-fim.zqx", "O pacote de firmware sem-fim.zqx não tem a linha final (S7)."},
+      {"juntos.zqx",
+       "O pacote de firmware juntos.zqx tem dados na linha 3, depois da linha final (S7) 2: a "
+       "gravação pararia na linha 2 e o dispositivo ficaria com parte da imagem."},
+      {"quebrado.zqx", "Não foi possível ler o pacote de firmware quebrado.zqx."},
+      {"sumiu.zqx", "Não foi possível ler o pacote de firmware sumiu.zqx."},
+  };
+  zqxtest::LogCapture avisosXml;  // the XML library's own report of the broken file
+  for (const auto& c : casos) {
+    for (SequenciaAtualizacao::Entrada entrada :
+         {SequenciaAtualizacao::ENTRADA_HABILITA, SequenciaAtualizacao::ENTRADA_CABECALHO}) {
+      SCOPED_TRACE(std::string(c.arquivo) + " " + std::to_string(entrada));
+      vista.arquivo = c.arquivo;
+      painel->Atualiza(entrada);
+      EXPECT_EQ(vista.Toma(),
+                (std::vector<std::string>{"arquivo", "informa Bootloader: " + c.recusa}));
+      EXPECT_FALSE(painel->Enlace().Ocupado());
+      painel->Passo();
+      EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+    }
+    EXPECT_EQ(zqxtest::ContaLinhas(log, c.recusa), 2) << c.arquivo;
+  }
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Reconectando"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Arquivo Carregado"), 0);
+}
+
+const Bytes kHabilita = {0xFF, 0x09, 0x53, 0x00, 0x00, 0x55, 0x04, 0xB5, 0xFE};
+
+// "HABILITAR BOOTLOADER" with the package chosen: its enable request goes out
+// once the package has been checked against the status record.
+class Habilitacao : public Painel {
+ protected:
+  void SetUp() override {
+    Painel::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Pacote("firmware.zqx", 5));
+    ASSERT_NO_FATAL_FAILURE(Conectado());
+    vista.arquivo = "firmware.zqx";
+    painel->Atualiza(SequenciaAtualizacao::ENTRADA_HABILITA);
+    ASSERT_TRUE(painel->Enlace().AtualizandoFirmware());
+  }
+};
+
+// An enable request that never gets a valid answer: after its three resends
+// the update stops there, said in the box that offers the update from the
+// bootloader's header (No here), and logged; the rate never changes.
+TEST_F(Habilitacao, SemRespostaValidaOfereceOCabecalho) {
+  Bytes estragado = Registro();
+  estragado[estragado.size() - 2] ^= 0xFF;  // the checksum
+  for (int envio = 0; envio < 4; ++envio) {
+    SCOPED_TRACE(envio);
+    ASSERT_NO_FATAL_FAILURE(Responde(kHabilita, estragado));
+  }
+  EXPECT_EQ(zqxtest::ContaQuadros(Ocioso(), kHabilita), 0) << "a fifth request";
+  const std::string falha =
+      "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
+      "Bootloader.";
+  const std::vector<std::string> vistos = vista.Toma();
+  EXPECT_TRUE(Tem(vistos, "pergunta Bootloader: " + falha + "\n\n" +
+                              Utf8(AvisosJanela::OfertaCabecalho())));
+  EXPECT_TRUE(Tem(vistos, "gauge 0"));
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+  EXPECT_EQ(zqxtest::ContaLinhas(log, falha), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Veloc 19200"), 0);
+  EXPECT_EQ(peer.Velocidade(), static_cast<speed_t>(B2400));
+}
+
+// A device whose answer to the enable request lacks the bootloader flag: the
+// box, logged, no change of rate; the buttons stay disabled until the next
+// poll, which is no longer held back.
+TEST_F(Habilitacao, SemFlagDoBootloaderDizNaCaixa) {
+  ASSERT_NO_FATAL_FAILURE(Responde(kHabilita, Registro()));
+  ASSERT_NO_FATAL_FAILURE(AteOcioso());
+  const std::vector<std::string> vistos = vista.Toma();
+  EXPECT_TRUE(Tem(vistos, "informa Bootloader: Nobreak não habilitou Bootloader"));
+  EXPECT_FALSE(Tem(vistos, "botoes habilitados"));
+  EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Falha na Comunicação"), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Mudando Velocidade"), 0);
+  EXPECT_EQ(peer.Velocidade(), static_cast<speed_t>(B2400));
+  painel->Sonda();
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"status Comunicando..."});
+  ASSERT_NO_FATAL_FAILURE(Responde(kPedidoST2, {}));
+}
+
+// "ATUALIZAR FIRMWARE" with the package chosen, the bootloader's header
+// answered and the package's first line on its way: the transfer is under
+// way, the line not yet taken.
+class Transferencia : public Painel {
+ protected:
+  void SetUp() override {
+    Painel::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Pacote("firmware.zqx", 5));
+    ASSERT_NO_FATAL_FAILURE(Conectado());
+    vista.arquivo = "firmware.zqx";
+    painel->Atualiza(SequenciaAtualizacao::ENTRADA_CABECALHO);
+    ASSERT_TRUE(painel->Enlace().AtualizandoFirmware());
+    painel->Passo();  // the group enters execution
+    painel->Passo();  // the reconnect at 19200 baud
+    painel->Passo();  // the header's wait starts: a byte of this step would not be looked at
+    const std::vector<uint8_t> cabecalho = zqxsim::CarregadorBoot::Cabecalho(5, 2, 14);
+    ASSERT_TRUE(peer.Envia(Bytes(cabecalho.begin(), cabecalho.end())));
+    ASSERT_NO_FATAL_FAILURE(Responde(Bytes(kImagem[0].begin(), kImagem[0].end()), {}));
+    vista.Toma();
+  }
+  // The bootloader takes the line under way: XOFF, then XON.
+  void LinhaTomada() {
+    ASSERT_TRUE(peer.Envia({0x13}));
+    painel->Passo();
+    ASSERT_TRUE(peer.Envia({0x11}));
+  }
+  // Steps until the update has stopped; true when nothing more went out.
+  bool AteParar() {
+    for (int i = 0; i < kMaximoPassos && painel->Enlace().AtualizandoFirmware(); ++i) {
+      painel->Passo();
+    }
+    return !painel->Enlace().AtualizandoFirmware() && peer.Recebe(1, 20).empty();
+  }
+
+  const std::string pergunta =
+      "pergunta Bootloader: Interromper a gravação? O dispositivo ficará no bootloader.";
+};
+
+// "DESCONECTA" during the transfer asks first: No leaves it running. Yes
+// stops it after the line under way, says how far it got and how to resume,
+// then disconnects; nothing goes out after that line.
+TEST_F(Transferencia, DesconectaPerguntaEInterrompe) {
+  painel->AlternaConexao(Porta(), PortaSerial());
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{pergunta});
+  EXPECT_TRUE(painel->Conectado());
+  EXPECT_TRUE(painel->Enlace().AtualizandoFirmware());
+
+  vista.sim = true;
+  painel->AlternaConexao(Porta(), PortaSerial());
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{pergunta});
+  EXPECT_TRUE(painel->Conectado()) << "the line under way goes on";
+  ASSERT_NO_FATAL_FAILURE(LinhaTomada());
+  EXPECT_TRUE(AteParar()) << "something went out after the interrupted line";
+  const std::vector<std::string> fim = vista.Toma();
+  const std::string interrompida =
+      "informa Bootloader: Atualização de firmware interrompida depois de: linha ";
+  const auto caixa = std::find_if(fim.begin(), fim.end(), [&](const std::string& l) {
+    return l.rfind(interrompida, 0) == 0;
+  });
+  ASSERT_NE(caixa, fim.end());
+  EXPECT_NE(caixa->find(Utf8(AvisosJanela::Retomada())), std::string::npos) << *caixa;
+  EXPECT_TRUE(Tem(fim, "desconectado"));
+  EXPECT_TRUE(Tem(fim, "status Pronto")) << "no update text left";
+  EXPECT_TRUE(Tem(fim, "botoes desabilitados"));
+  EXPECT_FALSE(Tem(fim, "fecha"));
+  EXPECT_FALSE(painel->Conectado());
+}
+
+// Closing the window during the transfer asks the same question; confirmed,
+// the window goes once the update has stopped. A close that cannot be
+// refused goes at once.
+TEST_F(Transferencia, FecharPerguntaEFechaAoParar) {
+  vista.sim = true;
+  EXPECT_FALSE(painel->PedeFechamento(true));
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{pergunta});
+  ASSERT_NO_FATAL_FAILURE(LinhaTomada());
+  EXPECT_TRUE(AteParar());
+  const std::vector<std::string> fim = vista.Toma();
+  ASSERT_FALSE(fim.empty());
+  EXPECT_EQ(fim.back(), "fecha");
+  EXPECT_FALSE(Tem(fim, "desconectado"));
+}
+
+TEST_F(Transferencia, FechamentoQueNaoPodeSerRecusadoNaoPergunta) {
+  EXPECT_TRUE(painel->PedeFechamento(false));
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{});
+}
+
+// "Gravar" while a setting runs asks for no file: a box says why, logged.
+TEST_F(Painel, GravarRecusadoComAjustePendente) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  painel->Ajusta(A::RESET, A::Valor());
+  vista.Toma();
+  painel->Grava();
+  const std::string recusa = "Aguarde o fim da comunicação em andamento e tente de novo.";
+  EXPECT_EQ(vista.Toma(), std::vector<std::string>{"informa Bootloader: " + recusa});
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "[MonitorFrm::MenuGravarClick]" + recusa), 1);
+  EXPECT_EQ(zqxtest::ContaLinhas(log, "Carregando Arquivo"), 0);
+}
+
+// "Carregar" with a profile that has a value out of range, or one that
+// changes nothing: told in one box that names the file, nothing sent.
+TEST_F(Painel, PerfilRecusadoOuSemMudancas) {
+  ASSERT_NO_FATAL_FAILURE(Conectado());
+  const struct {
+    const char* arquivo;
+    const char* conteudo;
+    std::string caixa;
+  } casos[] = {
+      {"faixa.zqxperfil",
+       "<zqxperfil versao=\"1\">\n"
+       "<ajuste nome=\"modo-oem\" valor=\"ativar\"/>\n"
+       "<ajuste nome=\"subtensao-120\" valor=\"256\"/>\n</zqxperfil>\n",
+       "informa Perfil de ajustes: O perfil faixa.zqxperfil, linha 3: valor inválido para "
+       "subtensao-120: \"256\" (volts, um número inteiro de 0 a 255); nada foi enviado."},
+      {"igual.zqxperfil",
+       "<zqxperfil versao=\"1\">\n"
+       "<ajuste nome=\"modo-oem\" valor=\"desativar\"/>\n"
+       "<ajuste nome=\"subtensao-120\" valor=\"100\"/>\n</zqxperfil>\n",
+       "informa Perfil de ajustes: O aparelho conectado já tem os ajustes do perfil "
+       "igual.zqxperfil."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    std::ofstream(c.arquivo) << c.conteudo;
+    vista.arquivo = c.arquivo;
+    painel->CarregaPerfil();
+    EXPECT_EQ(vista.Toma(), (std::vector<std::string>{"arquivo", c.caixa}));
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    painel->Passo();
+    EXPECT_TRUE(peer.Recebe(1, 20).empty()) << "something was sent";
+  }
 }
 
 // An update whose package choice is cancelled starts nothing: no group, the

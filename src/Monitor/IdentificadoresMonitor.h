@@ -1,8 +1,7 @@
 // The main window's control ids: the window builds its controls and its event
-// table with them, the settings table names by them the controls each setting
-// uses, and the tests find the controls by them. Window-free, so that the core
-// and the command line can name a control without a window; the window
-// inherits them (MonitorFrm::ID_WXBUTTON6).
+// table with them, ControlesAjuste names by them the controls each setting
+// uses, and the tests find the controls by them. The window inherits them
+// (MonitorFrm::ID_WXBUTTON6).
 #ifndef ZQX_IDENTIFICADORESMONITOR_H
 #define ZQX_IDENTIFICADORESMONITOR_H
 
