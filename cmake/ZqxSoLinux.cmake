@@ -20,12 +20,13 @@ set(ZQX_SO_LINUX
   src/Framework/Serial.cpp src/Framework/SoqueteTcp.cpp src/Framework/TravaUucp.cpp
   # Tests that play the device on a pseudo-terminal, start processes or read
   # POSIX files.
-  tests/unit/arquivo_limites_test.cpp tests/unit/comando_test.cpp
+  tests/unit/ajuste_ocupado_test.cpp tests/unit/arquivo_limites_test.cpp tests/unit/comando_test.cpp
   tests/unit/controlador_enlace_test.cpp tests/unit/controlador_rede_test.cpp
   tests/unit/grupo_test.cpp tests/unit/grupos_lidos_test.cpp
   tests/unit/historico_processos_test.cpp tests/unit/historico_servidor_test.cpp
   tests/unit/imagem_firmware_test.cpp tests/unit/log_test.cpp
-  tests/unit/painel_monitor_test.cpp tests/unit/porta_rede_test.cpp
+  tests/unit/painel_monitor_test.cpp tests/unit/painel_producao_test.cpp
+  tests/unit/porta_rede_test.cpp
   tests/unit/portas_linux_test.cpp tests/unit/script_test.cpp
   tests/unit/sequencia_atualizacao_test.cpp tests/unit/sequencia_simulador_test.cpp
   tests/unit/serial_motivo_test.cpp tests/unit/serial_test.cpp tests/unit/trava_uucp_test.cpp
@@ -37,7 +38,8 @@ set(ZQX_SO_LINUX
   tests/gui/limiares_bancada_test.cpp tests/gui/monitor_conexao_test.cpp
   tests/gui/monitor_enlace_test.cpp tests/gui/monitor_log_test.cpp
   tests/gui/monitor_medicoes_locale_test.cpp tests/gui/monitor_rede_test.cpp
-  tests/gui/perfil_janela_test.cpp tests/gui/textos_toolkit_locale_test.cpp
+  tests/gui/perfil_janela_test.cpp tests/gui/producao_janela_test.cpp
+  tests/gui/textos_toolkit_locale_test.cpp
   # Benchmarks on Google Benchmark or the simulator.
   bench/clique_bench.cpp bench/firmware_bench.cpp bench/flash_bench.cpp
   bench/historico_exportacao_bench.cpp bench/ocioso_bench.cpp bench/producao_bench.cpp
