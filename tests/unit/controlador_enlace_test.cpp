@@ -621,7 +621,7 @@ TEST_F(Controlador, SondaAparelhoDizOndeEleEsta) {
   ASSERT_TRUE(mudo.terminou);
   EXPECT_EQ(mudo.aparelho, C::APARELHO_NO_BOOTLOADER);
   EXPECT_FALSE(mudo.registro);
-  EXPECT_EQ(Conta(lidos, kConsulta), 1) << "asked once, without resend";
+  EXPECT_EQ(zqxtest::ContaQuadros(lidos, kConsulta), 1) << "asked once, without resend";
   EXPECT_EQ(mudo.botoes, C::BOTOES_HABILITADOS);
 
   c.SondaAparelho();
