@@ -627,8 +627,9 @@ class Habilitacao : public Painel {
 };
 
 // An enable request that never gets a valid answer: after its three resends
-// the update stops there, said in the box that offers the update from the
-// bootloader's header (No here), and logged; the rate never changes.
+// the update stops there; the device, asked once where it is, stays silent,
+// so the box offers the update from the bootloader's header (No here), and
+// the failure is logged; the rate never changes.
 TEST_F(Habilitacao, SemRespostaValidaOfereceOCabecalho) {
   Bytes estragado = Registro();
   estragado[estragado.size() - 2] ^= 0xFF;  // the checksum
@@ -636,13 +637,16 @@ TEST_F(Habilitacao, SemRespostaValidaOfereceOCabecalho) {
     SCOPED_TRACE(envio);
     ASSERT_NO_FATAL_FAILURE(Responde(kHabilita, estragado));
   }
-  EXPECT_EQ(zqxtest::ContaQuadros(Ocioso(), kHabilita), 0) << "a fifth request";
+  const Bytes depois = Ocioso();
+  EXPECT_EQ(zqxtest::ContaQuadros(depois, kHabilita), 0) << "a fifth request";
+  EXPECT_EQ(zqxtest::ContaQuadros(depois, kConsulta), 1) << "the device asked where it is";
   const std::string falha =
       "Falha na atualização do firmware: o Nobreak não respondeu ao pedido de habilitação do "
       "Bootloader.";
   const std::vector<std::string> vistos = vista.Toma();
   EXPECT_TRUE(Tem(vistos, "pergunta Bootloader: " + falha + "\n\n" +
-                              Utf8(AvisosJanela::OfertaCabecalho())));
+                              Utf8(AvisosJanela::OfertaNoBootloader())))
+      << ::testing::PrintToString(vistos);
   EXPECT_TRUE(Tem(vistos, "gauge 0"));
   EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
   EXPECT_EQ(zqxtest::ContaLinhas(log, falha), 1);
