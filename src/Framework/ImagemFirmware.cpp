@@ -40,7 +40,7 @@ bool ImagemFirmware::Converte(Formato formato, const std::string& conteudo,
     *erro = wxString::FromUTF8("A imagem está vazia.") + NenhumPacote();
     return false;
   } else if (mapa.Escreve(enderecoBinario, reinterpret_cast<const uint8_t*>(conteudo.data()),
-                          conteudo.size()) != MapaMemoria::MAPA_OK) {
+                          conteudo.size()) != MapaMemoria::Escrita::MAPA_OK) {
     *erro = wxString::Format(wxString::FromUTF8("A imagem de %llu bytes a partir do endereço 0x%08X "
                                                 "passa do endereço 0xFFFFFFFF."),
                              static_cast<unsigned long long>(conteudo.size()), enderecoBinario) +

@@ -52,8 +52,8 @@ int Aplica(const std::vector<uint8_t>& bytes, Estado* estado, MapaMemoria* mapa,
     case DADOS:
       if (estado->segmento && offset + n > TAMANHO_SEGMENTO) return LeitorIntelHex::IHEX_SEGMENTO;
       switch (mapa->Escreve(estado->base + offset, &bytes[ANTES_DOS_DADOS], n)) {
-        case MapaMemoria::MAPA_ALEM_DO_FIM: return LeitorIntelHex::IHEX_ALEM_DO_FIM;
-        case MapaMemoria::MAPA_CONFLITO: return LeitorIntelHex::IHEX_CONFLITO;
+        case MapaMemoria::Escrita::MAPA_ALEM_DO_FIM: return LeitorIntelHex::IHEX_ALEM_DO_FIM;
+        case MapaMemoria::Escrita::MAPA_CONFLITO: return LeitorIntelHex::IHEX_CONFLITO;
         default: return LeitorIntelHex::IHEX_OK;
       }
     case FIM_ARQUIVO:

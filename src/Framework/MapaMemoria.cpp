@@ -20,10 +20,10 @@ bool MapaMemoria::Concorda(const Regiao& r, uint32_t endereco, const uint8_t* da
   return true;
 }
 
-int MapaMemoria::Escreve(uint32_t endereco, const uint8_t* dados, size_t n) {
-  if (n == 0) return MAPA_OK;
+MapaMemoria::Escrita MapaMemoria::Escreve(uint32_t endereco, const uint8_t* dados, size_t n) {
+  if (n == 0) return Escrita::MAPA_OK;
   const uint64_t fim = uint64_t{endereco} + n;
-  if (fim > FIM_ENDERECOS) return MAPA_ALEM_DO_FIM;
+  if (fim > FIM_ENDERECOS) return Escrita::MAPA_ALEM_DO_FIM;
   // The runs the new bytes overlap or touch: from the last one that starts at
   // or before them (when it reaches them) to the last that starts at or
   // before their end.
@@ -31,7 +31,7 @@ int MapaMemoria::Escreve(uint32_t endereco, const uint8_t* dados, size_t n) {
   if (primeira != regioes.begin() && FimDe(*std::prev(primeira)) >= endereco) --primeira;
   auto depois = primeira;
   for (; depois != regioes.end() && depois->first <= fim; ++depois) {
-    if (!Concorda(*depois, endereco, dados, n)) return MAPA_CONFLITO;
+    if (!Concorda(*depois, endereco, dados, n)) return Escrita::MAPA_CONFLITO;
   }
   const uint64_t novoFim = primeira == depois ? fim : std::max(fim, FimDe(*std::prev(depois)));
   // All of them become one run, kept in the lowest one's vector.
@@ -45,5 +45,5 @@ int MapaMemoria::Escreve(uint32_t endereco, const uint8_t* dados, size_t n) {
     r = regioes.erase(r);
   }
   std::memcpy(&bytes[endereco - alvo->first], dados, n);
-  return MAPA_OK;
+  return Escrita::MAPA_OK;
 }

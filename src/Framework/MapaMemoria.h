@@ -12,11 +12,11 @@
 
 class MapaMemoria {
  public:
-  // Results of Escreve.
-  enum {
-    MAPA_OK = 0,
-    MAPA_CONFLITO = -1,   // an address already written holds another value
-    MAPA_ALEM_DO_FIM = -2,  // the bytes would go past address 0xFFFFFFFF
+  // What became of the bytes given to Escreve.
+  enum class Escrita {
+    MAPA_OK,
+    MAPA_CONFLITO,     // an address already written holds another value
+    MAPA_ALEM_DO_FIM,  // the bytes would go past address 0xFFFFFFFF
   };
 
   // Puts the `n` bytes of `dados` (not kept) at `endereco` onwards. Returns
@@ -24,7 +24,7 @@ class MapaMemoria {
   // an address again with the value it holds is no conflict (merged images
   // often repeat a shared block); another value is, since which one the
   // device should get cannot be told.
-  int Escreve(uint32_t endereco, const uint8_t* dados, size_t n);
+  Escrita Escreve(uint32_t endereco, const uint8_t* dados, size_t n);
 
   // The runs of consecutive addresses, keyed by their first address, in
   // address order; no two touch or overlap.

@@ -38,7 +38,8 @@ bool MonitorFrmApp::OnInit() {
   // Entered before the window exists: the window opens "ZQXLog.txt" in the
   // working folder.
   const wxString pasta = opcoes.pastaUsuario ? PastaUsuario::Caminho() : wxString();
-  const int resultadoPasta = opcoes.pastaUsuario ? PastaUsuario::Entra(pasta) : PastaUsuario::PASTA_OK;
+  const PastaUsuario::Entrada resultadoPasta =
+      opcoes.pastaUsuario ? PastaUsuario::Entra(pasta) : PastaUsuario::Entrada::PASTA_OK;
 
   MonitorFrm* frame = new MonitorFrm(nullptr);
 #ifdef __WXMSW__

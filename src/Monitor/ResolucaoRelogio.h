@@ -19,13 +19,12 @@ class ResolucaoRelogio {
   ResolucaoRelogio(const ResolucaoRelogio&) = delete;
   ResolucaoRelogio& operator=(const ResolucaoRelogio&) = delete;
 
-  // True when the system granted 1 ms; always false off Windows.
-  bool Concedida() const { return concedida; }
-
   // The resolution asked for, in milliseconds.
   static const unsigned PERIODO_MS = 1;
 
  private:
+  // True when the system granted 1 ms, so that it is given back; always
+  // false off Windows.
   const bool concedida;
 };
 

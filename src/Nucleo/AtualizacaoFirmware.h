@@ -84,7 +84,7 @@ class AtualizacaoFirmware {
   // Position (from 0) of each command in the start group and in a line's
   // group, as PegaPosicaoFalha names the one that failed.
   enum { CMD_RECONEXAO_INICIO = 0, CMD_CABECALHO = 1 };
-  enum { CMD_XOFF = 0, CMD_XON = 1, CMD_RECONEXAO_FIM = 2 };
+  enum { CMD_XOFF = 0, CMD_XON = 1 };
 
   // The start group (owned by the caller): "Muda Velocidade da Porta" to
   // VELOCIDADE_BOOTLOADER, then "Cabecalho", which collects the

@@ -56,7 +56,7 @@ const Variavel AMBIENTE[] = {
 
 }  // namespace
 
-int LinhaComando::Le(const std::vector<std::string>& argumentos, OpcoesMonitor& opcoes, std::string& erro) {
+LinhaComando::Leitura LinhaComando::Le(const std::vector<std::string>& argumentos, OpcoesMonitor& opcoes, std::string& erro) {
   bool soPortas = false;
   for (size_t i = 1; i < argumentos.size(); ++i) {
     const std::string& arg = argumentos[i];
@@ -68,16 +68,16 @@ int LinhaComando::Le(const std::vector<std::string>& argumentos, OpcoesMonitor& 
       opcoes.*(opcao->marca) = true;
     } else {
       erro = "opção desconhecida " + arg;
-      return LINHA_OPCAO_DESCONHECIDA;
+      return Leitura::LINHA_OPCAO_DESCONHECIDA;
     }
   }
-  return LINHA_OK;
+  return Leitura::LINHA_OK;
 }
 
 int LinhaComando::Responde(const std::vector<std::string>& argumentos, std::ostream& saida, std::ostream& erros) {
   OpcoesMonitor opcoes;
   std::string erro;
-  if (Le(argumentos, opcoes, erro) != LINHA_OK) {
+  if (Le(argumentos, opcoes, erro) != Leitura::LINHA_OK) {
     erros << "zqx-monitor: " << erro << "\n" << Uso() << "Use \"zqx-monitor --help\" para ver a ajuda.\n";
     return SAIDA_USO_ERRADO;
   }

@@ -24,10 +24,11 @@ struct OpcoesMonitor {
 
 class LinhaComando {
  public:
-  enum {
-    LINHA_OK = 0,
+  // What Le made of the command line.
+  enum class Leitura {
+    LINHA_OK,
     // An argument starting with '-' that is no option; `erro` names it.
-    LINHA_OPCAO_DESCONHECIDA = -1,
+    LINHA_OPCAO_DESCONHECIDA,
   };
   enum {
     // Responde's result when the window should start.
@@ -41,7 +42,7 @@ class LinhaComando {
   // skipped). Every argument that does not start with '-' is a port, and so is
   // every argument after "--". Returns LINHA_OK, or LINHA_OPCAO_DESCONHECIDA
   // with `erro` set (`opcoes` may then be partly filled).
-  static int Le(const std::vector<std::string>& argumentos, OpcoesMonitor& opcoes, std::string& erro);
+  static Leitura Le(const std::vector<std::string>& argumentos, OpcoesMonitor& opcoes, std::string& erro);
 
   // What the program does with its command line before any window: --help
   // prints the help on `saida` and returns 0; --version prints

@@ -37,16 +37,16 @@ wxString PastaUsuario::Caminho() {
   return pasta.GetPath();
 }
 
-int PastaUsuario::Entra(const wxString& pasta) {
+PastaUsuario::Entrada PastaUsuario::Entra(const wxString& pasta) {
   // The toolkit reports a failed mkdir or chdir in an error dialog; the caller
   // writes the failure to the window's log instead.
   wxLogNull silencio;
   if (!wxDirExists(pasta) && !wxFileName::Mkdir(pasta, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-    return PASTA_FALHOU;
-  return wxSetWorkingDirectory(pasta) ? PASTA_OK : PASTA_FALHOU;
+    return Entrada::PASTA_FALHOU;
+  return wxSetWorkingDirectory(pasta) ? Entrada::PASTA_OK : Entrada::PASTA_FALHOU;
 }
 
-void PastaUsuario::Registra(Log& log, int resultado, const wxString& pasta) {
-  if (resultado != PASTA_OK) log << '\r' << "[PastaUsuario::Entra]Falha ao criar ou abrir a pasta " << pasta;
+void PastaUsuario::Registra(Log& log, Entrada resultado, const wxString& pasta) {
+  if (resultado != Entrada::PASTA_OK) log << '\r' << "[PastaUsuario::Entra]Falha ao criar ou abrir a pasta " << pasta;
   log << '\r' << "[PastaUsuario::Registra]Pasta de trabalho " << wxGetCwd();
 }

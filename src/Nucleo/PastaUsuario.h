@@ -12,11 +12,12 @@ class Log;
 
 class PastaUsuario {
  public:
-  enum {
-    PASTA_OK = 0,
+  // What became of the per-user folder (Entra).
+  enum class Entrada {
+    PASTA_OK,
     // The folder could not be made (a file in its place, no permission on a
     // parent, a read-only home) or made the working folder.
-    PASTA_FALHOU = -1,
+    PASTA_FALHOU,
   };
 
   // The folder, an absolute path, without creating it:
@@ -31,11 +32,11 @@ class PastaUsuario {
   // with the working folder unchanged. Reports nothing itself: the window's
   // log is not open yet when this runs, and a toolkit error dialog before the
   // window would hold up a start from the menu.
-  static int Entra(const wxString& pasta);
+  static Entrada Entra(const wxString& pasta);
 
   // Writes to `log` the folder the program works in and, when `resultado` is
   // PASTA_FALHOU, the per-user folder `pasta` it could not use.
-  static void Registra(Log& log, int resultado, const wxString& pasta);
+  static void Registra(Log& log, Entrada resultado, const wxString& pasta);
 };
 
 #endif

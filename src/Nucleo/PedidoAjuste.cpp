@@ -67,13 +67,13 @@ const A::Linha* PedidoAjuste::Procura(const std::string& nome) {
   return nullptr;
 }
 
-int PedidoAjuste::Le(const std::string& nome, const std::string& texto, std::string* erro) {
+PedidoAjuste::Resultado PedidoAjuste::Le(const std::string& nome, const std::string& texto, std::string* erro) {
   linha = Procura(nome);
   if (linha == nullptr) {
     *erro = "ajuste desconhecido \"" + nome + "\"; os ajustes são:\n" + Lista();
-    return AJUSTE_DESCONHECIDO;
+    return Resultado::AJUSTE_DESCONHECIDO;
   }
-  return LeValor(texto, erro) ? AJUSTE_OK : VALOR_INVALIDO;
+  return LeValor(texto, erro) ? Resultado::AJUSTE_OK : Resultado::VALOR_INVALIDO;
 }
 
 bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {

@@ -18,11 +18,11 @@ class RegistroStatus;
 
 class PedidoAjuste {
  public:
-  // Results of Le.
-  enum {
-    AJUSTE_OK = 0,
-    AJUSTE_DESCONHECIDO = -1,  // no setting has that name
-    VALOR_INVALIDO = -2,       // the value is missing, superfluous or out of range
+  // What Le made of a setting's name and value.
+  enum class Resultado {
+    AJUSTE_OK,
+    AJUSTE_DESCONHECIDO,  // no setting has that name
+    VALOR_INVALIDO,       // the value is missing, superfluous or out of range
   };
   // Largest difference, in volts, between a calibrated input's reading and
   // the voltage it was calibrated to: the reading carries the mains' own
@@ -35,7 +35,7 @@ class PedidoAjuste {
   // Values the window would send cut down to a byte (a threshold of 300, a
   // voltage of 300.5) or made up (a serial number of another length) are
   // refused here.
-  int Le(const std::string& nome, const std::string& valor, std::string* erro);
+  Resultado Le(const std::string& nome, const std::string& valor, std::string* erro);
 
   // After a successful Le: the setting, the value as the window's control
   // would give it, zqx's name for the setting (AcoesAjuste::Titulo), what was

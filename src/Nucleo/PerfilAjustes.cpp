@@ -37,14 +37,14 @@ bool LeAjuste(const wxString& caminho, const wxXmlNode* no, const std::vector<bo
   }
   const std::string nome = no->GetAttribute("nome").utf8_string();
   std::string erro;
-  const int lido = ajuste->Le(nome, no->GetAttribute("valor").utf8_string(), &erro);
-  if (lido == PedidoAjuste::AJUSTE_DESCONHECIDO) {
+  const PedidoAjuste::Resultado lido = ajuste->Le(nome, no->GetAttribute("valor").utf8_string(), &erro);
+  if (lido == PedidoAjuste::Resultado::AJUSTE_DESCONHECIDO) {
     *recusa = onde + wxString::FromUTF8("ajuste desconhecido \"") + Utf8(nome) + "\"";
   } else if (!PerfilAjustes::NoPerfil(A::Da(ajuste->Acao()))) {
     *recusa = onde + wxString::FromUTF8("o ajuste ") + Utf8(nome) +
               wxString::FromUTF8(" não vai num perfil (número de série, calibrações e resets "
                                  "são de cada aparelho)");
-  } else if (lido != PedidoAjuste::AJUSTE_OK) {
+  } else if (lido != PedidoAjuste::Resultado::AJUSTE_OK) {
     *recusa = onde + Utf8(erro);
   } else if (lidos[ajuste->Acao()]) {
     *recusa = onde + wxString::FromUTF8("o ajuste ") + Utf8(nome) +

@@ -354,7 +354,7 @@ void PostoProducao::Numero(const std::string& dado, const std::string& motivo) {
   numero = dado;
   std::string erro;
   if (pedidoNumero.Le("numero-serie", ReceitaProducao::NumeroSerie::Quadro(numero), &erro) !=
-          PedidoAjuste::AJUSTE_OK ||
+          PedidoAjuste::Resultado::AJUSTE_OK ||
       enlace.EnviaAjuste(pedidoNumero.Acao(), pedidoNumero.Valor()).resultado !=
           ControladorEnlace::ENVIO_FEITO) {
     atual.anulado = numero;

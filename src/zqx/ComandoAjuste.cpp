@@ -61,7 +61,7 @@ int ComandoAjuste::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   std::string problema;
   const std::string valor = pedido.argumentos.size() > 2 ? pedido.argumentos[2] : std::string();
   acao.pedido = ConteudoAcao::PedidoAjuste(pedido.argumentos[1], valor);
-  if (ajuste.Le(pedido.argumentos[1], valor, &problema) != PedidoAjuste::AJUSTE_OK) {
+  if (ajuste.Le(pedido.argumentos[1], valor, &problema) != PedidoAjuste::Resultado::AJUSTE_OK) {
     erro << "zqx: " << problema << "\n";
     return SAIDA_USO;
   }

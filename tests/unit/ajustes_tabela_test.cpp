@@ -205,7 +205,7 @@ TEST(TabelaAjustes, ValorForaDaFaixaRecusadoPelaJanelaEPeloZqx) {
     EXPECT_EQ(grupo != nullptr, aceito) << linha.nome << " " << c.texto;
     PedidoAjuste pedido;
     std::string erro;
-    EXPECT_EQ(pedido.Le(linha.nome, c.texto, &erro) == PedidoAjuste::AJUSTE_OK, aceito)
+    EXPECT_EQ(pedido.Le(linha.nome, c.texto, &erro) == PedidoAjuste::Resultado::AJUSTE_OK, aceito)
         << linha.nome << " " << c.texto << ": " << erro;
   }
 }

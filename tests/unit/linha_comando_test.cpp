@@ -14,26 +14,26 @@ namespace {
 struct CasoLinha {
   const char* caso;
   std::vector<std::string> argumentos;  // after the program's name
-  int resultado;
+  LinhaComando::Leitura resultado;
   std::vector<std::string> portas;
   bool pastaUsuario;
 };
 
 const CasoLinha CASOS[] = {
-    {"nothing", {}, LinhaComando::LINHA_OK, {}, false},
-    {"ports in order", {"/dev/ttyUSB0", "zqx-port"}, LinhaComando::LINHA_OK, {"/dev/ttyUSB0", "zqx-port"}, false},
-    {"per-user folder", {"--pasta-usuario"}, LinhaComando::LINHA_OK, {}, true},
-    {"help and version beside ports", {"-h", "/dev/ttyS0", "--help", "--version"}, LinhaComando::LINHA_OK,
+    {"nothing", {}, LinhaComando::Leitura::LINHA_OK, {}, false},
+    {"ports in order", {"/dev/ttyUSB0", "zqx-port"}, LinhaComando::Leitura::LINHA_OK, {"/dev/ttyUSB0", "zqx-port"}, false},
+    {"per-user folder", {"--pasta-usuario"}, LinhaComando::Leitura::LINHA_OK, {}, true},
+    {"help and version beside ports", {"-h", "/dev/ttyS0", "--help", "--version"}, LinhaComando::Leitura::LINHA_OK,
      {"/dev/ttyS0"}, false},
-    {"option between ports", {"/dev/ttyS0", "--pasta-usuario", "/dev/ttyS1"}, LinhaComando::LINHA_OK,
+    {"option between ports", {"/dev/ttyS0", "--pasta-usuario", "/dev/ttyS1"}, LinhaComando::Leitura::LINHA_OK,
      {"/dev/ttyS0", "/dev/ttyS1"}, true},
-    {"after -- everything is a port", {"--", "--pasta-usuario", "-x"}, LinhaComando::LINHA_OK,
+    {"after -- everything is a port", {"--", "--pasta-usuario", "-x"}, LinhaComando::Leitura::LINHA_OK,
      {"--pasta-usuario", "-x"}, false},
-    {"unknown long option", {"/dev/ttyS0", "--pasta"}, LinhaComando::LINHA_OPCAO_DESCONHECIDA, {"/dev/ttyS0"}, false},
-    {"options take no value", {"--pasta-usuario=sim"}, LinhaComando::LINHA_OPCAO_DESCONHECIDA, {}, false},
-    {"no abbreviations", {"--vers"}, LinhaComando::LINHA_OPCAO_DESCONHECIDA, {}, false},
-    {"unknown short option", {"-x"}, LinhaComando::LINHA_OPCAO_DESCONHECIDA, {}, false},
-    {"a lone dash is no port", {"-"}, LinhaComando::LINHA_OPCAO_DESCONHECIDA, {}, false},
+    {"unknown long option", {"/dev/ttyS0", "--pasta"}, LinhaComando::Leitura::LINHA_OPCAO_DESCONHECIDA, {"/dev/ttyS0"}, false},
+    {"options take no value", {"--pasta-usuario=sim"}, LinhaComando::Leitura::LINHA_OPCAO_DESCONHECIDA, {}, false},
+    {"no abbreviations", {"--vers"}, LinhaComando::Leitura::LINHA_OPCAO_DESCONHECIDA, {}, false},
+    {"unknown short option", {"-x"}, LinhaComando::Leitura::LINHA_OPCAO_DESCONHECIDA, {}, false},
+    {"a lone dash is no port", {"-"}, LinhaComando::Leitura::LINHA_OPCAO_DESCONHECIDA, {}, false},
 };
 
 TEST(LinhaComando, ReadsPortsAndOptions) {
@@ -45,7 +45,7 @@ TEST(LinhaComando, ReadsPortsAndOptions) {
     EXPECT_EQ(LinhaComando::Le(argumentos, opcoes, erro), c.resultado) << c.caso;
     EXPECT_EQ(opcoes.portas, c.portas) << c.caso;
     EXPECT_EQ(opcoes.pastaUsuario, c.pastaUsuario) << c.caso;
-    if (c.resultado != LinhaComando::LINHA_OK) {
+    if (c.resultado != LinhaComando::Leitura::LINHA_OK) {
       EXPECT_NE(erro.find(c.argumentos.back()), std::string::npos) << c.caso << ": " << erro;
     }
   }

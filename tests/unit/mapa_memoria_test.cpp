@@ -17,7 +17,7 @@ using Regioes = std::map<uint32_t, std::vector<uint8_t>>;
 struct Escrita {
   uint32_t endereco;
   std::vector<uint8_t> bytes;
-  int resultado;
+  M::Escrita resultado;
 };
 
 TEST(MapaMemoria, EscritasFormamAsRegioes) {
@@ -26,30 +26,30 @@ TEST(MapaMemoria, EscritasFormamAsRegioes) {
     std::vector<Escrita> escritas;
     Regioes regioes;
   } casos[] = {
-      {"records in order grow one run", {{0x100, {1, 2}, M::MAPA_OK}, {0x102, {3}, M::MAPA_OK}},
+      {"records in order grow one run", {{0x100, {1, 2}, M::Escrita::MAPA_OK}, {0x102, {3}, M::Escrita::MAPA_OK}},
        {{0x100, {1, 2, 3}}}},
-      {"a gap keeps two runs", {{0x100, {1}, M::MAPA_OK}, {0x102, {3}, M::MAPA_OK}},
+      {"a gap keeps two runs", {{0x100, {1}, M::Escrita::MAPA_OK}, {0x102, {3}, M::Escrita::MAPA_OK}},
        {{0x100, {1}}, {0x102, {3}}}},
-      {"a record just before a run joins it", {{0x102, {3}, M::MAPA_OK}, {0x100, {1, 2}, M::MAPA_OK}},
+      {"a record just before a run joins it", {{0x102, {3}, M::Escrita::MAPA_OK}, {0x100, {1, 2}, M::Escrita::MAPA_OK}},
        {{0x100, {1, 2, 3}}}},
       {"a record filling a gap joins three",
-       {{0x100, {1}, M::MAPA_OK}, {0x105, {6}, M::MAPA_OK}, {0x103, {4}, M::MAPA_OK},
-        {0x101, {2, 3, 4, 5}, M::MAPA_OK}},
+       {{0x100, {1}, M::Escrita::MAPA_OK}, {0x105, {6}, M::Escrita::MAPA_OK}, {0x103, {4}, M::Escrita::MAPA_OK},
+        {0x101, {2, 3, 4, 5}, M::Escrita::MAPA_OK}},
        {{0x100, {1, 2, 3, 4, 5, 6}}}},
       {"a repeated block with the same values",
-       {{0x100, {1, 2, 3}, M::MAPA_OK}, {0x101, {2, 3, 4}, M::MAPA_OK}},
+       {{0x100, {1, 2, 3}, M::Escrita::MAPA_OK}, {0x101, {2, 3, 4}, M::Escrita::MAPA_OK}},
        {{0x100, {1, 2, 3, 4}}}},
       {"another value for a written address: nothing of it written",
-       {{0x100, {1, 2, 3}, M::MAPA_OK}, {0x0FF, {0, 1, 9}, M::MAPA_CONFLITO}},
+       {{0x100, {1, 2, 3}, M::Escrita::MAPA_OK}, {0x0FF, {0, 1, 9}, M::Escrita::MAPA_CONFLITO}},
        {{0x100, {1, 2, 3}}}},
       {"a conflict in the second run spanned leaves the first as it was",
-       {{0x100, {1}, M::MAPA_OK}, {0x104, {5}, M::MAPA_OK}, {0x100, {1, 2, 3, 4, 6}, M::MAPA_CONFLITO}},
+       {{0x100, {1}, M::Escrita::MAPA_OK}, {0x104, {5}, M::Escrita::MAPA_OK}, {0x100, {1, 2, 3, 4, 6}, M::Escrita::MAPA_CONFLITO}},
        {{0x100, {1}}, {0x104, {5}}}},
-      {"the last address of the space", {{0xFFFFFFFE, {1, 2}, M::MAPA_OK}}, {{0xFFFFFFFE, {1, 2}}}},
+      {"the last address of the space", {{0xFFFFFFFE, {1, 2}, M::Escrita::MAPA_OK}}, {{0xFFFFFFFE, {1, 2}}}},
       {"past the last address: nothing written",
-       {{0xFFFFFFFE, {1}, M::MAPA_OK}, {0xFFFFFFFE, {1, 2, 3}, M::MAPA_ALEM_DO_FIM}},
+       {{0xFFFFFFFE, {1}, M::Escrita::MAPA_OK}, {0xFFFFFFFE, {1, 2, 3}, M::Escrita::MAPA_ALEM_DO_FIM}},
        {{0xFFFFFFFE, {1}}}},
-      {"no bytes", {{0x100, {}, M::MAPA_OK}}, {}},
+      {"no bytes", {{0x100, {}, M::Escrita::MAPA_OK}}, {}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

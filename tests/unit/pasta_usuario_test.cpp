@@ -106,12 +106,12 @@ TEST_F(PastaUsuarioTest, EntersTheFolderMakingItFirst) {
   const wxString pasta = PastaUsuario::Caminho();
   ASSERT_FALSE(wxDirExists(pasta));
   zqxtest::LogCapture dialogos;
-  EXPECT_EQ(PastaUsuario::Entra(pasta), PastaUsuario::PASTA_OK);
+  EXPECT_EQ(PastaUsuario::Entra(pasta), PastaUsuario::Entrada::PASTA_OK);
   EXPECT_EQ(wxGetCwd(), pasta);
   // A second start finds it there, with what the first one left.
   std::ofstream(pasta.utf8_string() + "/Upsconstraints.xml") << "<modelos/>";
   ASSERT_TRUE(wxSetWorkingDirectory(inicio_));
-  EXPECT_EQ(PastaUsuario::Entra(pasta), PastaUsuario::PASTA_OK);
+  EXPECT_EQ(PastaUsuario::Entra(pasta), PastaUsuario::Entrada::PASTA_OK);
   EXPECT_EQ(wxGetCwd(), pasta);
   EXPECT_TRUE(wxFileExists("Upsconstraints.xml"));
   EXPECT_TRUE(dialogos.Messages().empty());
@@ -123,7 +123,7 @@ TEST_F(PastaUsuarioTest, FailureLeavesTheWorkingFolder) {
   const char* const casos[] = {"/arquivo", "/arquivo/zqx-monitor"};
   for (const char* caso : casos) {
     zqxtest::LogCapture dialogos;
-    EXPECT_EQ(PastaUsuario::Entra(base_ + caso), PastaUsuario::PASTA_FALHOU) << caso;
+    EXPECT_EQ(PastaUsuario::Entra(base_ + caso), PastaUsuario::Entrada::PASTA_FALHOU) << caso;
     EXPECT_EQ(wxGetCwd(), inicio_) << caso;
     EXPECT_TRUE(dialogos.Messages().empty()) << caso;
   }
@@ -132,11 +132,11 @@ TEST_F(PastaUsuarioTest, FailureLeavesTheWorkingFolder) {
 TEST_F(PastaUsuarioTest, LogNamesTheWorkingFolder) {
   struct Caso {
     const char* caso;
-    int resultado;
+    PastaUsuario::Entrada resultado;
     bool falha;
   } const casos[] = {
-      {"entered", PastaUsuario::PASTA_OK, false},
-      {"failed", PastaUsuario::PASTA_FALHOU, true},
+      {"entered", PastaUsuario::Entrada::PASTA_OK, false},
+      {"failed", PastaUsuario::Entrada::PASTA_FALHOU, true},
   };
   for (const Caso& c : casos) {
     const std::string nome = base_.utf8_string() + "/log.txt";

@@ -100,8 +100,8 @@ TEST(SRecordEscrita, CadaRegiaoEmRegistrosS3DeDezesseisBytes) {
   std::vector<uint8_t> dezoito(18);
   for (size_t i = 0; i < dezoito.size(); ++i) dezoito[i] = static_cast<uint8_t>(0xA0 + i);
   MapaMemoria mapa;
-  ASSERT_EQ(mapa.Escreve(0x08000001, dezoito.data(), dezoito.size()), MapaMemoria::MAPA_OK);
-  ASSERT_EQ(mapa.Escreve(0x100, dezoito.data(), 16), MapaMemoria::MAPA_OK);
+  ASSERT_EQ(mapa.Escreve(0x08000001, dezoito.data(), dezoito.size()), MapaMemoria::Escrita::MAPA_OK);
+  ASSERT_EQ(mapa.Escreve(0x100, dezoito.data(), 16), MapaMemoria::Escrita::MAPA_OK);
   const std::vector<std::string> esperadas = {
       SRecord('3', 4, 0x100, std::vector<uint8_t>(dezoito.begin(), dezoito.begin() + 16)),
       SRecord('3', 4, 0x08000001, std::vector<uint8_t>(dezoito.begin(), dezoito.begin() + 16)),

@@ -63,7 +63,7 @@ TEST(PedidoAjuste, NomesEValoresViramAsAcoesDaJanela) {
     const std::string caso = std::string(c.nome) + " " + c.valor;
     P p;
     std::string erro;
-    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::AJUSTE_OK) << caso << ": " << erro;
+    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::Resultado::AJUSTE_OK) << caso << ": " << erro;
     EXPECT_EQ(p.Acao(), c.acao) << caso;
     EXPECT_EQ(Utf8(p.Valor().texto), c.texto) << caso;
     EXPECT_EQ(p.Valor().numero, c.numero) << caso;
@@ -87,31 +87,31 @@ TEST(PedidoAjuste, ValoresRecusadosAntesDeEnviar) {
   const struct {
     const char* nome;
     const char* valor;
-    int resultado;
+    P::Resultado resultado;
     const char* noErro;
   } casos[] = {
-      {"volume", "3", P::AJUSTE_DESCONHECIDO, "ajuste desconhecido \"volume\""},
-      {"modo-software", "", P::VALOR_INVALIDO, "precisa de um valor: ativar ou desativar"},
-      {"modo-software", "ligar", P::VALOR_INVALIDO, "valor inválido para modo-software: \"ligar\""},
-      {"rede-preferencial", "3", P::VALOR_INVALIDO, "1 ou 2"},
-      {"reset", "agora", P::VALOR_INVALIDO, "não leva valor"},
-      {"subtensao-120", "256", P::VALOR_INVALIDO, "de 0 a 255"},
-      {"subtensao-120", "300", P::VALOR_INVALIDO, "\"300\""},
-      {"subtensao-120", "-1", P::VALOR_INVALIDO, "\"-1\""},
-      {"subtensao-120", "10.5", P::VALOR_INVALIDO, "um número inteiro"},
-      {"subtensao-120", "1000", P::VALOR_INVALIDO, "\"1000\""},
-      {"calibra-entrada-1", "256", P::VALOR_INVALIDO, "de 0 a 255.9"},
-      {"calibra-entrada-1", "300.5", P::VALOR_INVALIDO, "\"300.5\""},
-      {"calibra-entrada-1", "127,3", P::VALOR_INVALIDO, "ponto decimal"},
-      {"calibra-entrada-1", "127.35", P::VALOR_INVALIDO, "no máximo uma casa"},
-      {"calibra-entrada-1", "127.", P::VALOR_INVALIDO, "\"127.\""},
-      {"calibra-entrada-1", ".5", P::VALOR_INVALIDO, "\".5\""},
-      {"grava-entrada-2", "abc", P::VALOR_INVALIDO, "\"abc\""},
-      {"numero-serie", "ABCDEFGHIJKLM", P::VALOR_INVALIDO,
+      {"volume", "3", P::Resultado::AJUSTE_DESCONHECIDO, "ajuste desconhecido \"volume\""},
+      {"modo-software", "", P::Resultado::VALOR_INVALIDO, "precisa de um valor: ativar ou desativar"},
+      {"modo-software", "ligar", P::Resultado::VALOR_INVALIDO, "valor inválido para modo-software: \"ligar\""},
+      {"rede-preferencial", "3", P::Resultado::VALOR_INVALIDO, "1 ou 2"},
+      {"reset", "agora", P::Resultado::VALOR_INVALIDO, "não leva valor"},
+      {"subtensao-120", "256", P::Resultado::VALOR_INVALIDO, "de 0 a 255"},
+      {"subtensao-120", "300", P::Resultado::VALOR_INVALIDO, "\"300\""},
+      {"subtensao-120", "-1", P::Resultado::VALOR_INVALIDO, "\"-1\""},
+      {"subtensao-120", "10.5", P::Resultado::VALOR_INVALIDO, "um número inteiro"},
+      {"subtensao-120", "1000", P::Resultado::VALOR_INVALIDO, "\"1000\""},
+      {"calibra-entrada-1", "256", P::Resultado::VALOR_INVALIDO, "de 0 a 255.9"},
+      {"calibra-entrada-1", "300.5", P::Resultado::VALOR_INVALIDO, "\"300.5\""},
+      {"calibra-entrada-1", "127,3", P::Resultado::VALOR_INVALIDO, "ponto decimal"},
+      {"calibra-entrada-1", "127.35", P::Resultado::VALOR_INVALIDO, "no máximo uma casa"},
+      {"calibra-entrada-1", "127.", P::Resultado::VALOR_INVALIDO, "\"127.\""},
+      {"calibra-entrada-1", ".5", P::Resultado::VALOR_INVALIDO, "\".5\""},
+      {"grava-entrada-2", "abc", P::Resultado::VALOR_INVALIDO, "\"abc\""},
+      {"numero-serie", "ABCDEFGHIJKLM", P::Resultado::VALOR_INVALIDO,
        "valor inválido para numero-serie: \"ABCDEFGHIJKLM\": tem 13 caracteres; o número de "
        "série tem 14, 16 (como ZQX0000000000002) ou 20 (como NS12.34.567890123456)"},
-      {"numero-serie", "NS12.34.5678901234567", P::VALOR_INVALIDO, "tem 21 caracteres;"},
-      {"numero-serie", "ZQX00000000000021", P::VALOR_INVALIDO, "tem 17 caracteres;"},
+      {"numero-serie", "NS12.34.5678901234567", P::Resultado::VALOR_INVALIDO, "tem 21 caracteres;"},
+      {"numero-serie", "ZQX00000000000021", P::Resultado::VALOR_INVALIDO, "tem 17 caracteres;"},
   };
   for (const auto& c : casos) {
     const std::string caso = std::string(c.nome) + " " + c.valor;
@@ -143,7 +143,7 @@ TEST(PedidoAjuste, NumeroSerieSoComCaracteresDeUmByte) {
   for (const auto& c : casos) {
     P p;
     std::string erro;
-    EXPECT_EQ(p.Le("numero-serie", c.valor, &erro), P::VALOR_INVALIDO) << c.valor;
+    EXPECT_EQ(p.Le("numero-serie", c.valor, &erro), P::Resultado::VALOR_INVALIDO) << c.valor;
     EXPECT_EQ(erro, "valor inválido para numero-serie: \"" + std::string(c.valor) + "\": " +
                         c.motivo +
                         ": o dispositivo guarda um byte por caractere, só letras sem acento, "
@@ -204,7 +204,7 @@ TEST(PedidoAjuste, LimiarDigitado) {
     // zqx takes exactly the same values.
     P p;
     std::string erro;
-    EXPECT_EQ(p.Le(linha.nome, c.texto, &erro) == P::AJUSTE_OK, c.falha == F::NENHUMA) << erro;
+    EXPECT_EQ(p.Le(linha.nome, c.texto, &erro) == P::Resultado::AJUSTE_OK, c.falha == F::NENHUMA) << erro;
   }
 }
 
@@ -241,7 +241,7 @@ TEST(PedidoAjuste, ConfereORegistroDoDispositivo) {
     const std::string caso = std::string(c.nome) + " " + c.valor;
     P p;
     std::string erro;
-    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::AJUSTE_OK) << caso << ": " << erro;
+    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::Resultado::AJUSTE_OK) << caso << ": " << erro;
     wxString mantido;
     EXPECT_EQ(p.Confere(c.registro, &mantido), c.aceito) << caso;
     EXPECT_EQ(Utf8(mantido), c.mantido) << caso;
@@ -268,7 +268,7 @@ TEST(PedidoAjuste, ConfereACalibracaoPelaMedicao) {
     const std::string caso = std::string(c.nome) + " " + c.valor + " V1 " + std::to_string(c.v1);
     P p;
     std::string erro;
-    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::AJUSTE_OK) << caso << ": " << erro;
+    ASSERT_EQ(p.Le(c.nome, c.valor, &erro), P::Resultado::AJUSTE_OK) << caso << ": " << erro;
     const Medicoes m("1,1,600," + std::to_string(c.v1) + ",2,1,600," + std::to_string(c.v2),
                      "1,1,600,0,0,0", "0,0,0,0,0,0,0,0");
     wxString lido;
