@@ -66,6 +66,11 @@ void AcoesJanela::Observa(const ControladorEnlace& enlace, const ControladorEnla
       }
       break;
     case ESPERA_ATUALIZACAO:
+      if (!enlace.AtualizandoFirmware() && enlace.ConfirmacaoPendente()) {
+        espera = ESPERA_CONFIRMACAO;
+        falhaAConfirmar = Utf8(efeito.mensagem);
+        return;
+      }
       if (!enlace.AtualizandoFirmware()) {
         TerminaAtualizacao(enlace, efeito);
         return;
@@ -74,6 +79,14 @@ void AcoesJanela::Observa(const ControladorEnlace& enlace, const ControladorEnla
       if (emCurso->antes.Vazia() && enlace.Modelo() != 0) {
         emCurso->antes.modelo = enlace.Modelo();
         emCurso->antes.hardware = enlace.VersaoHardware();
+      }
+      break;
+    case ESPERA_CONFIRMACAO:
+      // The link dropped the question (the port lost, closed): the failure
+      // stands.
+      if (efeito.fimAtualizacao || !enlace.ConfirmacaoPendente()) {
+        TerminaAtualizacao(enlace, efeito);
+        return;
       }
       break;
   }
@@ -130,7 +143,9 @@ void AcoesJanela::TerminaAtualizacao(const ControladorEnlace& enlace,
   Termina(interrompida           ? SAIDA_INTERROMPIDO
           : enlace.PortaPerdida() ? SAIDA_PORTA
                                   : SAIDA_DISPOSITIVO,
-          efeito.mensagem.empty() ? "atualização abandonada" : Utf8(efeito.mensagem));
+          !efeito.mensagem.empty()  ? Utf8(efeito.mensagem)
+          : !falhaAConfirmar.empty() ? falhaAConfirmar
+                                     : "atualização abandonada");
 }
 
 void AcoesJanela::Termina(int codigo, const std::string& mensagem) {
@@ -138,6 +153,7 @@ void AcoesJanela::Termina(int codigo, const std::string& mensagem) {
   prontas.push_back(std::move(*emCurso));
   emCurso.reset();
   espera = ESPERA_NADA;
+  falhaAConfirmar.clear();
 }
 
 std::string AcoesJanela::Grava() {

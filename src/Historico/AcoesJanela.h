@@ -77,6 +77,9 @@ class AcoesJanela {
     ESPERA_NADA,
     ESPERA_REGISTRO,     // the group of a query or a setting
     ESPERA_ATUALIZACAO,  // the update's end
+    ESPERA_CONFIRMACAO,  // the device asked again after the query that ends
+                         // the update went unanswered: its answer, the verdict
+                         // (ControladorEnlace::ConfirmacaoPendente)
   };
 
   // Starts `acao` as the action under way; an action still under way is
@@ -93,6 +96,9 @@ class AcoesJanela {
   std::optional<AcaoHistorico> emCurso;
   Espera espera = ESPERA_NADA;
   std::vector<AcaoHistorico> prontas;
+  // ESPERA_CONFIRMACAO: the failure the update ended with, which stands
+  // unless the device's answer says otherwise.
+  std::string falhaAConfirmar;
   // The device as its last status record showed it.
   AcaoHistorico::Identidade dispositivo;
   // The setting last started (Ajuste) and its value, to confirm it by.

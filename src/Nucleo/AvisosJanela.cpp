@@ -215,6 +215,15 @@ wxString AvisosJanela::FirmwareGravado(const wxString& versao) {
   return U("Firmware gravado: versão ") + versao;
 }
 
+wxString AvisosJanela::FirmwareGravadoComAtraso(const wxString& versao) {
+  return FirmwareGravado(versao) + " " + ConfirmadaComAtraso();
+}
+
+wxString AvisosJanela::ConfirmadaComAtraso() {
+  return U("(confirmada pelo Nobreak só na consulta seguinte: não respondeu à primeira depois da "
+           "gravação)");
+}
+
 wxString AvisosJanela::QuebraLinhas(const wxString& texto, int largura,
                                     const std::function<int(const wxString&)>& mede) {
   wxString quebrado, linha;

@@ -90,6 +90,13 @@ class AvisosJanela {
   // An update ended with the device's new record, whose firmware version is
   // `versao` (RegistroStatus::TextoVersao): "Firmware gravado: versão 1.15".
   static wxString FirmwareGravado(const wxString& versao);
+  // The same, when the device left the query after the last line
+  // unanswered and its record came only when it was asked again: "Firmware
+  // gravado: versão 1.15 " and ConfirmadaComAtraso.
+  static wxString FirmwareGravadoComAtraso(const wxString& versao);
+  // "(confirmada pelo Nobreak só na consulta seguinte: não respondeu à
+  // primeira depois da gravação)", for zqx's line too.
+  static wxString ConfirmadaComAtraso();
 
   // Offered (Yes or No) after an update failed where the device may be left
   // in its bootloader: Yes updates again from the bootloader's header, once

@@ -61,6 +61,7 @@ ControladorEnlace::Efeito ControladorEnlace::Conecta(const wxString& porta,
   nomesEstaveis = listada.nomesEstaveis;
   perdida = false;
   respondeu = false;
+  falhaAConfirmar.reset();
   ultimoRegistro.reset();
   modelo = 0;
   hardware = 0;
@@ -117,6 +118,8 @@ ControladorEnlace::Efeito ControladorEnlace::PerdeNaAtualizacao() {
 ControladorEnlace::Efeito ControladorEnlace::Perde() {
   Efeito efeito;
   perdida = true;
+  // Nothing can ask the device now: the update stays failed.
+  falhaAConfirmar.reset();
   const wxString porta = wxString::FromUTF8(master->PegaSerial()->Porta());
   efeito.terminou = grupo != nullptr;
   DescartaRetido("a porta foi desconectada");
@@ -306,6 +309,7 @@ void ControladorEnlace::Cancela() {
   sequencia.Abandona();
   aguardando.reset();
   fecharAoParar = false;
+  falhaAConfirmar.reset();
   DescartaRetido("a comunicação foi cancelada");
   DescartaGrupo();
 }
@@ -339,10 +343,10 @@ ControladorEnlace::Efeito ControladorEnlace::Passo() {
       return efeito;
     }
     // Not answering at 2400 baud is where a device in its bootloader is.
-    if (tarefa == TAREFA_PARADEIRO) {
-      efeito.aparelho = efeito.passou ? APARELHO_NO_FIRMWARE : APARELHO_NO_BOOTLOADER;
-    }
+    const bool paradeiro = tarefa == TAREFA_PARADEIRO;
+    if (paradeiro) efeito.aparelho = efeito.passou ? APARELHO_NO_FIRMWARE : APARELHO_NO_BOOTLOADER;
     Conclui(efeito);
+    if (paradeiro && falhaAConfirmar) ConfirmaComAtraso(efeito);
     LiberaRetido(sondagem, efeito);
   }
   return efeito;
@@ -360,6 +364,7 @@ void ControladorEnlace::PerguntaParadeiro(Efeito& efeito) {
     DescartaGrupo();
     efeito.aparelho = APARELHO_INACESSIVEL;
     efeito.botoes = BOTOES_HABILITADOS;
+    if (falhaAConfirmar) ConfirmaComAtraso(efeito);
     return;
   }
   if (!Enfileira(std::unique_ptr<GrupoComandoUPS>(GruposMonitor::ConsultaUnica()),
@@ -460,8 +465,10 @@ void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
     efeito.botoes = BOTOES_HABILITADOS;
     // A device that did not answer the enable request may already be in its
     // bootloader; from the header on it was, and may have restarted since:
-    // it is asked before anything is offered.
-    if (etapa == S::ETAPA_HABILITACAO || S::NoBootloader(etapa)) {
+    // it is asked before anything is offered. One silent after the last line
+    // may still be starting its new firmware: asked again, its answer is the
+    // verdict.
+    if (etapa == S::ETAPA_HABILITACAO || S::NoBootloader(etapa) || etapa == S::ETAPA_CONSULTA) {
       efeito.aparelho = APARELHO_A_SONDAR;
     }
   } else if (etapa == S::ETAPA_CONSULTA) {
@@ -476,6 +483,7 @@ void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
                          passo.etapa == S::ETAPA_CONSULTA);
   }
   AplicaPasso(std::move(passo), efeito);
+  if (!efeito.passou && etapa == S::ETAPA_CONSULTA) falhaAConfirmar = efeito.mensagem;
   if (efeito.fimAtualizacao == S::ACAO_CONCLUIDA) {
     efeito.mensagem = AvisosJanela::FirmwareGravado(efeito.registro->Versao());
     RegistraLinha("[ControladorEnlace::Passo]", efeito.mensagem);
@@ -483,8 +491,27 @@ void ControladorEnlace::AvancaAtualizacao(Efeito& efeito) {
   if (fecharAoParar && efeito.fimAtualizacao) FechaAoParar(efeito);
 }
 
+void ControladorEnlace::ConfirmaComAtraso(Efeito& efeito) {
+  efeito.mensagem = *falhaAConfirmar;
+  falhaAConfirmar.reset();
+  efeito.fimAtualizacao = S::ACAO_FALHOU;
+  efeito.etapaFinal = S::ETAPA_CONSULTA;
+  // Silent still, or the port not reopened: the first failure stands.
+  if (efeito.aparelho != APARELHO_NO_FIRMWARE || !pacote) return;
+  const wxString desacordo = S::Desacordo(*pacote, *efeito.registro);
+  if (desacordo.empty()) {
+    efeito.fimAtualizacao = S::ACAO_CONCLUIDA;
+    efeito.aparelho = APARELHO_NENHUM;
+    efeito.mensagem = AvisosJanela::FirmwareGravadoComAtraso(efeito.registro->Versao());
+  } else {
+    efeito.mensagem = desacordo + sequencia.Progresso();
+  }
+  RegistraLinha("[ControladorEnlace::Passo]", efeito.mensagem);
+}
+
 void ControladorEnlace::FechaAoParar(Efeito& efeito) {
   fecharAoParar = false;
+  falhaAConfirmar.reset();
   efeito.fechaEnlace = true;
   efeito.oferta.clear();
   efeito.aparelho = APARELHO_NENHUM;
@@ -513,6 +540,7 @@ ControladorEnlace::Efeito ControladorEnlace::IniciaAtualizacao(S::Entrada entrad
     RegistraLinha("[ControladorEnlace::IniciaAtualizacao]", efeito.mensagem);
     return efeito;
   }
+  falhaAConfirmar.reset();
   AplicaPasso(sequencia.Inicia(pacote.get(), entrada, modelo, hardware), efeito);
   // The update's first group replaced the poll the setting waited for.
   if (AtualizandoFirmware()) DescartaRetido("uma atualização de firmware começou");

@@ -323,8 +323,15 @@ class ControladorEnlace {
   // the header on) comes with APARELHO_A_SONDAR: ask it (SondaAparelho)
   // before offering anything. A device that came back after the last line
   // with another firmware than the package's fails with APARELHO_NO_FIRMWARE
-  // and its record.
+  // and its record. A device that left the query after the last line
+  // unanswered may have restarted slowly: that failure comes with
+  // APARELHO_A_SONDAR too, and ConfirmacaoPendente until the device has
+  // been asked (SondaAparelho).
   Efeito IniciaAtualizacao(SequenciaAtualizacao::Entrada entrada);
+  // True from an update whose query after the last line went unanswered
+  // until SondaAparelho has asked the device (or the link dropped the
+  // question): that answer is the update's verdict.
+  bool ConfirmacaoPendente() const { return falhaAConfirmar.has_value(); }
   // Asks the device where it is after an update failed with
   // APARELHO_A_SONDAR: the port back at the application's rate (a device
   // that restarted into its firmware listens there), then one status query
@@ -336,6 +343,12 @@ class ControladorEnlace {
   // checks the package against), APARELHO_NO_BOOTLOADER without an answer,
   // APARELHO_INACESSIVEL when the port did not reopen. Without a port, with
   // the port lost or during an update: nothing.
+  // While ConfirmacaoPendente its end is also the update's, with
+  // `fimAtualizacao` and `mensagem` logged: ACAO_CONCLUIDA when the record
+  // confirms the package (SequenciaAtualizacao::Desacordo empty; AvisosJanela::
+  // FirmwareGravadoComAtraso, APARELHO_NENHUM); otherwise ACAO_FALHOU with
+  // the mismatch (APARELHO_NO_FIRMWARE), or with the failure of the query
+  // after the last line (the device silent, or the port not reopened).
   Efeito SondaAparelho();
   // Queues the group that waited for the technician's confirmation.
   // Nothing when none waits; without a port the update is abandoned.
@@ -402,6 +415,9 @@ class ControladorEnlace {
   void PerguntaParadeiro(Efeito& efeito);
   // The finished group of an update, fed to the sequence.
   void AvancaAtualizacao(Efeito& efeito);
+  // The end of SondaAparelho while ConfirmacaoPendente: the update's verdict
+  // from where the device turned out to be.
+  void ConfirmaComAtraso(Efeito& efeito);
   // The record of the finished group: the device has answered.
   void LeRegistro(const GrupoComandoUPS& terminado, Efeito& efeito);
   // The record of a setting that passed, against the value asked: a refusal
@@ -481,6 +497,9 @@ class ControladorEnlace {
   std::optional<SequenciaAtualizacao::Passo> aguardando;
   // Interrompe was confirmed: the link closes once the update has stopped.
   bool fecharAoParar;
+  // The failure of an update whose query after the last line went
+  // unanswered, while the device is still to be asked (ConfirmacaoPendente).
+  std::optional<wxString> falhaAConfirmar;
 };
 
 #endif

@@ -136,15 +136,22 @@ SequenciaAtualizacao::Passo SequenciaAtualizacao::RecusaAparelho(int modelo, int
 SequenciaAtualizacao::Passo SequenciaAtualizacao::Veredito(const RegistroStatus& registro) {
   // Every line taken is not yet a flashed device: only the firmware it
   // restarted with says the image is the one that runs.
-  if (registro.VersaoFirmware() == pacote->getFirmware()) {
-    return Encerra(ACAO_CONCLUIDA, wxEmptyString);
+  const wxString desacordo = Desacordo(*pacote, registro);
+  if (desacordo.empty()) return Encerra(ACAO_CONCLUIDA, wxEmptyString);
+  return Encerra(ACAO_FALHOU, desacordo + Progresso());
+}
+
+wxString SequenciaAtualizacao::Desacordo(const Bootloader& pacote, const RegistroStatus& registro) {
+  const wxString falha = Utf8("Falha na atualização do firmware: o Nobreak voltou ");
+  if (registro.Modelo() != pacote.getModelo() || registro.VersaoHardware() != pacote.getHardware()) {
+    return falha + wxString::Format(Utf8("como modelo %d, hardware %d, e o pacote é do modelo %d, "
+                                         "hardware %d"),
+                                    registro.Modelo(), registro.VersaoHardware(),
+                                    pacote.getModelo(), pacote.getHardware());
   }
-  return Encerra(ACAO_FALHOU,
-                 wxString::Format(Utf8("Falha na atualização do firmware: o Nobreak voltou com o "
-                                       "firmware %d, e o pacote é do firmware %d (%d de %d "
-                                       "linhas gravadas)."),
-                                  registro.VersaoFirmware(), pacote->getFirmware(),
-                                  linhasConfirmadas, totalLinhas));
+  if (registro.VersaoFirmware() == pacote.getFirmware()) return wxEmptyString;
+  return falha + wxString::Format(Utf8("com o firmware %d, e o pacote é do firmware %d"),
+                                  registro.VersaoFirmware(), pacote.getFirmware());
 }
 
 void SequenciaAtualizacao::Interrompe() {

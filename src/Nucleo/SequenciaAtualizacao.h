@@ -60,6 +60,12 @@ class SequenciaAtualizacao {
   // its bootloader, for an update from the header (ENTRADA_CABECALHO): from
   // the header on, up to the end record.
   static bool NoBootloader(Etapa etapa);
+  // What the status record `registro`, answered after an update, says of the
+  // package `pacote`: empty when it confirms it (the package's firmware
+  // version, model and hardware: the image runs); otherwise the failure
+  // naming both ("Falha na atualização do firmware: o Nobreak voltou com o
+  // firmware 14, e o pacote é do firmware 15"), for Progresso to close.
+  static wxString Desacordo(const Bootloader& pacote, const RegistroStatus& registro);
 
   // What the caller does next.
   enum Acao {
@@ -154,10 +160,9 @@ class SequenciaAtualizacao {
   //     end record with the return to 2400 baud (ETAPA_ULTIMA_LINHA);
   //   from ETAPA_ULTIMA_LINHA passed: the status query (ETAPA_CONSULTA);
   //   from ETAPA_CONSULTA passed: ACAO_CONCLUIDA when the status record
-  //     reports the package's firmware version ("Firmware"); otherwise
-  //     ACAO_FALHOU at ETAPA_CONSULTA naming both versions (the device runs
-  //     something else than the package: an update never says "gravado"
-  //     over a wrong flash);
+  //     confirms the package (Desacordo empty); otherwise ACAO_FALHOU at
+  //     ETAPA_CONSULTA naming both (the device runs something else than the
+  //     package: an update never says "gravado" over a wrong flash);
   //   any failed group: ACAO_FALHOU at that step, naming the command that
   //     failed and, for a line, its number in the package (from 1); a failed
   //     ETAPA_LINHA also logs "Falha ao receber resposta do Bootloader";
@@ -194,6 +199,9 @@ class SequenciaAtualizacao {
   // Number in the package (from 1, empty lines included) of the line last
   // queued; 0 before the first.
   int LinhaPacote() const { return linhaPacote; }
+  // " (N de M linhas gravadas)." for the technician, of the update under
+  // way or last ended.
+  wxString Progresso() const;
 
  private:
   Passo ProximaLinha(bool conta);
@@ -214,8 +222,6 @@ class SequenciaAtualizacao {
   Passo Interrompida();
   // What the step under way is, for the technician ("linha 12 do pacote").
   wxString DescricaoEtapa() const;
-  // " (N de M linhas gravadas)." for the technician.
-  wxString Progresso() const;
 
   // The package being sent; not owned; null when none is.
   Bootloader* pacote;

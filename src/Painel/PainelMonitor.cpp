@@ -162,9 +162,10 @@ void PainelMonitor::AplicaMensagem(const C::Efeito& efeito) {
   }
   wxString mensagem = efeito.mensagem;
   // The device's answer, or whatever ended its question (the port lost, a
-  // group that replaced it): the failure is told now.
+  // group that replaced it): the failure is told now, unless the answer
+  // brought the update's own verdict (ControladorEnlace::ConfirmacaoPendente).
   if (!falhaRetida.empty() && (efeito.terminou || !enlace->Ocupado())) {
-    mensagem = falhaRetida;
+    if (mensagem.empty()) mensagem = falhaRetida;
     falhaRetida.clear();
   }
   S::Entrada entrada = S::ENTRADA_CABECALHO;

@@ -124,7 +124,9 @@ class PainelMonitor {
   // The message box that closes an update, or the offer of what to do next
   // (Oferta). An update that failed with the device perhaps in its
   // bootloader keeps its box until the device has said where it is
-  // (ControladorEnlace::SondaAparelho): the offer depends on it.
+  // (ControladorEnlace::SondaAparelho): the offer depends on it. When the
+  // query after the last line went unanswered, that answer is the verdict:
+  // the late confirmation told as the update done, or the failure.
   void AplicaMensagem(const ControladorEnlace::Efeito& efeito);
   // What to offer after a failed update, from where the device is, and the
   // entry a Yes starts the same package from: running its firmware, again

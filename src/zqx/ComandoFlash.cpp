@@ -6,6 +6,7 @@
 
 #include "AcaoHistorico.h"
 #include "AtualizacaoFirmware.h"
+#include "AvisosJanela.h"
 #include "CodigoSaida.h"
 #include "ConteudoAcao.h"
 #include "GruposMonitor.h"
@@ -72,7 +73,9 @@ std::string Conselho(Sessao& sessao, const Sessao::Efeito& fim, const Pedido& pe
   }
   if (!S::NoBootloader(etapa) && etapa != S::ETAPA_CONSULTA) return std::string();
   std::optional<RegistroStatus> registro = fim.registro;
-  if (!registro) {
+  // Not asked yet (Conclui asks once the query after the last line went
+  // unanswered, and its answer is then `fim`).
+  if (!registro && fim.aparelho == ControladorEnlace::APARELHO_A_SONDAR) {
     // Asked as the window asks it: at 2400 baud again, one query.
     sessao.Enlace().SondaAparelho();
     const std::optional<Sessao::Efeito> sonda = sessao.Espera();
@@ -96,12 +99,20 @@ int CarregaPacote(Sessao& sessao, const std::string& arquivo, std::ostream& erro
   return SAIDA_ARQUIVO;
 }
 
-// What the update ended with, as an exit code, and in `acao` the lines the
-// bootloader took and the device's new identity. The verdict is the
-// sequence's: done only when the device came back with the package's
-// firmware.
-int Conclui(Sessao& sessao, const Sessao::Efeito& fim, const Pedido& pedido, std::ostream& saida,
-            std::ostream& erro, AcaoHistorico& acao) {
+// What the update ended with (`ultimo`), as an exit code, and in `acao` the
+// lines the bootloader took and the device's new identity. The verdict is
+// the sequence's: done only when the device came back with the package's
+// firmware. A device silent to the query after the last line is asked
+// again, as the window asks it: its answer is then the verdict.
+int Conclui(Sessao& sessao, const Sessao::Efeito& ultimo, const Pedido& pedido,
+            std::ostream& saida, std::ostream& erro, AcaoHistorico& acao) {
+  std::optional<Sessao::Efeito> depois;
+  if (sessao.Enlace().ConfirmacaoPendente()) {
+    sessao.Enlace().SondaAparelho();
+    depois = sessao.Espera();
+  }
+  const bool comAtraso = depois && depois->fimAtualizacao;
+  const Sessao::Efeito& fim = comAtraso ? *depois : ultimo;
   const S& sequencia = sessao.Enlace().Atualizacao();
   acao.confirmado = ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), nullptr);
   // The device answered after the last line, whatever firmware it runs.
@@ -111,7 +122,9 @@ int Conclui(Sessao& sessao, const Sessao::Efeito& fim, const Pedido& pedido, std
       acao.confirmado =
           ConteudoAcao::AtualizacaoConfirmada(sequencia.LinhasConfirmadas(), &*fim.registro);
       saida << "Firmware gravado; o dispositivo respondeu: "
-            << fim.registro->TextoVersao().utf8_string() << "\n";
+            << fim.registro->TextoVersao().utf8_string()
+            << (comAtraso ? " " + AvisosJanela::ConfirmadaComAtraso().utf8_string() : std::string())
+            << "\n";
       return SAIDA_OK;
     case S::ACAO_INTERROMPIDA:
       erro << "zqx: " << fim.mensagem.utf8_string() << "\n" << Retomada(pedido);

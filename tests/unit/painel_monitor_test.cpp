@@ -5,7 +5,9 @@
 // read and refused, a setting the device leaves unanswered, a click during
 // the poll, the serial number box, a setting of the technician's during a
 // profile, disconnecting; and, against the simulated device, what a failed
-// update offers once the device has said where it is.
+// update offers once the device has said where it is, and a device silent
+// after the last line whose later answer is the update's verdict, on screen
+// and in the history alike.
 #include "PainelMonitor.h"
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 #include "AvisosJanela.h"
 #include "Bootloader.h"
 #include "CarregadorBoot.h"
+#include "CodigoSaida.h"
+#include "ConsultaHistorico.h"
 #include "EstadoDispositivo.h"
 #include "Simulador.h"
 #include "limiares_recusados.h"
@@ -852,20 +856,70 @@ class PainelSimulador : public Painel {
   static std::vector<uint8_t> Dados() { return zqxtest::BytesAleatorios(kBytes, 32); }
 
   // Steps as the window's timer does, keeping what was shown, until a line
-  // starting with `inicio` has been shown; what was shown.
-  std::vector<std::string> AteMostrar(const std::string& inicio) {
+  // starting with one of `inicios` has been shown; what was shown.
+  std::vector<std::string> AteMostrar(const std::vector<std::string>& inicios) {
     std::vector<std::string> vistos;
     for (int i = 0; i < kPassosAtualizacao; ++i) {
       painel->Passo();
       for (std::string& linha : vista.Toma()) {
-        const bool achou = linha.rfind(inicio, 0) == 0;
+        const bool achou = std::any_of(inicios.begin(), inicios.end(), [&](const std::string& i) {
+          return linha.rfind(i, 0) == 0;
+        });
         vistos.push_back(std::move(linha));
         if (achou) return vistos;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodoMs));
     }
-    ADD_FAILURE() << "nothing shown starting with " << inicio;
+    ADD_FAILURE() << "nothing shown starting with " << inicios.front();
     return vistos;
+  }
+  std::vector<std::string> AteMostrar(const std::string& inicio) {
+    return AteMostrar(std::vector<std::string>{inicio});
+  }
+  // An update whose last line the bootloader took, the device then silent
+  // to the query after it; `volta`: it answers again once that query has
+  // failed, in time for the question where it is. What was shown from the
+  // failure to the box that ends the update.
+  std::vector<std::string> MudoDepoisDaUltimaLinha(bool volta) {
+    TransferenciaEmAndamento();
+    const SequenciaAtualizacao& seq = painel->Enlace().Atualizacao();
+    for (int i = 0; i < kPassosAtualizacao && seq.EtapaAtual() != SequenciaAtualizacao::ETAPA_CONSULTA;
+         ++i) {
+      painel->Passo();
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodoMs));
+    }
+    EXPECT_EQ(seq.EtapaAtual(), SequenciaAtualizacao::ETAPA_CONSULTA);
+    // The query is queued, not yet on the line.
+    EXPECT_EQ(sim->Comando("silent on"), 0);
+    vista.Toma();
+    std::vector<std::string> vistos = AteMostrar("aviso Falha na atualização do firmware");
+    EXPECT_TRUE(painel->Enlace().ConfirmacaoPendente());
+    if (volta) EXPECT_EQ(sim->Comando("silent off"), 0);
+    const std::vector<std::string> fim = AteMostrar(std::vector<std::string>{"informa ", "pergunta "});
+    vistos.insert(vistos.end(), fim.begin(), fim.end());
+    EXPECT_FALSE(painel->Enlace().ConfirmacaoPendente());
+    EXPECT_FALSE(painel->Enlace().Ocupado());
+    return vistos;
+  }
+  // The history's row of the last update.
+  AcaoHistorico UltimaAtualizacao() {
+    std::vector<AcaoHistorico> lidas;
+    std::string aviso, erro;
+    EXPECT_EQ(ConsultaHistorico::Lista(painel->HistoricoEstacao().Onde(), FiltroHistorico(), &lidas,
+                                       &aviso, &erro),
+              ConsultaHistorico::CONSULTA_OK)
+        << erro;
+    for (auto a = lidas.rbegin(); a != lidas.rend(); ++a) {
+      if (a->comando == AcaoHistorico::FLASH) return *a;
+    }
+    ADD_FAILURE() << "no update in the history";
+    return AcaoHistorico();
+  }
+  // The failure a box told: its text up to the offer.
+  static std::string FalhaDaCaixa(const std::string& caixa) {
+    const std::string inicio = "pergunta Bootloader: ";
+    EXPECT_EQ(caixa.rfind(inicio, 0), 0u) << caixa;
+    return caixa.substr(inicio.size(), caixa.find("\n\n") - inicio.size());
   }
   // Connected to the simulator, its record read, then "HABILITAR
   // BOOTLOADER" with the package until the bootloader has taken 3 lines.
@@ -950,6 +1004,61 @@ TEST_F(PainelSimulador, OutroFirmwareOfereceAHabilitacao) {
   EXPECT_NE(vistos.back().find("voltou com o firmware 14"), std::string::npos) << vistos.back();
   EXPECT_FALSE(painel->Enlace().Ocupado()) << "the device was asked nothing more";
   EXPECT_FALSE(painel->Enlace().AtualizandoFirmware());
+}
+
+// A device silent to the query after the last line and back with the
+// package's firmware when asked again has confirmed the update: it is done,
+// told as done (late), nothing offered, the warning line cleared, and the
+// history says the same.
+TEST_F(PainelSimulador, MudoDepoisDaUltimaLinhaConfirmaQuandoVolta) {
+  const std::vector<std::string> vistos = MudoDepoisDaUltimaLinha(true);
+  EXPECT_EQ(vistos.back(),
+            "informa Bootloader: " + Utf8(AvisosJanela::FirmwareGravadoComAtraso("2.15")));
+  const auto registro = std::find(vistos.begin(), vistos.end(), "registro 100");
+  ASSERT_NE(registro, vistos.end()) << "the record it answered";
+  EXPECT_NE(std::find(registro, vistos.end(), "aviso "), vistos.end()) << "the failure left on the warning line";
+  EXPECT_TRUE(sim->Flash() == Dados()) << "the flash does not hold the image";
+  const AcaoHistorico linha = UltimaAtualizacao();
+  EXPECT_EQ(linha.codigo, SAIDA_OK) << linha.mensagem;
+  EXPECT_EQ(linha.confirmado["versaoFirmware"], 15);
+  ASSERT_TRUE(linha.depois.has_value());
+  EXPECT_EQ(linha.depois->firmware, 15);
+}
+
+// Back with another firmware than the package's, or model, it is no
+// confirmation: the failure names both versions, on the warning line, in the
+// box that offers the enable request again, and in the history.
+TEST_F(PainelSimulador, MudoDepoisDaUltimaLinhaVoltaComOutroFirmware) {
+  ASSERT_NO_FATAL_FAILURE(Simula(14));
+  const std::vector<std::string> vistos = MudoDepoisDaUltimaLinha(true);
+  const std::string falha = FalhaDaCaixa(vistos.back());
+  EXPECT_EQ(falha.rfind("Falha na atualização do firmware: o Nobreak voltou com o firmware 14, e o "
+                        "pacote é do firmware 15 (",
+                        0),
+            0u)
+      << falha;
+  EXPECT_EQ(vistos.back(), "pergunta Bootloader: " + falha + "\n\n" +
+                               Utf8(AvisosJanela::OfertaHabilitacao("2.14")));
+  EXPECT_TRUE(Tem(vistos, "aviso " + falha));
+  EXPECT_FALSE(Tem(vistos, "informa Bootloader: Firmware gravado"));
+  const AcaoHistorico linha = UltimaAtualizacao();
+  EXPECT_EQ(linha.codigo, SAIDA_DISPOSITIVO);
+  EXPECT_EQ(linha.mensagem, falha);
+  EXPECT_TRUE(linha.confirmado["versaoFirmware"].is_null());
+}
+
+// Still silent when asked again: the failure of the query stands, with the
+// offer of the update from the header, and the history says the same.
+TEST_F(PainelSimulador, MudoDepoisDaUltimaLinhaCalado) {
+  const std::vector<std::string> vistos = MudoDepoisDaUltimaLinha(false);
+  ASSERT_NO_FATAL_FAILURE(
+      ConfereOferta(vistos, "status Comunicando...", AvisosJanela::OfertaNoBootloader()));
+  const std::string falha = FalhaDaCaixa(vistos.back());
+  EXPECT_NE(falha.find("não respondeu à consulta depois da gravação"), std::string::npos) << falha;
+  const AcaoHistorico linha = UltimaAtualizacao();
+  EXPECT_EQ(linha.codigo, SAIDA_DISPOSITIVO);
+  EXPECT_EQ(linha.mensagem, falha);
+  EXPECT_TRUE(linha.confirmado["versaoFirmware"].is_null());
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "Bootloader.h"
+#include "BufferResposta.h"
 #include "CarregadorBoot.h"
 #include "EstadoDispositivo.h"
 #include "UpsMaster.h"
 #include "ComandoUPS.h"
+#include "RegistroStatus.h"
 #include "log_conta.h"
 #include "pacote_linhas.h"
 #include "pty_peer.h"
@@ -443,6 +445,35 @@ TEST(Sequencia, CadaFalhaDizAEtapa) {
     }
     EXPECT_EQ(b.NoLog("Falha ao receber resposta do Bootloader"), c.etapa == S::ETAPA_LINHA ? 1 : 0);
     EXPECT_EQ(static_cast<int>(b.recebidas.size()), c.linhasEnviadas);
+  }
+}
+
+// A record confirms the package only with its firmware version, model and
+// hardware all the package's (also when it comes late); otherwise the
+// failure names what differs.
+TEST(Sequencia, DesacordoConfereFirmwareModeloEHardware) {
+  Bancada b;
+  const struct {
+    int modelo, hardware, firmware;
+    const char* falha;  // after "Falha na atualização do firmware: o Nobreak voltou "
+  } casos[] = {
+      {kModelo, kHardware, kFirmwarePacote, nullptr},
+      {kModelo, kHardware, 14, "com o firmware 14, e o pacote é do firmware 15"},
+      {6, kHardware, kFirmwarePacote, "como modelo 6, hardware 2, e o pacote é do modelo 5, hardware 2"},
+      {kModelo, 3, kFirmwarePacote, "como modelo 5, hardware 3, e o pacote é do modelo 5, hardware 2"},
+  };
+  for (const auto& c : casos) {
+    zqxsim::EstadoDispositivo dispositivo;
+    dispositivo.modelo = static_cast<uint8_t>(c.modelo);
+    dispositivo.hardware = static_cast<uint8_t>(c.hardware);
+    dispositivo.firmware = static_cast<uint8_t>(c.firmware);
+    const std::vector<uint8_t> bytes = dispositivo.RegistroStatus(0);
+    const RegistroStatus registro(BufferResposta(bytes.data(), static_cast<int>(bytes.size())));
+    ASSERT_EQ(registro.VersaoFirmware(), c.firmware);
+    const std::string desacordo = S::Desacordo(b.pacote, registro).utf8_string();
+    EXPECT_EQ(desacordo, c.falha == nullptr ? std::string()
+                                            : "Falha na atualização do firmware: o Nobreak voltou " +
+                                                  std::string(c.falha));
   }
 }
 
