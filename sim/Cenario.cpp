@@ -170,6 +170,14 @@ int Silencio(const Args& a, Dispositivo& d, std::string& mensagem) {
   return Cenario::kOk;
 }
 
+int AjustesMudos(const Args& a, Dispositivo& d, std::string& mensagem) {
+  bool ligado = false;
+  if (a.size() != 1 || !LeLigado(a[0], ligado)) return Invalido("mute-settings on|off", mensagem);
+  d.Falhas().DefineAjustesMudos(ligado);
+  mensagem = std::string("mute-settings ") + a[0];
+  return Cenario::kOk;
+}
+
 // drop, corrupt, burst and short-header: "next", "on" or "off".
 int Falha(const Args& a, Dispositivo& d, std::string& mensagem, const char* nome,
           void (InjetorFalhas::*define)(InjetorFalhas::Quando)) {
@@ -296,6 +304,7 @@ const Comando kComandos[] = {
     {"jitter", "TENTHS", "largest noise on the voltage readings (default 3)", Ruido},
     {"freeze-noise", "", "exact measurements (jitter 0)", CongelaRuido},
     {"silent", "on|off", "the device answers nothing", Silencio},
+    {"mute-settings", "on|off", "setting frames (\"S\") are carried out but not answered", AjustesMudos},
     {"drop", "next|on|off", "answers are not sent", Descarta},
     {"corrupt", "next|on|off", "answers are sent with a wrong checksum (SEC: \"^X\")", Corrompe},
     {"late", "[next] MS", "every answer (or with next only the next one) is held back MS ms", Atraso},

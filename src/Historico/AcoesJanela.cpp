@@ -81,6 +81,12 @@ void AcoesJanela::Observa(const ControladorEnlace& enlace, const ControladorEnla
 }
 
 void AcoesJanela::TerminaRegistro(const ControladorEnlace::Efeito& efeito) {
+  if (!efeito.passou && emCurso->comando == AcaoHistorico::SET) {
+    // In zqx's sentence: the row reads the same from either program.
+    Termina(SAIDA_DISPOSITIVO,
+            Utf8(PedidoAjuste::SemResposta(AcoesAjuste::Da(ajuste.first), ajuste.second)));
+    return;
+  }
   if (!efeito.passou || !efeito.registro) {
     // The warning the window shows for it, when there is one.
     Termina(SAIDA_DISPOSITIVO, efeito.aviso.empty() ? "o dispositivo não respondeu"

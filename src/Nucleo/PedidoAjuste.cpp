@@ -115,7 +115,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
     case A::TENSAO:
       valido = LeDecimos(texto, &esperado) && A::NaFaixa(*linha, esperado);
       valor = A::Valor(wxString::FromAscii(texto.c_str()));
-      pedido = wxString::Format(L"%d.%d V", esperado / 10, esperado % 10);
+      pedido = TextoDoValor(*linha, valor);
       break;
     case A::SERIE: {
       // The serial frame's own builder decides which entries make a frame, and
@@ -151,7 +151,14 @@ wxString PedidoAjuste::TextoDoValor(const A::Linha& linha, const A::Valor& valor
     case A::REDE: return valor.texto;
     case A::LIMIAR: return wxString::Format(L"%d", valor.numero);
     case A::SERIE: return Latin1(A::SerieDoQuadro(valor));
-    default: break;
+    case A::TENSAO: {
+      // The voltage as the frame carries it, in tenths, whatever was typed.
+      const double volts = CatalogoZQX::LeTensao(valor.texto);
+      if (!std::isfinite(volts) || volts < 0) return valor.texto;
+      const long decimos = std::lround(volts * 10);
+      return wxString::Format(L"%ld.%ld V", decimos / 10, decimos % 10);
+    }
+    case A::NENHUM: break;
   }
   return wxString();
 }
@@ -169,6 +176,19 @@ wxString PedidoAjuste::NaoAceito(const wxString& desfecho) const {
 wxString PedidoAjuste::NaoAceito(const A::Linha& linha, const A::Valor& valor,
                                  const wxString& desfecho) {
   return Frase(linha, TextoDoValor(linha, valor), desfecho);
+}
+
+wxString PedidoAjuste::FraseSemResposta(const wxString& rotulo, const wxString& pedido) {
+  const wxString ajuste = pedido.empty() ? rotulo : rotulo + " = " + pedido;
+  return wxString::FromUTF8("o dispositivo não respondeu a ") + ajuste +
+         wxString::FromUTF8(pedido.empty() ? ": o ajuste pode não ter sido feito"
+                                           : ": o valor pode não ter sido aceito");
+}
+
+wxString PedidoAjuste::SemResposta() const { return FraseSemResposta(A::Titulo(*linha), pedido); }
+
+wxString PedidoAjuste::SemResposta(const A::Linha& linha, const A::Valor& valor) {
+  return FraseSemResposta(A::Titulo(linha), TextoDoValor(linha, valor));
 }
 
 A::Conferencia PedidoAjuste::Como() const { return linha->conferencia; }

@@ -61,6 +61,18 @@ class PedidoAjuste {
   // whichever program sent it.
   static wxString NaoAceito(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor,
                             const wxString& desfecho);
+  // zqx's sentence for a setting the device did not answer: it may or may
+  // not hold the value now. "o dispositivo não respondeu a SUBTENSÃO EM 120V
+  // = 90: o valor pode não ter sido aceito"; for a setting without a value,
+  // "o dispositivo não respondeu a RESET: o ajuste pode não ter sido feito".
+  wxString SemResposta() const;
+  // The same sentence for `valor` sent for `linha` by the window, so that the
+  // history keeps one sentence for it whichever program sent it.
+  static wxString SemResposta(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor);
+  // The sentence's words for the setting shown as `rotulo` sent with the
+  // value shown as `pedido` (empty for none): the window's warning says
+  // them too, as a sentence of its own (AvisosJanela::AjusteSemResposta).
+  static wxString FraseSemResposta(const wxString& rotulo, const wxString& pedido);
 
   // AcoesAjuste::PELO_REGISTRO: true when `registro` holds what was asked;
   // `*mantido` (never null) receives the record's text for the setting.
@@ -123,9 +135,9 @@ class PedidoAjuste {
 
  private:
   static const AcoesAjuste::Linha* Procura(const std::string& nome);
-  // What `valor` asks of a CHAVE, REDE, LIMIAR or SERIE row as the device
-  // reports it ("ATIVAR", "REDE 2", "100", the serial's bytes); empty for
-  // any other.
+  // What `valor` asks of a row as the device reports it ("ATIVAR", "REDE
+  // 2", "100", the serial's bytes), a calibration as the voltage its frame
+  // carries ("127.3 V"); empty for the resets.
   static wxString TextoDoValor(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor);
   static wxString Frase(const AcoesAjuste::Linha& linha, const wxString& pedido,
                         const wxString& desfecho);
