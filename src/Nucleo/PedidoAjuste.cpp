@@ -152,10 +152,9 @@ wxString PedidoAjuste::TextoDoValor(const A::Linha& linha, const A::Valor& valor
     case A::LIMIAR: return wxString::Format(L"%d", valor.numero);
     case A::SERIE: return Latin1(A::SerieDoQuadro(valor));
     case A::TENSAO: {
-      // The voltage as the frame carries it, in tenths, whatever was typed.
-      const double volts = CatalogoZQX::LeTensao(valor.texto);
-      if (!std::isfinite(volts) || volts < 0) return valor.texto;
-      const long decimos = std::lround(volts * 10);
+      // The voltage as the frame carries it, whatever was typed.
+      long decimos = 0;
+      if (!DecimosDoValor(valor, &decimos)) return valor.texto;
       return wxString::Format(L"%ld.%ld V", decimos / 10, decimos % 10);
     }
     case A::NENHUM: break;
@@ -183,6 +182,11 @@ wxString PedidoAjuste::FraseSemResposta(const wxString& rotulo, const wxString& 
   return wxString::FromUTF8("o dispositivo não respondeu a ") + ajuste +
          wxString::FromUTF8(pedido.empty() ? ": o ajuste pode não ter sido feito"
                                            : ": o valor pode não ter sido aceito");
+}
+
+std::string PedidoAjuste::SemRespostaNaPorta(const std::string& porta, const std::string& oQue) {
+  return "o dispositivo na porta " + porta + " não respondeu " + oQue +
+         " (os detalhes estão no registro)";
 }
 
 wxString PedidoAjuste::SemResposta() const { return FraseSemResposta(A::Titulo(*linha), pedido); }
@@ -223,9 +227,29 @@ bool PedidoAjuste::Confere(const RegistroStatus& registro, wxString* mantido) co
 }
 
 bool PedidoAjuste::Confere(const Medicoes& medicoes, wxString* lido) const {
-  const double decimos = linha->indicador == 1 ? medicoes.V1() : medicoes.V2();
-  *lido = TextoNumerico::FormataG(decimos / 10) + L" V";
-  return std::fabs(decimos - esperado) <= TOLERANCIA_CALIBRACAO * 10;
+  return ConfereLeitura(*linha, esperado, medicoes, lido);
+}
+
+bool PedidoAjuste::Confere(const A::Linha& linha, const A::Valor& valor, const Medicoes& medicoes,
+                           wxString* lido) {
+  long decimos = 0;
+  // A text that makes no voltage is confirmed by nothing the input reads.
+  const bool legivel = DecimosDoValor(valor, &decimos);
+  return ConfereLeitura(linha, decimos, medicoes, lido) && legivel;
+}
+
+bool PedidoAjuste::DecimosDoValor(const A::Valor& valor, long* decimos) {
+  const double volts = CatalogoZQX::LeTensao(valor.texto);
+  if (!std::isfinite(volts) || volts < 0) return false;
+  *decimos = std::lround(volts * 10);
+  return true;
+}
+
+bool PedidoAjuste::ConfereLeitura(const A::Linha& linha, long decimos, const Medicoes& medicoes,
+                                  wxString* lido) {
+  const double leitura = linha.indicador == 1 ? medicoes.V1() : medicoes.V2();
+  *lido = TextoNumerico::FormataG(leitura / 10) + L" V";
+  return std::fabs(leitura - decimos) <= TOLERANCIA_CALIBRACAO * 10;
 }
 
 PedidoAjuste::FalhaLimiar PedidoAjuste::LeLimiar(const A::Linha& linha, const std::string& texto,

@@ -52,8 +52,7 @@ int Sessao::Conclusao(const std::optional<Efeito>& resultado, const std::string&
          << "\n";
     return SAIDA_PORTA;
   }
-  erro << "zqx: o dispositivo na porta " << porta << " não respondeu " << oQue
-       << " (os detalhes estão no registro)\n";
+  erro << "zqx: " << PedidoAjuste::SemRespostaNaPorta(porta, oQue) << "\n";
   return SAIDA_DISPOSITIVO;
 }
 
