@@ -162,20 +162,21 @@ int CongelaRuido(const Args& a, Dispositivo& d, std::string& mensagem) {
   return Cenario::kOk;
 }
 
-int Silencio(const Args& a, Dispositivo& d, std::string& mensagem) {
+// silent and mute-settings: "on" or "off".
+int Alterna(const Args& a, Dispositivo& d, std::string& mensagem, const char* nome,
+            void (InjetorFalhas::*define)(bool)) {
   bool ligado = false;
-  if (a.size() != 1 || !LeLigado(a[0], ligado)) return Invalido("silent on|off", mensagem);
-  d.Falhas().DefineSilencio(ligado);
-  mensagem = std::string("silent ") + a[0];
+  if (a.size() != 1 || !LeLigado(a[0], ligado)) return Invalido(std::string(nome) + " on|off", mensagem);
+  (d.Falhas().*define)(ligado);
+  mensagem = std::string(nome) + " " + a[0];
   return Cenario::kOk;
 }
 
-int AjustesMudos(const Args& a, Dispositivo& d, std::string& mensagem) {
-  bool ligado = false;
-  if (a.size() != 1 || !LeLigado(a[0], ligado)) return Invalido("mute-settings on|off", mensagem);
-  d.Falhas().DefineAjustesMudos(ligado);
-  mensagem = std::string("mute-settings ") + a[0];
-  return Cenario::kOk;
+int Silencio(const Args& a, Dispositivo& d, std::string& m) {
+  return Alterna(a, d, m, "silent", &InjetorFalhas::DefineSilencio);
+}
+int AjustesMudos(const Args& a, Dispositivo& d, std::string& m) {
+  return Alterna(a, d, m, "mute-settings", &InjetorFalhas::DefineAjustesMudos);
 }
 
 // drop, corrupt, burst and short-header: "next", "on" or "off".
