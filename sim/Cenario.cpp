@@ -162,12 +162,21 @@ int CongelaRuido(const Args& a, Dispositivo& d, std::string& mensagem) {
   return Cenario::kOk;
 }
 
-int Silencio(const Args& a, Dispositivo& d, std::string& mensagem) {
+// silent and mute-settings: "on" or "off".
+int Alterna(const Args& a, Dispositivo& d, std::string& mensagem, const char* nome,
+            void (InjetorFalhas::*define)(bool)) {
   bool ligado = false;
-  if (a.size() != 1 || !LeLigado(a[0], ligado)) return Invalido("silent on|off", mensagem);
-  d.Falhas().DefineSilencio(ligado);
-  mensagem = std::string("silent ") + a[0];
+  if (a.size() != 1 || !LeLigado(a[0], ligado)) return Invalido(std::string(nome) + " on|off", mensagem);
+  (d.Falhas().*define)(ligado);
+  mensagem = std::string(nome) + " " + a[0];
   return Cenario::kOk;
+}
+
+int Silencio(const Args& a, Dispositivo& d, std::string& m) {
+  return Alterna(a, d, m, "silent", &InjetorFalhas::DefineSilencio);
+}
+int AjustesMudos(const Args& a, Dispositivo& d, std::string& m) {
+  return Alterna(a, d, m, "mute-settings", &InjetorFalhas::DefineAjustesMudos);
 }
 
 // drop, corrupt, burst and short-header: "next", "on" or "off".
@@ -296,6 +305,7 @@ const Comando kComandos[] = {
     {"jitter", "TENTHS", "largest noise on the voltage readings (default 3)", Ruido},
     {"freeze-noise", "", "exact measurements (jitter 0)", CongelaRuido},
     {"silent", "on|off", "the device answers nothing", Silencio},
+    {"mute-settings", "on|off", "setting frames (\"S\") are carried out but not answered", AjustesMudos},
     {"drop", "next|on|off", "answers are not sent", Descarta},
     {"corrupt", "next|on|off", "answers are sent with a wrong checksum (SEC: \"^X\")", Corrompe},
     {"late", "[next] MS", "every answer (or with next only the next one) is held back MS ms", Atraso},

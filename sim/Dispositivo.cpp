@@ -8,6 +8,16 @@ namespace zqxsim {
 namespace {
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
+// The type byte (offset 2) of a setting frame, and the operation (offset 3)
+// that makes it the status query instead.
+constexpr uint8_t kTipoAjusteQuadro = 0x53;  // "S"
+constexpr uint8_t kOperacaoConsulta = 0x83;
+
+// A setting frame that is not the status query.
+bool EhAjuste(const Quadro& q) {
+  return q.tipo == TipoQuadro::ZQX && q.bytes.size() > 3 && q.bytes[2] == kTipoAjusteQuadro &&
+         q.bytes[3] != kOperacaoConsulta;
+}
 
 std::string Hex32(uint32_t valor) {
   char texto[16];
@@ -82,8 +92,9 @@ void Dispositivo::AtendeQuadros(std::vector<Quadro>& concluidos, Instante t) {
     if (r.habilitouBootloader) habilitadoEm = t;
     if (r.alterouMemoria) SalvaEstado();
     q.resposta = r.resposta;
+    const bool mudo = falhas.AjustesMudos() && EhAjuste(q);
     Registra(std::move(q));
-    Responde(std::move(r.resposta), t);
+    if (!mudo) Responde(std::move(r.resposta), t);
   }
 }
 

@@ -63,7 +63,8 @@ std::string InjetorFalhas::Descricao() const {
   return std::string("drop ") + NomeQuando(descarte) + ", corrupt " + NomeQuando(corrupcao) +
          ", burst " + NomeQuando(rajada) + ", short-header " + NomeQuando(cabecalhoCurto) +
          ", late " + std::to_string(atrasoSempre) + " ms (next +" + std::to_string(atrasoProxima) +
-         "), noise " + std::to_string(ruidoBytes) + ", silent " + (silencioso ? "on" : "off");
+         "), noise " + std::to_string(ruidoBytes) + ", silent " + (silencioso ? "on" : "off") +
+         ", mute-settings " + (ajustesMudos ? "on" : "off");
 }
 
 }  // namespace zqxsim

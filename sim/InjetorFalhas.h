@@ -55,6 +55,11 @@ class InjetorFalhas {
   // `n` noise bytes before every answer from now on (0: none).
   void DefineRuido(int n) { ruidoBytes = n; }
   void DefineSilencio(bool s) { silencioso = s; }
+  // The setting frames ("S" but the status query: thresholds, switches,
+  // resets) are carried out but never answered while this is on, as a return
+  // line that fails only on their answer; queries and polls are answered.
+  bool AjustesMudos() const { return ajustesMudos; }
+  void DefineAjustesMudos(bool m) { ajustesMudos = m; }
   // Asks for a hang-up of `ms` milliseconds.
   void PedeDesligamento(int ms) { desligamentoMs = ms; }
 
@@ -75,6 +80,7 @@ class InjetorFalhas {
   int atrasoProxima = 0;
   int ruidoBytes = 0;
   bool silencioso = false;
+  bool ajustesMudos = false;
   int desligamentoMs = -1;
   std::mt19937 gerador;
 };

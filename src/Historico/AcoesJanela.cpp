@@ -65,6 +65,12 @@ void AcoesJanela::Observa(const ControladorEnlace& enlace, const ControladorEnla
         return;
       }
       break;
+    case ESPERA_MEDICAO:
+      if (efeito.terminou && (efeito.medicoes || !efeito.passou)) {
+        TerminaMedicao(efeito);
+        return;
+      }
+      break;
     case ESPERA_ATUALIZACAO:
       if (!enlace.AtualizandoFirmware() && enlace.ConfirmacaoPendente()) {
         espera = ESPERA_CONFIRMACAO;
@@ -94,6 +100,12 @@ void AcoesJanela::Observa(const ControladorEnlace& enlace, const ControladorEnla
 }
 
 void AcoesJanela::TerminaRegistro(const ControladorEnlace::Efeito& efeito) {
+  if (!efeito.passou && emCurso->comando == AcaoHistorico::SET) {
+    // In zqx's sentence: the row reads the same from either program.
+    Termina(SAIDA_DISPOSITIVO,
+            Utf8(PedidoAjuste::SemResposta(AcoesAjuste::Da(ajuste.first), ajuste.second)));
+    return;
+  }
   if (!efeito.passou || !efeito.registro) {
     // The warning the window shows for it, when there is one.
     Termina(SAIDA_DISPOSITIVO, efeito.aviso.empty() ? "o dispositivo não respondeu"
@@ -119,11 +131,33 @@ void AcoesJanela::TerminaRegistro(const ControladorEnlace::Efeito& efeito) {
         return;
       }
       emCurso->confirmado = ConteudoAcao::AjusteConfirmado(Utf8(mantido));
+    } else if (linha.conferencia == AcoesAjuste::PELA_MEDICAO) {
+      // Taken only once the input reads it: nothing is recorded as done before.
+      espera = ESPERA_MEDICAO;
+      return;
     } else if (!efeito.aviso.empty()) {
       Termina(SAIDA_DISPOSITIVO, Utf8(efeito.aviso));
       return;
     }
   }
+  Termina(SAIDA_OK, std::string());
+}
+
+void AcoesJanela::TerminaMedicao(const ControladorEnlace::Efeito& efeito) {
+  if (!efeito.medicoes) {
+    Termina(SAIDA_DISPOSITIVO,
+            PedidoAjuste::SemRespostaNaPorta(emCurso->porta, PedidoAjuste::LEITURA_MEDICOES));
+    return;
+  }
+  const AcoesAjuste::Linha& linha = AcoesAjuste::Da(ajuste.first);
+  wxString lido;
+  if (!PedidoAjuste::Confere(linha, ajuste.second, *efeito.medicoes, &lido)) {
+    Termina(SAIDA_DISPOSITIVO, Utf8(PedidoAjuste::NaoAceito(linha, ajuste.second,
+                                                            wxString::FromUTF8("a entrada lê ") +
+                                                                lido)));
+    return;
+  }
+  emCurso->confirmado = ConteudoAcao::AjusteConfirmado(Utf8(lido));
   Termina(SAIDA_OK, std::string());
 }
 

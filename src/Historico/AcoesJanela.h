@@ -56,7 +56,10 @@ class AcoesJanela {
   // What the controller `enlace` said in `efeito`: ends the action under
   // way when it concludes it (ok; failed with the sentence the technician
   // saw, a setting the device did not take among them; or interrupted when
-  // the link closed), and keeps the identity of a status record read.
+  // the link closed), and keeps the identity of a status record read. A
+  // calibration ends, as zqx set ends it, with the next measurement poll:
+  // ok with the reading when the input reads the voltage asked, failed
+  // otherwise or when the poll was not answered.
   void Observa(const ControladorEnlace& enlace, const ControladorEnlace::Efeito& efeito);
 
   // True when an ended action waits to be written.
@@ -80,6 +83,7 @@ class AcoesJanela {
     ESPERA_CONFIRMACAO,  // the device asked again after the query that ends
                          // the update went unanswered: its answer, the verdict
                          // (ControladorEnlace::ConfirmacaoPendente)
+    ESPERA_MEDICAO,      // the poll after a calibration, which confirms it
   };
 
   // Starts `acao` as the action under way; an action still under way is
@@ -89,6 +93,8 @@ class AcoesJanela {
   void Termina(int codigo, const std::string& mensagem);
   // The end of a query's or a setting's group.
   void TerminaRegistro(const ControladorEnlace::Efeito& efeito);
+  // The poll after a calibration: its reading confirms the setting or not.
+  void TerminaMedicao(const ControladorEnlace::Efeito& efeito);
   // The end of an update.
   void TerminaAtualizacao(const ControladorEnlace& enlace, const ControladorEnlace::Efeito& efeito);
 

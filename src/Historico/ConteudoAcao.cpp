@@ -1,5 +1,6 @@
 #include "ConteudoAcao.h"
 
+#include "AcaoHistorico.h"
 #include "AplicacaoPerfil.h"
 #include "Bootloader.h"
 #include "PedidoAjuste.h"
@@ -7,6 +8,29 @@
 #include "RegistroStatus.h"
 
 using Json = nlohmann::ordered_json;
+
+Json ConteudoAcao::PedidoEmOrdem(const std::string& comando, const Json& pedido) {
+  if (!pedido.is_object()) return pedido;
+  // The builder's own members, from the builder itself.
+  Json modelo = Json::object();
+  if (comando == AcaoHistorico::STATUS) modelo = PedidoStatus(false);
+  if (comando == AcaoHistorico::SET) modelo = PedidoAjuste(std::string(), std::string());
+  if (comando == AcaoHistorico::FLASH) {
+    modelo = PedidoAtualizacao(std::string(), nullptr, false, std::string());
+  }
+  if (comando == AcaoHistorico::RUN) modelo = PedidoScript(std::string(), false);
+  if (comando == AcaoHistorico::PACOTE) modelo = PedidoPacote(std::string(), 0, 0, 0, std::string());
+  if (comando == AcaoHistorico::PERFIL) modelo = PedidoPerfil(std::string(), std::string());
+  Json emOrdem = Json::object();
+  for (const auto& membro : modelo.items()) {
+    const auto achado = pedido.find(membro.key());
+    if (achado != pedido.end()) emOrdem[membro.key()] = *achado;
+  }
+  for (const auto& membro : pedido.items()) {
+    if (!emOrdem.contains(membro.key())) emOrdem[membro.key()] = membro.value();
+  }
+  return emOrdem;
+}
 
 Json ConteudoAcao::PedidoStatus(bool medicoes) { return {{"medicoes", medicoes}}; }
 

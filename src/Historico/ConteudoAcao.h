@@ -69,6 +69,14 @@ class ConteudoAcao {
   // asked as `zqx set` takes it, the record's text before and after, and
   // what became of it (AplicacaoPerfil::TextoEstado).
   static nlohmann::ordered_json PerfilAplicado(const AplicacaoPerfil& aplicacao);
+
+  // `pedido`, the request of an action of kind `comando`, with its members in
+  // the order its builder above writes them, whatever order the store kept
+  // (PostgreSQL's jsonb keeps its own): a row reads the same from a file and
+  // from a server. Members no builder writes follow, in the order they came;
+  // anything but an object comes back as it is.
+  static nlohmann::ordered_json PedidoEmOrdem(const std::string& comando,
+                                              const nlohmann::ordered_json& pedido);
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ConteudoAcao.h"
 #include "TabelaAcoes.h"
 #include "TextoJson.h"
 #include "Utf8Reversivel.h"
@@ -134,7 +135,7 @@ std::vector<std::string> SaidaHistorico::Campos(const AcaoHistorico& a) {
                                      a.programa,
                                      a.comando,
                                      a.antes.serie && !a.antes.serie->empty() ? *a.antes.serie : "-",
-                                     Pares(a.pedido),
+                                     Pares(ConteudoAcao::PedidoEmOrdem(a.comando, a.pedido)),
                                      resultado,
                                      a.depois ? Mudancas(a.antes, *a.depois) : std::string()};
   // A terminal and the window show UTF-8 only: a name's bytes of another

@@ -190,8 +190,8 @@ wxString AvisosJanela::AjusteNaoAceito(const wxString& rotulo, const wxString& p
 }
 
 wxString AvisosJanela::AjusteSemResposta(const wxString& rotulo, const wxString& pedido) {
-  return U("O dispositivo não respondeu a ") + rotulo + " = " + pedido +
-         U(": o valor pode não ter sido aceito.");
+  const wxString frase = PedidoAjuste::FraseSemResposta(rotulo, pedido);
+  return frase.Left(1).Upper() + frase.Mid(1) + ".";
 }
 
 wxString AvisosJanela::AjusteSubstituido(const wxString& descartado, const wxString& novo) {

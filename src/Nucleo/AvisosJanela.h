@@ -68,9 +68,10 @@ class AvisosJanela {
   // 245."
   static wxString AjusteNaoAceito(const wxString& rotulo, const wxString& pedido,
                                   const wxString& mantido);
-  // The device did not answer the setting `rotulo` sent with `pedido`: it
-  // may or may not hold it now. "O dispositivo não respondeu a SUBTENSÃO EM
-  // 120V = 100: o valor pode não ter sido aceito."
+  // The device did not answer the setting `rotulo` sent with `pedido` (empty
+  // for none): it may or may not hold it now, in the words of zqx's sentence
+  // (PedidoAjuste::FraseSemResposta). "O dispositivo não respondeu a
+  // SUBTENSÃO EM 120V = 100: o valor pode não ter sido aceito."
   static wxString AjusteSemResposta(const wxString& rotulo, const wxString& pedido);
   // A setting that waited for the poll to end was replaced by another clicked
   // meanwhile, and never sent; each named as "ROTULO = valor" (or the bare

@@ -115,7 +115,7 @@ bool PedidoAjuste::LeValor(const std::string& texto, std::string* erro) {
     case A::TENSAO:
       valido = LeDecimos(texto, &esperado) && A::NaFaixa(*linha, esperado);
       valor = A::Valor(wxString::FromAscii(texto.c_str()));
-      pedido = wxString::Format(L"%d.%d V", esperado / 10, esperado % 10);
+      pedido = TextoDoValor(*linha, valor);
       break;
     case A::SERIE: {
       // The serial frame's own builder decides which entries make a frame, and
@@ -151,7 +151,13 @@ wxString PedidoAjuste::TextoDoValor(const A::Linha& linha, const A::Valor& valor
     case A::REDE: return valor.texto;
     case A::LIMIAR: return wxString::Format(L"%d", valor.numero);
     case A::SERIE: return Latin1(A::SerieDoQuadro(valor));
-    default: break;
+    case A::TENSAO: {
+      // The voltage as the frame carries it, whatever was typed.
+      long decimos = 0;
+      if (!DecimosDoValor(valor, &decimos)) return valor.texto;
+      return wxString::Format(L"%ld.%ld V", decimos / 10, decimos % 10);
+    }
+    case A::NENHUM: break;
   }
   return wxString();
 }
@@ -169,6 +175,24 @@ wxString PedidoAjuste::NaoAceito(const wxString& desfecho) const {
 wxString PedidoAjuste::NaoAceito(const A::Linha& linha, const A::Valor& valor,
                                  const wxString& desfecho) {
   return Frase(linha, TextoDoValor(linha, valor), desfecho);
+}
+
+wxString PedidoAjuste::FraseSemResposta(const wxString& rotulo, const wxString& pedido) {
+  const wxString ajuste = pedido.empty() ? rotulo : rotulo + " = " + pedido;
+  return wxString::FromUTF8("o dispositivo não respondeu a ") + ajuste +
+         wxString::FromUTF8(pedido.empty() ? ": o ajuste pode não ter sido feito"
+                                           : ": o valor pode não ter sido aceito");
+}
+
+std::string PedidoAjuste::SemRespostaNaPorta(const std::string& porta, const std::string& oQue) {
+  return "o dispositivo na porta " + porta + " não respondeu " + oQue +
+         " (os detalhes estão no registro)";
+}
+
+wxString PedidoAjuste::SemResposta() const { return FraseSemResposta(A::Titulo(*linha), pedido); }
+
+wxString PedidoAjuste::SemResposta(const A::Linha& linha, const A::Valor& valor) {
+  return FraseSemResposta(A::Titulo(linha), TextoDoValor(linha, valor));
 }
 
 A::Conferencia PedidoAjuste::Como() const { return linha->conferencia; }
@@ -203,9 +227,29 @@ bool PedidoAjuste::Confere(const RegistroStatus& registro, wxString* mantido) co
 }
 
 bool PedidoAjuste::Confere(const Medicoes& medicoes, wxString* lido) const {
-  const double decimos = linha->indicador == 1 ? medicoes.V1() : medicoes.V2();
-  *lido = TextoNumerico::FormataG(decimos / 10) + L" V";
-  return std::fabs(decimos - esperado) <= TOLERANCIA_CALIBRACAO * 10;
+  return ConfereLeitura(*linha, esperado, medicoes, lido);
+}
+
+bool PedidoAjuste::Confere(const A::Linha& linha, const A::Valor& valor, const Medicoes& medicoes,
+                           wxString* lido) {
+  long decimos = 0;
+  // A text that makes no voltage is confirmed by nothing the input reads.
+  const bool legivel = DecimosDoValor(valor, &decimos);
+  return ConfereLeitura(linha, decimos, medicoes, lido) && legivel;
+}
+
+bool PedidoAjuste::DecimosDoValor(const A::Valor& valor, long* decimos) {
+  const double volts = CatalogoZQX::LeTensao(valor.texto);
+  if (!std::isfinite(volts) || volts < 0) return false;
+  *decimos = std::lround(volts * 10);
+  return true;
+}
+
+bool PedidoAjuste::ConfereLeitura(const A::Linha& linha, long decimos, const Medicoes& medicoes,
+                                  wxString* lido) {
+  const double leitura = linha.indicador == 1 ? medicoes.V1() : medicoes.V2();
+  *lido = TextoNumerico::FormataG(leitura / 10) + L" V";
+  return std::fabs(leitura - decimos) <= TOLERANCIA_CALIBRACAO * 10;
 }
 
 PedidoAjuste::FalhaLimiar PedidoAjuste::LeLimiar(const A::Linha& linha, const std::string& texto,

@@ -28,6 +28,8 @@ class PedidoAjuste {
   // the voltage it was calibrated to: the reading carries the mains' own
   // noise of a few tenths.
   static constexpr double TOLERANCIA_CALIBRACAO = 1.0;
+  // The group that confirms a calibration, as SemRespostaNaPorta names it.
+  static constexpr const char* LEITURA_MEDICOES = "à leitura das medições";
 
   // Reads the setting `nome` with `valor` (empty when none was given).
   // Returns AJUSTE_OK, or AJUSTE_DESCONHECIDO or VALOR_INVALIDO with `*erro`
@@ -61,6 +63,24 @@ class PedidoAjuste {
   // whichever program sent it.
   static wxString NaoAceito(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor,
                             const wxString& desfecho);
+  // zqx's sentence for a setting the device did not answer: it may or may
+  // not hold the value now. "o dispositivo não respondeu a SUBTENSÃO EM 120V
+  // = 90: o valor pode não ter sido aceito"; for a setting without a value,
+  // "o dispositivo não respondeu a RESET: o ajuste pode não ter sido feito".
+  wxString SemResposta() const;
+  // The same sentence for `valor` sent for `linha` by the window, so that the
+  // history keeps one sentence for it whichever program sent it.
+  static wxString SemResposta(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor);
+  // The sentence's words for the setting shown as `rotulo` sent with the
+  // value shown as `pedido` (empty for none): the window's warning says
+  // them too, as a sentence of its own (AvisosJanela::AjusteSemResposta).
+  static wxString FraseSemResposta(const wxString& rotulo, const wxString& pedido);
+  // zqx's sentence for a group the device on `porta` did not answer, named
+  // by `oQue` with its preposition ("à leitura das medições"): "o
+  // dispositivo na porta P não respondeu à leitura das medições (os detalhes
+  // estão no registro)". The window records a calibration whose reading
+  // never came in the same words.
+  static std::string SemRespostaNaPorta(const std::string& porta, const std::string& oQue);
 
   // AcoesAjuste::PELO_REGISTRO: true when `registro` holds what was asked;
   // `*mantido` (never null) receives the record's text for the setting.
@@ -69,6 +89,10 @@ class PedidoAjuste {
   // `medicoes` is within TOLERANCIA_CALIBRACAO of the voltage asked; `*lido`
   // (never null) receives the reading ("127.3 V").
   bool Confere(const Medicoes& medicoes, wxString* lido) const;
+  // The same for `valor` sent for `linha` (a PELA_MEDICAO row) by the
+  // window: one rule confirms a calibration, whichever program sent it.
+  static bool Confere(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor,
+                      const Medicoes& medicoes, wxString* lido);
 
   // What the device whose status record is `registro` holds for `linha` (a
   // CHAVE, REDE or LIMIAR row), in the words Le takes: "ativar" or
@@ -123,12 +147,19 @@ class PedidoAjuste {
 
  private:
   static const AcoesAjuste::Linha* Procura(const std::string& nome);
-  // What `valor` asks of a CHAVE, REDE, LIMIAR or SERIE row as the device
-  // reports it ("ATIVAR", "REDE 2", "100", the serial's bytes); empty for
-  // any other.
+  // What `valor` asks of a row as the device reports it ("ATIVAR", "REDE
+  // 2", "100", the serial's bytes), a calibration as the voltage its frame
+  // carries ("127.3 V"); empty for the resets.
   static wxString TextoDoValor(const AcoesAjuste::Linha& linha, const AcoesAjuste::Valor& valor);
   static wxString Frase(const AcoesAjuste::Linha& linha, const wxString& pedido,
                         const wxString& desfecho);
+  // The voltage a calibration's `valor` carries, in tenths, into `*decimos`
+  // (never null); false for a text that makes no voltage.
+  static bool DecimosDoValor(const AcoesAjuste::Valor& valor, long* decimos);
+  // The reading of `linha`'s input in `medicoes` into `*lido` (never null),
+  // and whether it is within TOLERANCIA_CALIBRACAO of `decimos`.
+  static bool ConfereLeitura(const AcoesAjuste::Linha& linha, long decimos,
+                             const Medicoes& medicoes, wxString* lido);
   bool LeValor(const std::string& texto, std::string* erro);
 
   // The row read by Le; null before.

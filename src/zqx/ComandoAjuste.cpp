@@ -27,7 +27,7 @@ int ConfereMedicao(Sessao& sessao, const PedidoAjuste& ajuste, std::ostream& sai
                    std::ostream& erro, AcaoHistorico& acao) {
   sessao.Enlace().Mede();
   const std::optional<Sessao::Efeito> medicao = sessao.Espera();
-  const int codigo = sessao.Conclusao(medicao, "à leitura das medições", erro);
+  const int codigo = sessao.Conclusao(medicao, PedidoAjuste::LEITURA_MEDICOES, erro);
   if (codigo != SAIDA_OK) return codigo;
   wxString lido;
   if (!ajuste.Confere(*medicao->medicoes, &lido)) {

@@ -23,7 +23,7 @@ int ComandoStatus::Executa(const Pedido& pedido, std::ostream& saida, std::ostre
   if (pedido.medicoes) {
     sessao->Enlace().Mede();
     const std::optional<Sessao::Efeito> medicao = sessao->Espera();
-    codigo = sessao->Conclusao(medicao, "à leitura das medições", erro);
+    codigo = sessao->Conclusao(medicao, PedidoAjuste::LEITURA_MEDICOES, erro);
     if (codigo != SAIDA_OK) return codigo;
     relatorio.AdicionaMedicoes(*medicao->medicoes);
     acao.confirmado = relatorio.Objeto();

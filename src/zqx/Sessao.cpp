@@ -30,6 +30,11 @@ int Sessao::Ajusta(const PedidoAjuste& ajuste, std::ostream& erro,
                    std::optional<Efeito>* resposta) {
   enlace.EnviaAjuste(ajuste.Acao(), ajuste.Valor());
   *resposta = Espera();
+  // Unanswered, in the sentence the window records for it too.
+  if (*resposta && !(*resposta)->passou && !enlace.PortaPerdida()) {
+    erro << "zqx: " << ajuste.SemResposta().utf8_string() << "\n";
+    return SAIDA_DISPOSITIVO;
+  }
   return Conclusao(*resposta, "ao ajuste " + ajuste.Rotulo().utf8_string(), erro);
 }
 
@@ -47,8 +52,7 @@ int Sessao::Conclusao(const std::optional<Efeito>& resultado, const std::string&
          << "\n";
     return SAIDA_PORTA;
   }
-  erro << "zqx: o dispositivo na porta " << porta << " não respondeu " << oQue
-       << " (os detalhes estão no registro)\n";
+  erro << "zqx: " << PedidoAjuste::SemRespostaNaPorta(porta, oQue) << "\n";
   return SAIDA_DISPOSITIVO;
 }
 

@@ -64,8 +64,9 @@ class Sessao {
   int Conclusao(const std::optional<Efeito>& resultado, const std::string& oQue,
                 std::ostream& erro) const;
   // Sends `ajuste` (ControladorEnlace::EnviaAjuste), waits for its answer
-  // into `*resposta` (never null) and returns its Conclusao; SAIDA_OK means
-  // the device answered with its status record.
+  // into `*resposta` (never null) and returns its Conclusao, a setting the
+  // device did not answer said as PedidoAjuste::SemResposta says it; SAIDA_OK
+  // means the device answered with its status record.
   int Ajusta(const PedidoAjuste& ajuste, std::ostream& erro, std::optional<Efeito>* resposta);
 
  private:

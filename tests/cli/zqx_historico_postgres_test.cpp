@@ -136,6 +136,21 @@ TEST_F(HistoricoPostgres, ServidorParadoNoMeioETodaAcaoChegaUmaVez) {
   EXPECT_EQ(acoes[3]["confirmado"], nlohmann::json({{"valor", "95"}}));
 }
 
+// jsonb keeps a request's members in its own order ("valor" before
+// "ajuste"): the server's line reads as the station's file's does.
+TEST_F(HistoricoPostgres, LinhaDoServidorIgualADoArquivo) {
+  ASSERT_EQ(Zqx({"set", Porta(), "subtensao-120", "95"}).codigo, 0);
+  ASSERT_EQ(servidor.Consulta("SELECT pedido::text FROM acoes")[0].rfind("{\"valor\"", 0), 0u)
+      << "the store's own order, which the line must not follow";
+  const Execucao doServidor = Zqx({"historico"});
+  const Execucao doArquivo = Zqx({"historico", "--historico", local});
+  ASSERT_EQ(doServidor.codigo, 0) << doServidor.erro;
+  ASSERT_EQ(doArquivo.codigo, 0) << doArquivo.erro;
+  EXPECT_NE(doServidor.saida.find("  ajuste=subtensao-120 valor=95  ok"), std::string::npos)
+      << doServidor.saida;
+  EXPECT_EQ(doServidor.saida, doArquivo.saida);
+}
+
 // A row the server refuses: the others go, the warning says the server
 // refused it, `zqx historico fila` lists it with the reason, and once the
 // server is mended "reenviar todas" sends it.

@@ -1,6 +1,6 @@
 // The window's actions in the station's history, against the simulated
 // device: the connection with its status read (answered, and not answered),
-// a setting taken and one refused, and the menu's list of the connected device's actions, newest
+// a setting taken, one refused, one not answered and a calibration, each as zqx records it, and the menu's list of the connected device's actions, newest
 // first. The history is the test's own per-user file.
 #include <cstdio>
 #include <string>
@@ -30,9 +30,13 @@ using A = AcoesAjuste;
 
 const char* const kSerie = "SN00000000007777";
 // The settings the window sends, then zqx: one the device takes, one it
-// does not (below its threshold's floor), as `zqx set` names them.
+// does not (below its threshold's floor), one it does not answer, as `zqx
+// set` names them.
 const char* const kTomado[] = {"sobretensao-120", "135"};
 const char* const kRecusado[] = {"subtensao-120", "50"};
+const char* const kSemResposta[] = {"subtensao-220", "190"};
+// A calibration, confirmed by the next measurement.
+const char* const kCalibrado[] = {"calibra-entrada-1", "127.3"};
 
 // The history list the menu opens: its rows, then closed.
 class ExpectHistorico : public wxExpectModalBase<HistoricoDlg, ExpectHistorico> {
@@ -114,25 +118,56 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
       EXPECT_EQ(linhas[i][5], esperadas[i].pedido);
       EXPECT_EQ(linhas[i][6], esperadas[i].resultado);
     }
+
+    // One the device carries out but does not answer: the warning says it may
+    // not have been taken, the row in zqx's words for it.
+    ASSERT_TRUE(d.Comando("mute-settings on"));
+    const ControlesAjuste::Linha& subtensao220 = ControlesAjuste::Da(A::SUBTENSAO_220);
+    ASSERT_STREQ(A::Da(A::SUBTENSAO_220).nome, kSemResposta[0]);
+    zqxtest::Gira(subtensao220.controle, 190)(j);
+    j.Clica(subtensao220.botao);
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 4; }, kEsperaFalha));
+    std::string semResposta = j.Rotulo(M::ID_WXSTATICTEXTAVISO);
+    for (char& c : semResposta) {
+      if (c == '\n') c = ' ';
+    }
+    EXPECT_EQ(semResposta,
+              "O dispositivo não respondeu a SUBTENSÃO EM 220V = 190: o valor pode não ter sido "
+              "aceito.");
+    EXPECT_EQ(zqxtest::HistoricoLido()[3].mensagem,
+              "o" + semResposta.substr(1, semResposta.size() - 2));
+    ASSERT_TRUE(d.Comando("mute-settings off"));
+
+    // A calibration is done only once the input reads the voltage sent.
+    const ControlesAjuste::Linha& calibra = ControlesAjuste::Da(A::CALIBRA_ENTRADA_1);
+    ASSERT_STREQ(A::Da(A::CALIBRA_ENTRADA_1).nome, kCalibrado[0]);
+    zqxtest::Digita(M::ID_WXEDIT5, kCalibrado[1])(j);
+    zqxtest::Dispara(j, calibra.botao, zqxtest::Evento(calibra.disparo));
+    ASSERT_TRUE(j.EsperaPronto());
+    // The reading that confirms it (the 5 s poll may already have brought it).
+    ASSERT_TRUE(j.Mede());
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 5; }, kEspera));
   }
   const std::vector<AcaoHistorico> antes = zqxtest::HistoricoLido();
-  ASSERT_EQ(antes.size(), 3u);
+  ASSERT_EQ(antes.size(), 5u);
   EXPECT_EQ(antes[0].porta, d.Porta());
   EXPECT_EQ(antes[0].confirmado["numeroSerie"], kSerie) << "the status report, as zqx keeps it";
 
-  // The same two settings by zqx on the same device: each row as the
-  // window's, field for field but the start, the duration and the program,
-  // and the same line in zqx historico and the window's list.
-  for (const char* const* ajuste : {kTomado, kRecusado}) {
+  // The same settings by zqx on the same device: each row as the window's,
+  // field for field but the start, the duration and the program, and the
+  // same line in zqx historico and the window's list.
+  for (const char* const* ajuste : {kTomado, kRecusado, kSemResposta, kCalibrado}) {
+    ASSERT_TRUE(d.Comando(ajuste == kSemResposta ? "mute-settings on" : "mute-settings off"));
     zqxtest::ProcessoZqx zqx({"set", d.Porta(), ajuste[0], ajuste[1]});
     const zqxtest::Execucao r = zqx.Termina(60000);
-    EXPECT_EQ(r.codigo, ajuste == kTomado ? 0 : 1) << r.erro;
+    EXPECT_EQ(r.codigo, ajuste == kTomado || ajuste == kCalibrado ? 0 : 1) << r.erro;
   }
+  ASSERT_TRUE(d.Comando("mute-settings off"));
   const std::vector<AcaoHistorico> todas = zqxtest::HistoricoLido();
-  ASSERT_EQ(todas.size(), 5u);
-  for (size_t i = 1; i <= 2; ++i) {
+  ASSERT_EQ(todas.size(), 9u);
+  for (size_t i = 1; i <= 4; ++i) {
     const AcaoHistorico& janela = todas[i];
-    const AcaoHistorico& zqx = todas[i + 2];
+    const AcaoHistorico& zqx = todas[i + 4];
     SCOPED_TRACE(TextoJson::De(janela.pedido));
     EXPECT_EQ(janela.programa, "zqx-monitor");
     EXPECT_EQ(zqx.programa, "zqx");
@@ -152,6 +187,8 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
   EXPECT_EQ(todas[1].confirmado, nlohmann::ordered_json({{"valor", "135"}}))
       << "the value the device confirmed holding";
   EXPECT_TRUE(todas[2].confirmado.is_null()) << "nothing confirmed for a value not taken";
+  EXPECT_EQ(todas[4].confirmado, nlohmann::ordered_json({{"valor", "127.3 V"}}))
+      << "the reading that confirmed the calibration";
 
   // A device that does not answer: the connection's action fails with the
   // window's warning.
@@ -159,9 +196,9 @@ TEST(HistoricoJanela, CadaAcaoDaJanelaNoHistorico) {
   {
     Janela j(zqxtest::Portas(d.Porta()));
     j.Clica(M::ID_WXBUTTON1);
-    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 6; }, kEsperaFalha));
+    ASSERT_TRUE(PumpUntil([] { return zqxtest::HistoricoLido().size() == 10; }, kEsperaFalha));
   }
-  const AcaoHistorico falha = zqxtest::HistoricoLido()[5];
+  const AcaoHistorico falha = zqxtest::HistoricoLido()[9];
   EXPECT_EQ(falha.comando, "status");
   EXPECT_EQ(falha.codigo, 1);
   EXPECT_EQ(falha.mensagem.rfind("O dispositivo não respondeu", 0), 0u) << falha.mensagem;

@@ -87,6 +87,20 @@ TEST_F(Falhas, DropOnLosesEveryAnswerButTheDeviceStillActs) {
             RegistroEsperado(5, 2, 14, 0x04, {100, 135, 190, 245}, "ZQX0000000000001"));
 }
 
+// "mute-settings on" leaves a setting unanswered, carried out all the same,
+// while the status query is still answered.
+TEST_F(Falhas, MuteSettingsLeavesOnlyTheSettingsUnanswered) {
+  // SUBTENSÃO EM 120V = 90.
+  const Bytes kSubtensao90{0xFF, 0x09, 0x53, 0x00, 0x02, 0x5A, 0x00, 0xB8, 0xFE};
+  Cenario("mute-settings on");
+  linha->Escreve(kSubtensao90);
+  EXPECT_TRUE(linha->Escuta().empty());
+  const Bytes depois = RegistroEsperado(5, 2, 14, 0x00, {90, 135, 190, 245}, "ZQX0000000000001");
+  EXPECT_EQ(linha->PedeZQX(kConsulta), depois);
+  Cenario("mute-settings off");
+  EXPECT_EQ(linha->PedeZQX(kSubtensao90), depois);
+}
+
 TEST_F(Falhas, ScenarioCommandsRefuseWhatTheyDoNotKnow) {
   struct Caso {
     const char* linha;
@@ -102,6 +116,7 @@ TEST_F(Falhas, ScenarioCommandsRefuseWhatTheyDoNotKnow) {
       {"load -5", -2},
       {"late next", -2},
       {"drop sometimes", -2},
+      {"mute-settings next", -2},
       {"set v1 abc", -2},
       {"set color 3", -2},
       {"set flags 0x08", -2},

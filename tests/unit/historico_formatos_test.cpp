@@ -159,6 +159,43 @@ std::vector<AcaoHistorico> Acoes() {
   return {flash, ajuste};
 }
 
+// A store that keeps an object's members in its own order (PostgreSQL's
+// jsonb: shorter names first) gives the same line as the file that kept the
+// builder's order.
+TEST(SaidaHistorico, PedidoNaOrdemDoConstrutorQualquerQueSejaADoBanco) {
+  using C = ConteudoAcao;
+  const struct {
+    const char* comando;
+    nlohmann::ordered_json pedido;
+  } casos[] = {
+      {AcaoHistorico::SET, C::PedidoAjuste("subtensao-120", "90")},
+      {AcaoHistorico::FLASH, C::PedidoAtualizacao("fw.zqx", nullptr, true, "A1B2")},
+      {AcaoHistorico::PACOTE, C::PedidoPacote("fw.s19", 5, 2, 15, "fw.zqx")},
+      {AcaoHistorico::RUN, C::PedidoScript("teste.xml", true)},
+      {AcaoHistorico::PERFIL, C::PedidoPerfil("aplicar", "linha3.zqxperfil")},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.comando);
+    AcaoHistorico acao(caso.comando, "/dev/ttyUSB0");
+    acao.pedido = caso.pedido;
+    const std::string doArquivo = SaidaHistorico::Campos(acao)[5];
+    nlohmann::ordered_json invertido = nlohmann::ordered_json::object();
+    for (auto m = caso.pedido.items().begin(); m != caso.pedido.items().end(); ++m) {
+      nlohmann::ordered_json antes = nlohmann::ordered_json::object();
+      antes[m.key()] = m.value();
+      antes.update(invertido);
+      invertido = antes;
+    }
+    ASSERT_NE(TextoJson::De(invertido), TextoJson::De(caso.pedido));
+    acao.pedido = invertido;
+    EXPECT_EQ(SaidaHistorico::Campos(acao)[5], doArquivo);
+  }
+  // A member no builder writes comes after the builder's, as it came.
+  AcaoHistorico ajuste(AcaoHistorico::SET, "/dev/ttyUSB0");
+  ajuste.pedido = {{"valor", "90"}, {"novo", 1}, {"ajuste", "subtensao-120"}};
+  EXPECT_EQ(SaidaHistorico::Campos(ajuste)[5], "ajuste=subtensao-120 valor=90 novo=1");
+}
+
 TEST(SaidaHistorico, TextoUmaLinhaPorAcao) {
   EXPECT_EQ(SaidaHistorico::Texto(Acoes()),
             "2026-03-07T12:00:00.000Z  bancada, 2  zqx-monitor  flash  SN1  "
