@@ -1,7 +1,8 @@
 // Reading and writing the XML files of the framework (the model table, the
 // firmware packages and the command scripts) as a bare element tree, without
-// keeping a document (the bytes read and written through ConteudoArquivo.h); the one bound on how deep a file we read may nest; and
-// the text attributes that carry any text, even characters XML cannot hold.
+// keeping a document (their bytes read and written by ConteudoArquivo.h);
+// the one bound on how deep a file we read may nest; and the text attributes
+// that carry any text, even characters XML cannot hold.
 #ifndef ZQX_FRAMEWORK_ARQUIVOXML_H
 #define ZQX_FRAMEWORK_ARQUIVOXML_H
 
