@@ -3,12 +3,9 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <cstdio>
 
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/wxcrt.h>
 #include <wx/xml/xml.h>
 
 #include "TextoNumerico.h"
@@ -148,49 +145,6 @@ wxString Decodifica(const wxString& codificado) {
 
 }  // namespace
 
-Leitura LeArquivo(const wxString& filename, std::string* conteudo, size_t limite) {
-  conteudo->clear();
-  // Looked at before the open: a FIFO's open blocks until a writer comes,
-  // and a device's read never ends.
-  if (!wxFileName::FileExists(filename)) {
-    return wxFileName::Exists(filename) ? Leitura::NAO_E_ARQUIVO : Leitura::AUSENTE;
-  }
-  // wxFopen takes the name as the system does: bytes here, UTF-16 on Windows.
-  std::FILE* f = wxFopen(filename, "rb");
-  if (f == nullptr) return Leitura::FALHA;
-  char bloco[4096];
-  size_t lidos;
-  // The size is counted as read, not asked first: a file may grow meanwhile,
-  // and some (under /proc) say they hold nothing.
-  while (conteudo->size() <= limite && (lidos = std::fread(bloco, 1, sizeof bloco, f)) > 0)
-    conteudo->append(bloco, lidos);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  if (conteudo->size() > limite) {
-    conteudo->clear();
-    return Leitura::GRANDE_DEMAIS;
-  }
-  return ok ? Leitura::LIDO : Leitura::FALHA;
-}
-
-wxString MotivoLeitura(Leitura leitura, const wxString& filename, size_t limite) {
-  switch (leitura) {
-    case Leitura::LIDO: return wxString();
-    case Leitura::AUSENTE:
-      return wxString::Format(wxString::FromUTF8("o arquivo %s não existe"), filename);
-    case Leitura::NAO_E_ARQUIVO:
-      return wxString::Format(wxString::FromUTF8("%s não é um arquivo comum (é uma pasta, um "
-                                                 "dispositivo ou um FIFO)"),
-                              filename);
-    case Leitura::GRANDE_DEMAIS:
-      return wxString::Format(wxString::FromUTF8("o arquivo %s tem mais de %lu MiB, mais que "
-                                                 "qualquer arquivo deste tipo"),
-                              filename, static_cast<unsigned long>(limite >> 20));
-    case Leitura::FALHA: break;
-  }
-  return wxString::Format(wxString::FromUTF8("o arquivo %s não pôde ser lido"), filename);
-}
-
 wxXmlNode* CarregaRaizXML(const wxString& filename, size_t limite, wxString* motivo) {
   wxString porque;
   if (motivo == nullptr) motivo = &porque;
@@ -229,17 +183,27 @@ wxXmlNode* RaizXMLDoConteudo(const std::string& conteudo, const wxString& filena
   return doc.DetachRoot();
 }
 
-bool SalvaRaizXML(wxXmlNode* raiz, const wxString& filename) {
+bool SalvaRaizXML(wxXmlNode* raiz, const wxString& filename, std::string* escrito) {
+  std::string bytes;
+  if (escrito == nullptr) escrito = &bytes;
+  escrito->clear();
   if (raiz == nullptr) return false;
   wxXmlDocument doc;
   doc.SetRoot(raiz);
+  wxMemoryOutputStream saida;
   bool ok;
   {
     wxLogNull semDialogo;
-    ok = doc.Save(filename, 1);
+    ok = doc.Save(saida, 1);
   }
   // The tree stays the caller's: the document must not delete it.
   doc.DetachRoot();
+  if (ok) {
+    escrito->resize(saida.GetLength());
+    saida.CopyTo(&(*escrito)[0], escrito->size());
+    ok = EscreveArquivo(filename, *escrito);
+  }
+  if (!ok) escrito->clear();
   return ok;
 }
 

@@ -1,7 +1,8 @@
 // Reading and writing the XML files of the framework (the model table, the
 // firmware packages and the command scripts) as a bare element tree, without
-// keeping a document; the one bound on how deep a file we read may nest; and
-// the text attributes that carry any text, even characters XML cannot hold.
+// keeping a document (their bytes read and written by ConteudoArquivo.h);
+// the one bound on how deep a file we read may nest; and the text attributes
+// that carry any text, even characters XML cannot hold.
 #ifndef ZQX_FRAMEWORK_ARQUIVOXML_H
 #define ZQX_FRAMEWORK_ARQUIVOXML_H
 
@@ -9,6 +10,8 @@
 #include <string>
 
 #include <wx/string.h>
+
+#include "ConteudoArquivo.h"
 
 class wxXmlNode;
 
@@ -18,35 +21,6 @@ class wxXmlNode;
 // megabyte or two) would overflow the stack; such a file is refused before
 // any tree is built.
 const int PROFUNDIDADE_MAXIMA_XML = 64;
-
-// The largest file of each kind that is read, far above any real one: a
-// 64 KiB firmware image is some 200 KiB of S-records and its package some
-// 400 KiB; a script or a model table a few KiB. A larger file (a disk image
-// picked by mistake, /dev/zero through a link) is refused before it is read
-// whole, so it can neither exhaust the memory nor keep the program busy.
-const size_t LIMITE_IMAGEM = size_t{16} << 20;
-const size_t LIMITE_PACOTE = size_t{64} << 20;
-const size_t LIMITE_SCRIPT = size_t{16} << 20;
-const size_t LIMITE_TABELA = size_t{4} << 20;
-const size_t LIMITE_PERFIL = size_t{1} << 20;
-const size_t LIMITE_RECEITA = size_t{1} << 20;
-
-// Why a file could not be read (LeArquivo, CarregaRaizXML).
-enum class Leitura {
-  LIDO,            // read whole
-  AUSENTE,         // no such file
-  NAO_E_ARQUIVO,   // a directory, FIFO, device or socket: refused without opening
-                   // (a FIFO's open would wait for a writer for ever)
-  GRANDE_DEMAIS,   // more bytes than the limit: refused, at most limit + 1 read
-  FALHA,           // the open or a read failed
-};
-// The whole regular file `filename` in `*conteudo` (which is replaced), when
-// it holds at most `limite` bytes. Returns LIDO or why not; nothing is
-// reported.
-Leitura LeArquivo(const wxString& filename, std::string* conteudo, size_t limite);
-// The technician's words for a `leitura` of `filename` other than LIDO
-// ("o arquivo X tem mais de 16 MiB"; "X não é um arquivo comum").
-wxString MotivoLeitura(Leitura leitura, const wxString& filename, size_t limite);
 
 // The root element of the XML file `filename` (at most `limite` bytes),
 // parsed as UTF-8 with whitespace-only text dropped, detached from its
@@ -70,9 +44,11 @@ wxXmlNode* RaizXMLDoConteudo(const std::string& conteudo, const wxString& filena
 
 // Writes the tree under `raiz` to `filename` as an XML document (UTF-8,
 // indentation step 1). `raiz` is not owned and is left as it was. Returns
-// false when `raiz` is null or the file could not be written (not reported:
-// the caller reports it), true otherwise.
-bool SalvaRaizXML(wxXmlNode* raiz, const wxString& filename);
+// false when `raiz` is null or the file could not be written whole (not
+// reported: the caller reports it), true otherwise. `escrito`, when not null,
+// receives the bytes written (emptied on failure): what the file held when
+// it was closed, whatever it holds by the time they are used (signed).
+bool SalvaRaizXML(wxXmlNode* raiz, const wxString& filename, std::string* escrito = nullptr);
 
 // Adds the text attribute `nome` = `texto` to `elemento` (not owned). A text
 // XML 1.0 can hold is written as it is. One holding characters it cannot (the

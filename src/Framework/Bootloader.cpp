@@ -104,7 +104,9 @@ bool Bootloader::AdicionaLinhas(const std::vector<wxString>& linhas, wxString* e
   return true;
 }
 
-bool Bootloader::Save(const wxString& filename) { return SalvaRaizXML(RaizXML, filename); }
+bool Bootloader::Save(const wxString& filename, std::string* escrito) {
+  return SalvaRaizXML(RaizXML, filename, escrito);
+}
 
 bool Bootloader::Load(const wxString& filename, wxString* motivo) {
   Descarta();

@@ -62,8 +62,9 @@ class Bootloader {
   // Writes the package to `filename` (UTF-8, indentation step 1). The package
   // in memory is unchanged. Returns false when there is no package or the file
   // could not be written (the XML library's own message is suppressed: the
-  // caller reports the failure), true otherwise.
-  bool Save(const wxString& filename);
+  // caller reports the failure), true otherwise. `escrito`, when not null,
+  // receives the bytes written, for a signature of exactly those bytes.
+  bool Save(const wxString& filename, std::string* escrito = nullptr);
   // Replaces the package with the one in `filename`; the read cursor goes back
   // to the first line. Returns false, leaving the object without a package,
   // when the file is missing (silently), is no regular file or larger than

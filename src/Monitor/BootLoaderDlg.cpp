@@ -208,7 +208,8 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
   }
   const wxString destino = EscolheDestino();
   if (destino.empty()) return false;
-  if (!pacote.Save(destino)) {
+  std::string escrito;
+  if (!pacote.Save(destino, &escrito)) {
     const wxString falha =
         wxString::Format(wxString::FromUTF8("Não foi possível gravar o pacote %s."), destino);
     Registra(acao, imagem, destino, 0, falha);
@@ -217,7 +218,7 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
   }
   Registra(acao, imagem, destino, n, wxString());
   wxString assinado;
-  if (!Assina(destino, &assinado)) return false;
+  if (!Assina(destino, escrito, &assinado)) return false;
   wxString gravado = wxString::Format(wxString::FromUTF8("Pacote gravado em %s com %d %s."),
                                       destino, n, n == 1 ? "linha" : "linhas");
   if (!conversao.empty()) gravado += wxString::FromUTF8("\nA imagem teve os registros ") + conversao + ".";
@@ -226,7 +227,7 @@ bool BootLoaderDlg::ConstroiPacote(const wxString& imagem) {
   return true;
 }
 
-bool BootLoaderDlg::Assina(const wxString& destino, wxString* feito) {
+bool BootLoaderDlg::Assina(const wxString& destino, const std::string& escrito, wxString* feito) {
   feito->clear();
   const wxString assinatura = destino + AssinaturaMinisign::SUFIXO;
   if (wxFileExists(assinatura)) wxRemoveFile(assinatura);
@@ -240,9 +241,9 @@ bool BootLoaderDlg::Assina(const wxString& destino, wxString* feito) {
     return true;
   };
   std::string id;
-  if (AssinadorArquivo::Assina(destino, chave,
-                               AssinadorArquivo::ComentarioPadrao(destino, std::time(nullptr)),
-                               pedeSenha, &id, feito) != AssinadorArquivo::Resultado::OK) {
+  if (AssinadorArquivo::AssinaConteudo(
+          destino, escrito, chave, AssinadorArquivo::ComentarioPadrao(destino, std::time(nullptr)),
+          pedeSenha, &id, feito) != AssinadorArquivo::Resultado::OK) {
     Avisa(*feito + wxString::FromUTF8("\nO pacote foi gravado sem assinatura."));
     return false;
   }

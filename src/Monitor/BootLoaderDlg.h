@@ -8,6 +8,7 @@
 #define ZQX_BOOTLOADERDLG_H
 
 #include <cstdint>
+#include <string>
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -94,12 +95,14 @@ class BootLoaderDlg : public wxDialog {
   // asked); false when the save choice was cancelled or a message box has
   // told what went wrong.
   bool ConstroiPacote(const wxString& imagem);
-  // Signs the package just written to `destino` with ChaveSecreta, asking its
-  // password in a dialog when it has one, and drops the signature of the file
-  // it replaced (it no longer matches). True with `*feito` (never null) the
-  // sentence that says so, or with it empty when no key is typed; false when
-  // the package could not be signed, which a message box has told.
-  bool Assina(const wxString& destino, wxString* feito);
+  // Signs `escrito`, the bytes of the package just written to `destino`
+  // (never read back: a file changed meanwhile is not signed), with
+  // ChaveSecreta, asking its password in a dialog when it has one, and drops
+  // the signature of the file it replaced (it no longer matches). True with
+  // `*feito` (never null) the sentence that says so, or with it empty when no
+  // key is typed; false when the package could not be signed, which a
+  // message box has told.
+  bool Assina(const wxString& destino, const std::string& escrito, wxString* feito);
   // The save choice: the path the technician confirmed, asking first (Yes or
   // No) when the file exists; No shows the choice again. Empty when cancelled.
   wxString EscolheDestino();

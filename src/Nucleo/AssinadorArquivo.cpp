@@ -20,12 +20,11 @@ R AbreChave(const wxString& chave, const AssinadorArquivo::PedeSenha& pedeSenha,
             ChaveSecretaMinisign* secreta, wxString* mensagem) {
   std::string texto;
   LeituraMinisign leitura = LeituraMinisign::TAMANHO;
-  const ConteudoArquivo::Leitura lida =
-      ConteudoArquivo::Le(chave, TextoMinisign::MAXIMO_ARQUIVO, &texto);
-  if (lida == ConteudoArquivo::Leitura::OK) leitura = ChaveSecretaMinisign::Le(texto, secreta);
+  const Leitura lida = LeArquivo(chave, &texto, TextoMinisign::MAXIMO_ARQUIVO);
+  if (lida == Leitura::LIDO) leitura = ChaveSecretaMinisign::Le(texto, secreta);
   if (leitura != LeituraMinisign::OK) {
     *mensagem = U("A chave secreta ") + chave +
-                (lida == ConteudoArquivo::Leitura::OK
+                (lida == Leitura::LIDO
                      ? U(" não é uma chave do minisign: ") + U(TextoMinisign::Mensagem(leitura).c_str())
                      : U(" não pôde ser lida")) +
                 wxT(".");
@@ -61,11 +60,19 @@ AssinadorArquivo::Resultado AssinadorArquivo::Assina(const wxString& arquivo,
                                                      const PedeSenha& pedeSenha, std::string* id,
                                                      wxString* mensagem) {
   std::string conteudo;
-  if (ConteudoArquivo::Le(arquivo, VerificacaoAssinatura::MAXIMO_ARQUIVO, &conteudo) !=
-      ConteudoArquivo::Leitura::OK) {
+  if (LeArquivo(arquivo, &conteudo, VerificacaoAssinatura::MAXIMO_ARQUIVO) != Leitura::LIDO) {
     *mensagem = U("O arquivo ") + arquivo + U(" não pôde ser lido inteiro; nada foi assinado.");
     return R::ARQUIVO_ILEGIVEL;
   }
+  return AssinaConteudo(arquivo, conteudo, chave, comentario, pedeSenha, id, mensagem);
+}
+
+AssinadorArquivo::Resultado AssinadorArquivo::AssinaConteudo(const wxString& arquivo,
+                                                             const std::string& conteudo,
+                                                             const wxString& chave,
+                                                             const std::string& comentario,
+                                                             const PedeSenha& pedeSenha,
+                                                             std::string* id, wxString* mensagem) {
   ChaveSecretaMinisign secreta;
   const R aberta = AbreChave(chave, pedeSenha, &secreta, mensagem);
   if (aberta != R::OK) {
@@ -81,7 +88,7 @@ AssinadorArquivo::Resultado AssinadorArquivo::Assina(const wxString& arquivo,
     return R::COMENTARIO_INVALIDO;
   }
   const wxString destino = arquivo + AssinaturaMinisign::SUFIXO;
-  if (!ConteudoArquivo::Escreve(destino, assinatura.Texto())) {
+  if (!EscreveArquivo(destino, assinatura.Texto())) {
     *mensagem = U("Não foi possível escrever a assinatura ") + destino + wxT(".");
     return R::NAO_ESCRITO;
   }

@@ -1,8 +1,9 @@
 // Signs a file for the benches that trust the firmware team's key: reads the
 // secret key (minisign -G's), opens it with its password when it has one,
 // and writes ARQUIVO.minisig beside the file, which stays as it is. The one
-// signing step of `zqx pacote assinar` and of the package builder dialog;
-// each asks for the password its own way (the terminal, a dialog).
+// signing step of `zqx pacote assinar` (a file read once) and of the package
+// builder dialog (the bytes it wrote); each asks for the password its own way
+// (the terminal, a dialog).
 #ifndef ZQX_ASSINADORARQUIVO_H
 #define ZQX_ASSINADORARQUIVO_H
 
@@ -40,6 +41,14 @@ class AssinadorArquivo {
   static Resultado Assina(const wxString& arquivo, const wxString& chave,
                           const std::string& comentario, const PedeSenha& pedeSenha,
                           std::string* id, wxString* mensagem);
+  // The same for `conteudo`, the bytes just written to `arquivo` (never
+  // ARQUIVO_ILEGIVEL): they are signed as they are, and `arquivo` is not read,
+  // so a file changed on disk after it was written gets no signature that
+  // matches it.
+  static Resultado AssinaConteudo(const wxString& arquivo, const std::string& conteudo,
+                                  const wxString& chave, const std::string& comentario,
+                                  const PedeSenha& pedeSenha, std::string* id,
+                                  wxString* mensagem);
 
   // The trusted comment when none is given, as minisign writes its own: the
   // time of signing `agora` (seconds since 1970) and the file's name.

@@ -62,8 +62,7 @@ void ChavesConfiaveis::Carrega(const std::vector<wxString>& novas) {
 
 void ChavesConfiaveis::CarregaArquivo(const wxString& caminho) {
   std::string texto;
-  if (ConteudoArquivo::Le(caminho, TextoMinisign::MAXIMO_ARQUIVO, &texto) !=
-      ConteudoArquivo::Leitura::OK) {
+  if (LeArquivo(caminho, &texto, TextoMinisign::MAXIMO_ARQUIVO) != Leitura::LIDO) {
     ilegiveis.push_back(caminho + wxString::FromUTF8(": não pôde ser lido"));
     return;
   }

@@ -615,10 +615,18 @@ void ControladorEnlace::EnfileiraPasso(S::Passo passo, Efeito& efeito) {
 
 int ControladorEnlace::CarregaPacote(const wxString& caminho, wxString* recusa) {
   std::string conteudo;
-  if (LeArquivo(caminho, &conteudo, LIMITE_PACOTE) != Leitura::LIDO) {
+  const Leitura leitura = LeArquivo(caminho, &conteudo, LIMITE_PACOTE);
+  if (leitura != Leitura::LIDO) {
     const Bootloader vazio;
     *recusa = AtualizacaoFirmware::MensagemRecusa(AtualizacaoFirmware::PACOTE_ILEGIVEL, caminho,
                                                   vazio);
+    // A file too large or no regular file at all (a folder, a FIFO, a
+    // device) is a mistaken choice: the sentence says which.
+    wxString frase;
+    if ((leitura == Leitura::GRANDE_DEMAIS || leitura == Leitura::NAO_E_ARQUIVO) &&
+        recusa->EndsWith(wxT("."), &frase)) {
+      *recusa = frase + wxT(": ") + MotivoLeitura(leitura, caminho, LIMITE_PACOTE) + wxT(".");
+    }
     RegistraLinha(*recusa);
     return AtualizacaoFirmware::PACOTE_ILEGIVEL;
   }

@@ -282,7 +282,8 @@ class ControladorEnlace {
   // loaded before kept.
   // The file is read once, whole: the bytes whose signature is checked are
   // the bytes loaded (a file unreadable is PACOTE_ILEGIVEL, refused before
-  // its signature is looked at).
+  // its signature is looked at; one larger than LIMITE_PACOTE or no regular
+  // file is refused at once, the message saying which).
   int CarregaPacote(const wxString& caminho, wxString* recusa);
   // The same for `conteudo`, the bytes of the package file `caminho` that
   // the caller read whole (a recipe's package, whose digest the recipe

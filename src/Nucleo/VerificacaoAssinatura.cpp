@@ -52,9 +52,8 @@ VerificacaoAssinatura VerificacaoAssinatura::Confere(const wxString& arquivo,
                                                      const ChavesConfiaveis& chaves) {
   const wxString nomeAssinatura = arquivo + AssinaturaMinisign::SUFIXO;
   std::string texto;
-  const ConteudoArquivo::Leitura lida =
-      ConteudoArquivo::Le(nomeAssinatura, TextoMinisign::MAXIMO_ARQUIVO, &texto);
-  if (lida == ConteudoArquivo::Leitura::AUSENTE) {
+  const Leitura lida = LeArquivo(nomeAssinatura, &texto, TextoMinisign::MAXIMO_ARQUIVO);
+  if (lida == Leitura::AUSENTE) {
     if (!chaves.Exigidas()) {
       return {R::NAO_ASSINADO, "", "",
               wxString::FromUTF8("O arquivo ") + arquivo +
@@ -67,13 +66,12 @@ VerificacaoAssinatura VerificacaoAssinatura::Confere(const wxString& arquivo,
                 OndeProcura(chaves)};
   }
   AssinaturaMinisign assinatura;
-  const LeituraMinisign leitura = lida == ConteudoArquivo::Leitura::OK
-                                      ? AssinaturaMinisign::Le(texto, &assinatura)
-                                      : LeituraMinisign::TAMANHO;
-  if (lida == ConteudoArquivo::Leitura::ILEGIVEL || leitura != LeituraMinisign::OK) {
-    const std::string motivo = lida == ConteudoArquivo::Leitura::ILEGIVEL
-                                   ? "não pôde ser lida"
-                                   : TextoMinisign::Mensagem(leitura);
+  // One longer than any signature is told as a wrong length, as a short one.
+  const bool ilegivel = lida != Leitura::LIDO && lida != Leitura::GRANDE_DEMAIS;
+  const LeituraMinisign leitura = lida == Leitura::LIDO ? AssinaturaMinisign::Le(texto, &assinatura)
+                                                        : LeituraMinisign::TAMANHO;
+  if (ilegivel || leitura != LeituraMinisign::OK) {
+    const std::string motivo = ilegivel ? "não pôde ser lida" : TextoMinisign::Mensagem(leitura);
     return {R::ASSINATURA_ILEGIVEL, "", "",
             wxString::FromUTF8("A assinatura ") + nomeAssinatura +
                 wxString::FromUTF8(" está danificada: ") + Utf8(motivo) + wxT(".")};
@@ -96,7 +94,7 @@ VerificacaoAssinatura VerificacaoAssinatura::Confere(const wxString& arquivo,
   }
   std::string lido;
   if (conteudo == nullptr &&
-      ConteudoArquivo::Le(arquivo, MAXIMO_ARQUIVO, &lido) != ConteudoArquivo::Leitura::OK) {
+      LeArquivo(arquivo, &lido, MAXIMO_ARQUIVO) != Leitura::LIDO) {
     return {R::ARQUIVO_ILEGIVEL, id, "",
             wxString::FromUTF8("O arquivo ") + arquivo +
                 wxString::FromUTF8(" não pôde ser lido inteiro para conferir sua assinatura.")};

@@ -259,6 +259,19 @@ TEST_F(Assinatura, RecusasSemNadaEnviado) {
       {"damaged, on a PC that trusts no key", "confiavel", false,
        [](const std::string&) { TrocaLinha(1, "#" + Linha(1).substr(1)); },
        "está danificada: a linha de dados não é base64"},
+      // Present but no regular file: refused at once, never taken for a
+      // missing signature (which a PC trusting no key would flash).
+      {"a FIFO for a signature, on a PC that trusts no key", "confiavel", false,
+       [](const std::string&) {
+         std::remove(kAssinatura.c_str());
+         ASSERT_EQ(mkfifo(kAssinatura.c_str(), 0600), 0);
+       },
+       "firmware.zqx.minisig está danificada: não pôde ser lida"},
+      {"a signature file larger than any", "confiavel", true,
+       [](const std::string&) {
+         std::ofstream(kAssinatura, std::ios::app) << std::string(20000, '#') << "\n";
+       },
+       "está danificada: a linha de dados tem o tamanho errado"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

@@ -5,6 +5,7 @@
 // nothing sent; a package minisign signed is flashed byte for byte, with the
 // key in the update's history row.
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 
 #include "BootLoaderDlg.h"
 #include "Bootloader.h"
@@ -41,6 +43,57 @@ using M = MonitorFrm;
 constexpr int kEsperaAtualizacao = 120000;
 
 std::string Caminho(const std::string& nome) { return wxGetCwd().utf8_string() + "/" + nome; }
+
+// Expects the question for a secret key's password: answers `senha`, after
+// `durante` has run while the question is up.
+class ExpectSenha : public wxExpectModalBase<wxPasswordEntryDialog, ExpectSenha> {
+ public:
+  ExpectSenha(std::string senha, std::function<void()> durante)
+      : senha_(std::move(senha)), durante_(std::move(durante)) {}
+
+ protected:
+  int OnInvoked(wxPasswordEntryDialog* pergunta) const override {
+    durante_();
+    pergunta->SetValue(wxString::FromUTF8(senha_));
+    return wxID_OK;
+  }
+
+ private:
+  std::string senha_;
+  std::function<void()> durante_;
+};
+
+// The package builder open over a window, model 5 typed; closed with it.
+class Construtor {
+ public:
+  Construtor() : pai_(new wxFrame(nullptr, wxID_ANY, "Monitor")) {
+    pai_->Show();
+    dialogo_ = new BootLoaderDlg(pai_);
+    dialogo_->Show();
+    Caixa(BootLoaderDlg::ID_WXEDIT1)->SetValue("5");
+  }
+  ~Construtor() {
+    pai_->Destroy();
+    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, kEspera);
+  }
+  Construtor(const Construtor&) = delete;
+  Construtor& operator=(const Construtor&) = delete;
+
+  wxTextCtrl* Caixa(int id) const {
+    return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(id, dialogo_));
+  }
+  // The "Carregar imagem" button clicked: the choices and boxes follow.
+  void Carrega() const {
+    wxCommandEvent clique(wxEVT_BUTTON, BootLoaderDlg::ID_WXBUTTON1);
+    clique.SetEventObject(wxWindow::FindWindowById(BootLoaderDlg::ID_WXBUTTON1, dialogo_));
+    dialogo_->GetEventHandler()->ProcessEvent(clique);
+  }
+  bool Aberto() const { return dialogo_->IsShown(); }
+
+ private:
+  wxFrame* pai_;
+  BootLoaderDlg* dialogo_;
+};
 
 class AssinaturaJanela : public ::testing::Test {
  protected:
@@ -163,35 +216,24 @@ TEST_F(AssinaturaJanela, AssinadoGravadoComAChaveNoHistorico) {
 // typed: minisign checks the signature; a key that cannot sign is told in a
 // box, and the dialog stays open.
 TEST_F(AssinaturaJanela, ConstrutorAssinaOPacoteQueGrava) {
-  wxFrame* pai = new wxFrame(nullptr, wxID_ANY, "Monitor");
-  pai->Show();
-  BootLoaderDlg* dialogo = new BootLoaderDlg(pai);
-  dialogo->Show();
-  auto caixa = [&](int id) {
-    return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(id, dialogo));
-  };
-  auto carrega = [&] {
-    wxCommandEvent clique(wxEVT_BUTTON, BootLoaderDlg::ID_WXBUTTON1);
-    clique.SetEventObject(wxWindow::FindWindowById(BootLoaderDlg::ID_WXBUTTON1, dialogo));
-    dialogo->GetEventHandler()->ProcessEvent(clique);
-  };
-  caixa(BootLoaderDlg::ID_WXEDIT1)->SetValue("5");
+  const Construtor construtor;
   std::remove("novo.zqx");
 
-  caixa(BootLoaderDlg::ID_WXEDIT5)->SetValue(wxString::FromUTF8(Caminho("nao-existe.key")));
+  construtor.Caixa(BootLoaderDlg::ID_WXEDIT5)
+      ->SetValue(wxString::FromUTF8(Caminho("nao-existe.key")));
   std::vector<Mensagem> falhas;
-  wxTEST_DIALOG(carrega(), ExpectArquivo(Caminho("firmware.srec")),
+  wxTEST_DIALOG(construtor.Carrega(), ExpectArquivo(Caminho("firmware.srec")),
                 ExpectArquivo(Caminho("novo.zqx")), ExpectMensagem(&falhas));
   ASSERT_EQ(falhas.size(), 1u);
   EXPECT_NE(falhas[0].texto.find("não pôde ser lida"), std::string::npos) << falhas[0].texto;
   EXPECT_NE(falhas[0].texto.find("O pacote foi gravado sem assinatura."), std::string::npos);
   EXPECT_FALSE(wxFileExists("novo.zqx.minisig"));
-  EXPECT_TRUE(dialogo->IsShown()) << "stays open";
+  EXPECT_TRUE(construtor.Aberto()) << "stays open";
 
-  caixa(BootLoaderDlg::ID_WXEDIT5)->SetValue(wxString::FromUTF8(Caminho("linha.key")));
+  construtor.Caixa(BootLoaderDlg::ID_WXEDIT5)->SetValue(wxString::FromUTF8(Caminho("linha.key")));
   std::remove("novo.zqx");
   std::vector<Mensagem> vistas;
-  wxTEST_DIALOG(carrega(), ExpectArquivo(Caminho("firmware.srec")),
+  wxTEST_DIALOG(construtor.Carrega(), ExpectArquivo(Caminho("firmware.srec")),
                 ExpectArquivo(Caminho("novo.zqx")),
                 ExpectMensagem(&vistas));
   ASSERT_EQ(vistas.size(), 1u);
@@ -202,8 +244,37 @@ TEST_F(AssinaturaJanela, ConstrutorAssinaOPacoteQueGrava) {
   std::string minisign;
   EXPECT_EQ(zqxtest::ConfereComMinisign("novo.zqx", "linha", &minisign), 0) << minisign;
   EXPECT_NE(minisign.find("file:novo.zqx"), std::string::npos) << minisign;
-  pai->Destroy();
-  PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, kEspera);
+}
+
+// What the builder signs is the package it wrote, from memory: a package
+// changed on disk while the key's password is asked gets no signature that
+// matches it, and the bytes written verify.
+TEST_F(AssinaturaJanela, ConstrutorAssinaOQueGravouNaoOQueEstaNoDisco) {
+  ASSERT_EQ(zqxtest::GeraChaves("protegida", "segredo"), 0);
+  const Construtor construtor;
+  construtor.Caixa(BootLoaderDlg::ID_WXEDIT5)
+      ->SetValue(wxString::FromUTF8(Caminho("protegida.key")));
+  std::remove("trocado.zqx");
+  std::string escrito;
+  auto troca = [&] {
+    escrito = zqxtest::LeArquivo("trocado.zqx");
+    std::ofstream("trocado.zqx", std::ios::app) << "<!-- trocado -->\n";
+  };
+  std::vector<Mensagem> vistas;
+  wxTEST_DIALOG(construtor.Carrega(), ExpectArquivo(Caminho("firmware.srec")),
+                ExpectArquivo(Caminho("trocado.zqx")), ExpectSenha("segredo", troca),
+                ExpectMensagem(&vistas));
+  ASSERT_EQ(vistas.size(), 1u);
+  EXPECT_NE(vistas[0].texto.find("Assinatura escrita em"), std::string::npos) << vistas[0].texto;
+  ASSERT_NE(escrito.find("<BootloaderZQX"), std::string::npos) << "the package was written";
+
+  std::string minisign;
+  EXPECT_NE(zqxtest::ConfereComMinisign("trocado.zqx", "protegida", &minisign), 0)
+      << "the file changed on disk is not signed: " << minisign;
+  std::ofstream("escrito.zqx", std::ios::trunc) << escrito;
+  std::ofstream("escrito.zqx.minisig", std::ios::trunc) << zqxtest::LeArquivo("trocado.zqx.minisig");
+  EXPECT_EQ(zqxtest::ConfereComMinisign("escrito.zqx", "protegida", &minisign), 0)
+      << "the bytes the builder wrote are: " << minisign;
 }
 
 }  // namespace

@@ -360,6 +360,11 @@ TEST_F(Gravacao, AtualizarFirmwareComBootloaderJaAtivo) {
   EXPECT_EQ(Conta(log, "Arquivo Correto"), 0);
   EXPECT_EQ(Conta(log, "Mudando Velocidade"), 1);
   EXPECT_EQ(Conta(log, kFalhaBootloader), 0);
+  // This PC trusts no key: flashed as always, and the log says it is unsigned.
+  EXPECT_NE(log.find("O arquivo " + Caminho("firmware.zqx") +
+                     " não está assinado (nenhuma chave confiável neste PC)."),
+            std::string::npos)
+      << log;
 
   // In the history: the connection's read, replaced by the update, then the
   // update, with the device known from the header before and from its

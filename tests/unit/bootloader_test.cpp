@@ -99,6 +99,10 @@ TEST(Bootloader, SaveWritesTheRootAttributesInOrderAndOneElementPerLine) {
       "</BootloaderZQX>",
   };
   EXPECT_EQ(resto, esperado);
+  // The bytes written, for their signature, are the file's.
+  std::string escrito;
+  ASSERT_TRUE(b.Save("pacote.zqx", &escrito));
+  EXPECT_EQ(escrito, Le("pacote.zqx"));
   // Saving leaves the package in memory as it was.
   EXPECT_EQ(b.getLinhas(), 4);
   EXPECT_EQ(b.getLine(), S0);
@@ -273,7 +277,9 @@ TEST(Bootloader, SaveToAnUnwritablePlaceFails) {
   ASSERT_TRUE(b.Criar("imagem.s19", 5, 2, 14));
   zqxtest::LogCapture log;
   // Tests run as root, so only a missing directory reliably stops a write.
-  EXPECT_FALSE(b.Save("nao-existe/pacote.zqx"));
+  std::string escrito = "antes";
+  EXPECT_FALSE(b.Save("nao-existe/pacote.zqx", &escrito));
+  EXPECT_EQ(escrito, "") << "no bytes to sign from a package not written";
   EXPECT_TRUE(log.Messages().empty()) << "the caller reports it, not a library dialog";
   EXPECT_TRUE(b.Carregado());
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -583,6 +584,7 @@ TEST_F(Painel, PacoteInvalidoRecusadoComCaixa) {
   PacoteEscrito("sem-fim.zqx", {kImagem[0]});
   PacoteEscrito("juntos.zqx", {kImagem[0], kImagem[1], kImagem[0], kImagem[1]});
   std::ofstream("quebrado.zqx") << "<BootloaderZQX Modelo=\"5\"><LinhaFirmware";
+  std::filesystem::create_directory("pasta.zqx");
   const struct {
     const char* arquivo;
     std::string recusa;
@@ -593,6 +595,9 @@ TEST_F(Painel, PacoteInvalidoRecusadoComCaixa) {
        "gravação pararia na linha 2 e o dispositivo ficaria com parte da imagem."},
       {"quebrado.zqx", "Não foi possível ler o pacote de firmware quebrado.zqx."},
       {"sumiu.zqx", "Não foi possível ler o pacote de firmware sumiu.zqx."},
+      {"pasta.zqx",
+       "Não foi possível ler o pacote de firmware pasta.zqx: pasta.zqx não é um arquivo comum "
+       "(é uma pasta, um dispositivo ou um FIFO)."},
   };
   zqxtest::LogCapture avisosXml;  // the XML library's own report of the broken file
   for (const auto& c : casos) {
