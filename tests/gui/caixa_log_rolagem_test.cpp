@@ -115,4 +115,30 @@ TEST_F(RolagemDoLog, SegueAsLinhasNovasSoNoFim) {
   EXPECT_EQ(Base(), Ultima());
 }
 
+// At the bottom, with the caret put elsewhere by the technician or a few
+// characters of the last lines selected: new text still goes at the end, and
+// nothing the technician selected is replaced by it.
+TEST_F(RolagemDoLog, NoFimOTextoNovoVaiAoFimSemApagarASelecao) {
+  ASSERT_EQ(Base(), Ultima());
+  struct Caso {
+    const char* nome;
+    long de, ate;  // counted back from the end of the text
+  };
+  const Caso casos[] = {
+      {"caret in the middle", 200, 200},
+      {"last characters selected", 5, 0},
+      {"a stretch of the last lines selected", 20, 3},
+  };
+  int linhas = 60;
+  for (const Caso& caso : casos) {
+    const long fim = memo_->GetLastPosition();
+    memo_->SetSelection(fim - caso.de, fim - caso.ate);
+    zqxtest::PumpFor(20);
+    Linhas(linhas, linhas + 3);
+    linhas += 3;
+    EXPECT_EQ(memo_->GetValue().ToStdString(), Esperado(linhas)) << caso.nome;
+  }
+  EXPECT_EQ(Base(), Ultima());
+}
+
 }  // namespace
