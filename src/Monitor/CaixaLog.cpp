@@ -31,7 +31,19 @@ void CaixaLog::Acrescenta(const wxString& texto) {
 void CaixaLog::Solta() {
   espera->Stop();
   if (retido.empty()) return;
-  caixa->AppendText(retido);
+  // The caret stays at the end from one append to the next unless the
+  // technician put it elsewhere. Moving it to the end again (AppendText) costs
+  // GTK a scroll to the caret and a layout of its line before the text even
+  // goes in, on every append; writing at the caret puts the text in the same
+  // place then. A caret elsewhere, or a selection, which writing at the caret
+  // would replace, takes the move to the end.
+  long de = 0, ate = 0;
+  caixa->GetSelection(&de, &ate);
+  if (de == ate && ate == caixa->GetLastPosition()) {
+    caixa->WriteText(retido);
+  } else {
+    caixa->AppendText(retido);
+  }
   retido.clear();
   rolagemAoSeguir = caixa->GetScrollPos(wxVERTICAL);
 }

@@ -115,4 +115,32 @@ TEST_F(RolagemDoLog, SegueAsLinhasNovasSoNoFim) {
   EXPECT_EQ(Base(), Ultima());
 }
 
+// At the bottom, with the caret put on a line above the last by the
+// technician or a few characters of the last lines selected (all in view, so
+// the view stays at the bottom on every system): new text still goes at the
+// end, and nothing the technician selected is replaced by it.
+TEST_F(RolagemDoLog, NoFimOTextoNovoVaiAoFimSemApagarASelecao) {
+  ASSERT_EQ(Base(), Ultima());
+  struct Caso {
+    const char* nome;
+    long de, ate;  // counted back from the end of the text
+  };
+  const Caso casos[] = {
+      {"caret on a line above the last", 15, 15},
+      {"last characters selected", 5, 0},
+      {"a stretch of the last lines selected", 20, 3},
+  };
+  int linhas = 60;
+  for (const Caso& caso : casos) {
+    const long fim = memo_->GetLastPosition();
+    memo_->SetSelection(fim - caso.de, fim - caso.ate);
+    zqxtest::PumpFor(20);
+    ASSERT_EQ(Base(), Ultima()) << caso.nome;
+    Linhas(linhas, linhas + 3);
+    linhas += 3;
+    EXPECT_EQ(memo_->GetValue().ToStdString(), Esperado(linhas)) << caso.nome;
+  }
+  EXPECT_EQ(Base(), Ultima());
+}
+
 }  // namespace
