@@ -89,15 +89,17 @@ int PseudoTerminal::Abre(const std::string& novoLink) {
 }
 
 void PseudoTerminal::Fecha(bool removeLink) {
+  // The name goes first: whoever sees the port hang up finds no name left
+  // that leads to it.
+  if (removeLink && !link.empty()) {
+    unlink(link.c_str());
+    link.clear();
+  }
   FechaDescritor(eventos);
   FechaDescritor(escravo);
   FechaDescritor(master);
   caminho.clear();
   aberturas = 0;
-  if (removeLink && !link.empty()) {
-    unlink(link.c_str());
-    link.clear();
-  }
 }
 
 void PseudoTerminal::Vigia() {
