@@ -6,6 +6,7 @@
 
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/xml/xml.h>
 
 #include "TextoNumerico.h"
@@ -194,7 +195,11 @@ bool SalvaRaizXML(wxXmlNode* raiz, const wxString& filename, std::string* escrit
   bool ok;
   {
     wxLogNull semDialogo;
-    ok = doc.Save(saida, 1);
+    // The memory stream grows by each write's size, copying all it holds:
+    // the document's many small writes reach it in large pieces instead, or
+    // a large package takes quadratic time.
+    wxBufferedOutputStream porPartes(saida, 1 << 20);
+    ok = doc.Save(porPartes, 1) && porPartes.Close();
   }
   // The tree stays the caller's: the document must not delete it.
   doc.DetachRoot();
